@@ -1,0 +1,51 @@
+// The decimal number parse, the rounding of the elevation, the exact degrees of a position
+// and the four-decimal fixed-point text: the arithmetic every mesh code depends on.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace mesh {
+
+// A number in the floating-point format with a 64-bit significand (the x87 extended format),
+// held as integers so that nothing depends on what `long double` is on a compiler:
+// value = (negative ? -1 : 1) * significand * 2^exponent. Zero has significand 0.
+// The format's range: finite values below 2^16384; subnormals down to 2^-16445.
+struct Extended {
+    bool negative = false;
+    std::uint64_t significand = 0;
+    std::int32_t exponent = 0;
+
+    bool isZero() const { return significand == 0; }
+    friend bool operator==(const Extended&, const Extended&) = default;
+};
+
+// Parses a decimal number text. Accepted, and nothing else:
+//   spaces (U+0020 only); an optional sign; digits; optionally decimalSeparator and digits
+//   (at least one digit or the separator must be there: "5", "5.", ".5" and "." are numbers,
+//   "", "+" and "  " are not); optionally E or e, an optional sign and digits, where none
+//   means 0 and a digit read while the exponent is already 500 or more fails the text;
+//   trailing spaces; the end.
+// The value is the text's exact decimal value rounded once, to nearest with ties to even, to
+// the 64-bit-significand format (subnormals included, so a tiny value may become zero).
+// Throws EngineError naming the text when the form is wrong or the value overflows the format.
+// Texts of any length are accepted and cost time linear in their length.
+Extended parseNumber(std::u16string_view text, char16_t decimalSeparator);
+
+// Rounds to the nearest whole number, a half to the even neighbour (-0.5 gives 0).
+// Throws EngineError when the result lies outside the signed 64-bit range.
+std::int64_t roundHalfEven(const Extended& x);
+
+// The double nearest (ties to even) to the exact value of d + m / 60 + s / 360000.
+// Exact for every input, not only for whole numbers.
+double degreesFromParts(const Extended& d, const Extended& m, const Extended& s);
+
+// The fixed-point text with four decimals of the coordinate line's decimal-degree form:
+// "-" when x is negative and the kept digits are not all zero, the integer digits or "0",
+// decimalSeparator, exactly four decimals. The digits come from an 18-digit decimal image of
+// |x| taken in the 64-bit-significand format, rounded at the fifth decimal with 5 going up.
+// Zero gives "0.0000" (with the given separator). Defined for every finite x.
+std::u16string fourDecimals(double x, char16_t decimalSeparator);
+
+} // namespace mesh

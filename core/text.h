@@ -1,0 +1,36 @@
+// Text operations on UTF-16 text with the edge rules every other part of the engine relies on.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace mesh {
+
+// Substring by 1-based start and count. A start below 1 counts as 1 (the count is kept);
+// a start past the end or a count of zero or less gives an empty text; a count running past
+// the end is cut there. copy(u"abc", 0, 2) == u"ab", copy(u"abc", 3, 9) == u"c".
+std::u16string copy(std::u16string_view s, std::int64_t start, std::int64_t count);
+
+// 1-based position of the first occurrence of needle in s; 0 when it is absent or when
+// either text is empty. Exact comparison, no folding.
+std::int64_t pos(std::u16string_view needle, std::u16string_view s);
+
+// Every non-overlapping occurrence of from, scanned left to right, replaced by to.
+// An empty from changes nothing.
+std::u16string replaceAll(std::u16string_view s, std::u16string_view from, std::u16string_view to);
+
+// Removes leading and trailing characters at or below U+0020. U+3000 and everything inside stay.
+std::u16string trim(std::u16string_view s);
+
+// Shortest decimal text, "-" in front of a negative number, no leading zeros.
+std::u16string intToText(std::int64_t v);
+
+// ASCII-only conversions for messages and tests; other characters become '?'.
+std::u16string fromAscii(std::string_view s);
+// UTF-16 to UTF-8; a lone surrogate becomes U+FFFD.
+std::string toUtf8(std::u16string_view s);
+// UTF-8 to UTF-16; an invalid sequence becomes U+FFFD.
+std::u16string fromUtf8(std::string_view s);
+
+} // namespace mesh
