@@ -1,0 +1,26 @@
+// Time of one keyboard entry with its calculation and both code displays, per format.
+#include "memory_form.h"
+#include "mesh_engine.h"
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+void KeyboardEntry(benchmark::State& st)
+{
+    mesh::MemoryForm form;
+    mesh::MeshEngine engine(mesh::Edition::Nordaq, form, u'.');
+    form.onBoxClick = [&](mesh::Box b) { b == mesh::Box::CHK1 ? engine.CHK1Click() : engine.CHK2Click(); };
+    engine.state().DispMode = static_cast<int>(st.range(0));
+    for (auto _ : st) {
+        form.setText(mesh::Control::EditIdo, u" 37°12'25.52\"");
+        form.setText(mesh::Control::EditKei, u"139°25'51.02\"");
+        form.setText(mesh::Control::EditElv, u"1137");
+        engine.BtnKeyInClick();
+        benchmark::DoNotOptimize(engine.state().StdCode.data());
+    }
+    st.SetLabel("format " + std::to_string(st.range(0)));
+}
+BENCHMARK(KeyboardEntry)->Arg(1)->Arg(2)->Arg(3);
+
+} // namespace

@@ -1,0 +1,76 @@
+// Edge rules of the text operations that the calculation and the imports rely on.
+#include "text.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+
+namespace mesh {
+namespace {
+
+TEST(Text, CopyEdgeRules)
+{
+    struct Case { std::int64_t start, count; const char16_t* want; };
+    const Case cases[] = {
+        {1, 2, u"ab"}, {2, 2, u"bc"}, {3, 9, u"c"}, {0, 2, u"ab"}, {-5, 2, u"ab"},
+        {4, 1, u""}, {99, 1, u""}, {1, 0, u""}, {1, -1, u""}, {1, LLONG_MAX, u"abc"},
+        {LLONG_MIN, 1, u"a"}, {LLONG_MAX, LLONG_MAX, u""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.start << "," << c.count);
+        EXPECT_EQ(copy(u"abc", c.start, c.count), c.want);
+    }
+    EXPECT_EQ(copy(u"", 1, 1), u"");
+}
+
+TEST(Text, PosFindsFirstOccurrenceOneBased)
+{
+    EXPECT_EQ(pos(u"度", u"37度12分25度"), 3);
+    EXPECT_EQ(pos(u"住所:", u"x住所:y住所:"), 2);
+    EXPECT_EQ(pos(u"a", u"bcd"), 0);
+    EXPECT_EQ(pos(u"", u"abc"), 0);
+    EXPECT_EQ(pos(u"a", u""), 0);
+    EXPECT_EQ(pos(u"A", u"abc"), 0);      // no case folding
+    EXPECT_EQ(pos(u"1", u"１1"), 2);       // no width folding
+}
+
+TEST(Text, ReplaceAllIsLeftToRightAndNonOverlapping)
+{
+    EXPECT_EQ(replaceAll(u"aaa", u"aa", u"b"), u"ba");
+    EXPECT_EQ(replaceAll(u"37°12°", u"°", u"."), u"37.12.");
+    EXPECT_EQ(replaceAll(u"abc", u"", u"x"), u"abc");
+    EXPECT_EQ(replaceAll(u"a.b.c", u".", u""), u"abc");
+    EXPECT_EQ(replaceAll(u"aa", u"a", u"aa"), u"aaaa"); // replacements are not searched again
+}
+
+TEST(Text, TrimRemovesControlsAndSpacesButKeepsIdeographicSpace)
+{
+    EXPECT_EQ(trim(u" \t\r\n 37 12 \x01"), u"37 12");
+    EXPECT_EQ(trim(u"\u3000x\u3000"), u"\u3000x\u3000");
+    EXPECT_EQ(trim(std::u16string(u"\0x\0", 3)), u"x");
+    EXPECT_EQ(trim(u"   "), u"");
+    EXPECT_EQ(trim(u"\x21"), u"\x21");
+}
+
+TEST(Text, IntToText)
+{
+    EXPECT_EQ(intToText(0), u"0");
+    EXPECT_EQ(intToText(-1), u"-1");
+    EXPECT_EQ(intToText(1137), u"1137");
+    EXPECT_EQ(intToText(-100), u"-100");
+    EXPECT_EQ(intToText(LLONG_MIN), u"-9223372036854775808");
+    EXPECT_EQ(intToText(LLONG_MAX), u"9223372036854775807");
+}
+
+TEST(Text, Utf8RoundTripAndBadInput)
+{
+    const std::u16string s = u"住所:\U0001F5FE 37°";
+    EXPECT_EQ(fromUtf8(toUtf8(s)), s);
+    EXPECT_EQ(toUtf8(std::u16string(1, char16_t(0xD800))), "\xEF\xBF\xBD");
+    EXPECT_EQ(fromUtf8("\xC0\x80"), u"\uFFFD\uFFFD");  // overlong NUL
+    EXPECT_EQ(fromUtf8("\xED\xA0\x80"), u"\uFFFD\uFFFD\uFFFD"); // encoded surrogate
+    EXPECT_EQ(fromUtf8("a\xE3\x81"), u"a\uFFFD\uFFFD"); // cut short
+}
+
+} // namespace
+} // namespace mesh
