@@ -45,10 +45,12 @@ TEST(Calculation, ExamplePositionInEveryFormatWithAndWithoutElevation)
             // Nordaq unticks 拡張区画 together with 標高.
             const bool extension = c.chk1 || edition == Edition::Velmor;
             EXPECT_EQ(w.get(Control::LabelStd), extension ? "55396344.11" : "55396344");
-            if (edition == Edition::Nordaq && extension)
+            if (edition == Edition::Nordaq && extension) {
                 EXPECT_EQ(toUtf8(s.ElvCode), "11");
-            if (edition == Edition::Velmor)
+            }
+            if (edition == Edition::Velmor) {
                 EXPECT_EQ(toUtf8(s.ExtCode), ".11");
+            }
         }
     }
 }

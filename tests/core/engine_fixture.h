@@ -56,7 +56,7 @@ struct Window {
         std::string out;
         for (Control c : {Control::Label2nd, Control::Label5bai, Control::Label2bai, Control::LabelStd,
                           Control::Label12, Control::Label14})
-            out += (out.empty() ? "" : " ") + get(c);
+            out += (c == Control::Label2nd ? "" : " ") + get(c);
         return out;
     }
 };
