@@ -3,6 +3,7 @@
 
 #include "big_uint.h"
 #include "engine_error.h"
+#include "text.h"
 
 #include <bit>
 #include <limits>
@@ -26,35 +27,11 @@ constexpr std::int64_t kZeroLead = -4952;
 
 constexpr std::size_t kQuotedUnits = 40;
 
-// UTF-8 of the text for the error message, shortened: a pasted text can be megabytes long.
+// The text for the error message, shortened: a pasted text can be megabytes long. A surrogate
+// pair cut in half at the end becomes U+FFFD.
 std::string quoted(std::u16string_view text) {
-    std::string out = "\"";
-    const std::size_t n = text.size() < kQuotedUnits ? text.size() : kQuotedUnits;
-    for (std::size_t i = 0; i < n; ++i) {
-        std::uint32_t c = text[i];
-        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
-            c = 0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00u);
-            ++i;
-        } else if (c >= 0xD800 && c <= 0xDFFF) {
-            c = 0xFFFD;
-        }
-        if (c < 0x80) {
-            out += static_cast<char>(c);
-        } else if (c < 0x800) {
-            out += static_cast<char>(0xC0 | (c >> 6));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            out += static_cast<char>(0xE0 | (c >> 12));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else {
-            out += static_cast<char>(0xF0 | (c >> 18));
-            out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        }
-    }
-    if (n < text.size()) {
+    std::string out = "\"" + toUtf8(text.substr(0, kQuotedUnits));
+    if (text.size() > kQuotedUnits) {
         out += "...";
     }
     out += '"';
