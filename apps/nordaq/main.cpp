@@ -1,0 +1,8 @@
+// Nordaq's start: the shared start-up with the web-map tool's texts and defaults.
+#include "nordaq_edition.h"
+#include "tool_start.h"
+
+int main(int argc, char** argv)
+{
+    return mesh::ui::runTool(argc, argv, mesh::nordaq::kEdition);
+}
