@@ -1,0 +1,10 @@
+# Runs the replay on INPUT and fails unless its output equals EXPECTED byte for byte.
+execute_process(COMMAND ${REPLAY} INPUT_FILE ${INPUT} OUTPUT_VARIABLE actual RESULT_VARIABLE status)
+file(READ ${EXPECTED} expected)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "replay exited with ${status}:\n${actual}")
+endif()
+if(NOT actual STREQUAL expected)
+  string(REPLACE "\n" "\n  " actual_shown "${actual}")
+  message(FATAL_ERROR "replay output differs from ${EXPECTED}; it was:\n  ${actual_shown}")
+endif()
