@@ -40,6 +40,12 @@ struct Overloaded : Fs... {
 };
 
 constexpr int kClientHeight = 335;
+
+// Only the selected radio button is a tab stop; the others still take the focus when clicked.
+void updateTabStop(QRadioButton* rb)
+{
+    rb->setFocusPolicy(rb->isChecked() ? Qt::StrongFocus : Qt::ClickFocus);
+}
 constexpr QPoint kWindowPlace{444, 158};
 
 } // namespace
@@ -277,8 +283,7 @@ TForm1::TForm1(const EditionTexts& edition, Clipboard& clipboard, ErrorReporter&
     CHK2->setChecked(true);
     (edition.startFormat == 1 ? RB1 : edition.startFormat == 2 ? RB2 : RB3)->setChecked(true);
 
-    // Tab order; speed buttons and labels never take the focus. Qt moves Tab only to the
-    // selected one of a group of radio buttons.
+    // Tab order; speed buttons and labels never take the focus.
     QWidget::setTabOrder(EditElv, EditIdo);
     QWidget::setTabOrder(EditIdo, EditKei);
     QWidget::setTabOrder(EditKei, DispIkei1);
@@ -288,6 +293,10 @@ TForm1::TForm1(const EditionTexts& edition, Clipboard& clipboard, ErrorReporter&
     QWidget::setTabOrder(CHK2, RB1);
     QWidget::setTabOrder(RB1, RB2);
     QWidget::setTabOrder(RB2, RB3);
+    for (QRadioButton* rb : {RB1, RB2, RB3}) {
+        updateTabStop(rb);
+        connect(rb, &QRadioButton::toggled, this, [rb] { updateTabStop(rb); });
+    }
     EditElv->setFocus();
 
     wire(controls);
