@@ -12,6 +12,9 @@ namespace mesh {
 // held as integers so that nothing depends on what `long double` is on a compiler:
 // value = (negative ? -1 : 1) * significand * 2^exponent. Zero has significand 0.
 // The format's range: finite values below 2^16384; subnormals down to 2^-16445.
+// parseNumber gives one form per value, so == compares values: a normal number has the
+// significand's top bit set and an exponent from -16445 to 16320; a subnormal has exponent
+// -16445 and a significand below 2^63; zero has exponent 0 and keeps the sign of its text.
 struct Extended {
     bool negative = false;
     std::uint64_t significand = 0;
@@ -34,18 +37,23 @@ struct Extended {
 Extended parseNumber(std::u16string_view text, char16_t decimalSeparator);
 
 // Rounds to the nearest whole number, a half to the even neighbour (-0.5 gives 0).
-// Throws EngineError when the result lies outside the signed 64-bit range.
+// Throws EngineError when the result lies outside the signed 64-bit range (-2^63 itself is in).
+// Any significand and exponent are accepted, not only the form parseNumber gives.
 std::int64_t roundHalfEven(const Extended& x);
 
 // The double nearest (ties to even) to the exact value of d + m / 60 + s / 360000.
-// Exact for every input, not only for whole numbers.
+// Exact for every input, not only for whole numbers. A sum that is exactly zero gives +0; a
+// value beyond the double range gives an infinity of its sign, a tiny one a subnormal or a zero
+// of its sign. Throws EngineError only for a piece with an exponent beyond +-20000, which no
+// value of the format has.
 double degreesFromParts(const Extended& d, const Extended& m, const Extended& s);
 
 // The fixed-point text with four decimals of the coordinate line's decimal-degree form:
 // "-" when x is negative and the kept digits are not all zero, the integer digits or "0",
 // decimalSeparator, exactly four decimals. The digits come from an 18-digit decimal image of
 // |x| taken in the 64-bit-significand format, rounded at the fifth decimal with 5 going up.
-// Zero gives "0.0000" (with the given separator). Defined for every finite x.
+// Zero gives "0.0000" (with the given separator). Defined for every finite x; an infinity or
+// NaN, which the calculation never has, gives the zero text as well.
 std::u16string fourDecimals(double x, char16_t decimalSeparator);
 
 } // namespace mesh
