@@ -23,7 +23,7 @@ public:
     std::u16string text(Control c) const override { return texts_[index(c)]; }
     void setText(Control c, std::u16string_view t) override
     {
-        texts_[index(c)] = std::u16string(t);
+        texts_[index(c)].assign(t);
         if (recordWrites)
             writes.emplace_back(c, std::u16string(t));
     }

@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <exception>
+#include <initializer_list>
 
 namespace mesh {
 
@@ -157,22 +158,34 @@ void MeshEngine::DisplayCode()
 {
     MeshState& s = state_;
     std::u16string extension;
-    if (form_.checked(Box::CHK2))
-        extension = edition_ == Edition::Nordaq ? u"." + s.ElvCode : s.ExtCode;
+    if (form_.checked(Box::CHK2)) {
+        if (edition_ == Edition::Nordaq)
+            extension.append(1, u'.').append(s.ElvCode);
+        else
+            extension = s.ExtCode;
+    }
 
-    const std::u16string second = copy(s.StdCode, 1, 6);
-    form_.setText(Control::Label2nd, second + extension);
+    // One buffer for all six labels: this runs twice per keyboard entry.
+    std::u16string label;
+    label.reserve(s.StdCode.size() + 8 + extension.size());
+    const auto show = [&](Control c, std::u16string_view base, std::initializer_list<std::int32_t> digits,
+                          std::u16string_view mark) {
+        label.assign(base);
+        for (const std::int32_t d : digits)
+            label.append(intToText(d));
+        label.append(mark).append(extension);
+        form_.setText(c, label);
+    };
+    const std::u16string_view second = std::u16string_view(s.StdCode).substr(0, 6);
 
-    const std::int32_t five = (s.Kei3 / 5 + 1) + (s.Ido3 / 5) * 2;
-    form_.setText(Control::Label5bai, second + intToText(five) + extension);
-
+    show(Control::Label2nd, second, {}, {});
+    show(Control::Label5bai, second, {(s.Kei3 / 5 + 1) + (s.Ido3 / 5) * 2}, {});
     // Row and column 0..4 of the 2× cell, not the even third-level digits of its corner.
-    form_.setText(Control::Label2bai, second + intToText(s.Ido3 / 2) + intToText(s.Kei3 / 2) + u"5" + extension);
-
-    form_.setText(Control::LabelStd, s.StdCode + extension);
+    show(Control::Label2bai, second, {s.Ido3 / 2, s.Kei3 / 2}, u"5");
+    show(Control::LabelStd, s.StdCode, {}, {});
 
     s.Code12 = (s.Kei4 / 2 + 1) + (s.Ido4 / 2) * 2;
-    form_.setText(Control::Label12, s.StdCode + intToText(s.Code12) + extension);
+    show(Control::Label12, s.StdCode, {s.Code12}, {});
 
     switch (s.Code12) {
     case 1: s.Code14 = (s.Kei4 + 1) + s.Ido4 * 2; break;
@@ -181,19 +194,23 @@ void MeshEngine::DisplayCode()
     case 4: s.Code14 = (s.Kei4 - 1) + (s.Ido4 - 2) * 2; break;
     default: break; // only negative quarter indexes get here; the old digit stays
     }
-    form_.setText(Control::Label14, s.StdCode + intToText(s.Code12) + intToText(s.Code14) + extension);
+    show(Control::Label14, s.StdCode, {s.Code12, s.Code14}, {});
 }
 
 std::u16string MeshEngine::normalizeCoordinate(std::u16string_view typed)
 {
-    std::u16string t = trim(typed);
-    t = replaceAll(t, u"\"", u"");
-    // Full stops go before the degree marks become full stops, so the only full stops left
-    // are those that stand for a degree mark.
-    t = replaceAll(t, u".", u"");
-    t = replaceAll(t, u"'", u"");
-    t = replaceAll(t, u"\uFF70", u".");
-    t = replaceAll(t, u"°", u".");
+    // Trim, then in this order: remove every double quote, full stop and apostrophe, and turn
+    // every "ｰ" and "°" into a full stop. Every step touches single characters and the full
+    // stops made at the end are never removed, so one pass gives the same text; the only full
+    // stops left are those that stand for a degree mark.
+    const std::u16string trimmed = trim(typed);
+    std::u16string t;
+    t.reserve(trimmed.size());
+    for (const char16_t c : trimmed) {
+        if (c == u'"' || c == u'.' || c == u'\'')
+            continue;
+        t.push_back(c == u'\uFF70' || c == u'\u00B0' ? u'.' : c);
+    }
     return t;
 }
 

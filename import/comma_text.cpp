@@ -12,7 +12,7 @@ bool isBlank(char16_t c)
 
 } // namespace
 
-std::vector<std::u16string> splitCommaText(std::u16string_view text)
+std::vector<std::u16string> splitCommaText(std::u16string_view text, std::size_t maxFields)
 {
     std::vector<std::u16string> fields;
     const std::size_t n = text.size();
@@ -24,7 +24,7 @@ std::vector<std::u16string> splitCommaText(std::u16string_view text)
 
     skipBlanks();
     // Every turn consumes at least one character: a field, or the comma after an empty one.
-    while (i < n) {
+    while (i < n && fields.size() < maxFields) {
         std::u16string field;
         if (text[i] == u'"') {
             ++i;
@@ -49,7 +49,7 @@ std::vector<std::u16string> splitCommaText(std::u16string_view text)
         fields.push_back(std::move(field));
         skipBlanks();
         if (i < n && text[i] == u',') {
-            if (i + 1 == n)
+            if (i + 1 == n && fields.size() < maxFields)
                 fields.emplace_back();
             ++i;
             skipBlanks();

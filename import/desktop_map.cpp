@@ -35,7 +35,9 @@ ListIndexError::ListIndexError(std::size_t index)
 void BtnKashmirClick(MeshEngine& engine, const ClipboardReader& readClipboard)
 {
     const std::u16string text = readClipboard();
-    const std::vector<std::u16string> fields = splitCommaText(replaceAll(text, u" ", u""));
+    // Nothing past the datum field of a position mark is ever read.
+    constexpr std::size_t kFieldsRead = 6;
+    const std::vector<std::u16string> fields = splitCommaText(replaceAll(text, u" ", u""), kFieldsRead);
     MeshForm& form = engine.form();
     MeshState& state = engine.state();
 
@@ -60,7 +62,10 @@ void BtnKashmirClick(MeshEngine& engine, const ClipboardReader& readClipboard)
     }
     state.IdoText = trim(fields[1]);
     state.KeiText = trim(fields[2]);
-    state.DatumMark = form.text(Control::LabelZahyo) == u"Tokyo" ? u"N" : u"";
+    if (form.text(Control::LabelZahyo) == u"Tokyo")
+        state.DatumMark = std::u16string(1, u'N');
+    else
+        state.DatumMark.clear();
     engine.Calculation();
 }
 

@@ -56,7 +56,11 @@ struct Window {
         std::string out;
         for (Control c : {Control::Label2nd, Control::Label5bai, Control::Label2bai, Control::LabelStd,
                           Control::Label12, Control::Label14})
-            out += (c == Control::Label2nd ? "" : " ") + get(c);
+        {
+            if (c != Control::Label2nd)
+                out += ' ';
+            out += get(c);
+        }
         return out;
     }
 };

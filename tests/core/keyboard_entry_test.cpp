@@ -50,7 +50,8 @@ TEST(KeyboardEntry, LatitudeNotations)
         EXPECT_EQ(toUtf8(MeshEngine::normalizeCoordinate(fromUtf8(c.typed))), c.working);
         Window w(Edition::Nordaq);
         w.keyIn(c.typed, "139°25'51.02\"", "1137");
-        EXPECT_EQ(w.get(Control::EditIdo), c.shown ? " " + std::string(c.shown) + "\"" : kBad);
+        const std::string box = c.shown ? std::string(" ").append(c.shown).append("\"") : kBad;
+        EXPECT_EQ(w.get(Control::EditIdo), box);
         if (c.shown) {
             EXPECT_EQ(w.get(Control::EditKei), "139°25'51.02\"");
             EXPECT_EQ(w.get(Control::EditElv), "1137");

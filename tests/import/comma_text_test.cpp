@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace mesh {
 namespace {
 
@@ -45,6 +47,19 @@ TEST(CommaText, Rule)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(split(c.text), c.fields);
+    }
+}
+
+TEST(CommaText, ALimitKeepsTheFirstFieldsUnchanged)
+{
+    for (const char* text : {"a,b,c,d", "a,,", "\"x,y\",z,", ",,,,", "a b\tc"}) {
+        SCOPED_TRACE(text);
+        const auto all = splitCommaText(fromUtf8(text));
+        for (std::size_t limit = 0; limit <= all.size() + 1; ++limit) {
+            const auto some = splitCommaText(fromUtf8(text), limit);
+            ASSERT_EQ(some.size(), std::min(limit, all.size()));
+            EXPECT_TRUE(std::equal(some.begin(), some.end(), all.begin()));
+        }
     }
 }
 
