@@ -59,6 +59,7 @@ TEST(FourDecimals, WorkedPositions) {
         {"zero", 0.0, u'.', "0.0000"},
         {"negative zero", -0.0, u'.', "0.0000"},
         {"decimal comma", 37.20708888888889, u',', "37,2071"},
+        {"decimal comma longitude", 139.4308388888889, u',', "139,4308"},
         {"decimal comma below one", -0.5, u',', "-0,5000"},
         {"decimal comma zero", 0.0, u',', "0,0000"},
     };
