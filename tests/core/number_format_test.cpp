@@ -156,7 +156,9 @@ std::string hardwareFourDecimals(double x) {
     if (digits.size() < 5) {
         digits.insert(0, 5 - digits.size(), '0');
     }
-    return (x < 0 ? "-" : "") + digits.substr(0, digits.size() - 4) + "." + digits.substr(digits.size() - 4);
+    std::string text = x < 0 ? "-" : "";
+    text.append(digits, 0, digits.size() - 4).append(".").append(digits, digits.size() - 4);
+    return text;
 }
 #endif
 
