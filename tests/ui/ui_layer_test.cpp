@@ -8,6 +8,10 @@
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QGuiApplication>
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
 #include <QTest>
 
 using namespace mesh;
@@ -22,6 +26,7 @@ private slots:
     void errorBoxText_data();
     void errorBoxText();
     void errorsLeavingHandlers();
+    void messageBox();
     void memoryClipboard();
     void systemClipboard();
     void fontStandIns_data();
@@ -69,6 +74,31 @@ void UiLayerTest::errorsLeavingHandlers()
     QCOMPARE(tool.errors.boxes[0].caption, QStringLiteral("カシミール3Dから座標とメッシュコードを読む"));
     QCOMPARE(tool.errors.boxes[0].text, QStringLiteral("クリップボード 理由 を開けません."));
     QCOMPARE(tool.shown(Control::EditIdo), QStringLiteral(" 00°00'00.00\""));
+}
+
+void UiLayerTest::messageBox()
+{
+    // The real box: error icon, one OK button, the caption and text as given; it returns once
+    // the user has pressed OK.
+    MessageBoxReporter reporter;
+    QString caption, text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QMessageBox::StandardButtons buttons;
+    QTimer::singleShot(0, qApp, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        caption = box->windowTitle();
+        text = box->text();
+        icon = box->icon();
+        buttons = box->standardButtons();
+        box->button(QMessageBox::Ok)->click();
+    });
+    reporter.showError(QStringLiteral("地理院地図から座標とメッシュコードを読む"), QStringLiteral("クリップボード x を開けません."));
+    QCOMPARE(caption, QStringLiteral("地理院地図から座標とメッシュコードを読む"));
+    QCOMPARE(text, QStringLiteral("クリップボード x を開けません."));
+    QCOMPARE(icon, QMessageBox::Critical);
+    QCOMPARE(buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
 }
 
 void UiLayerTest::memoryClipboard()
