@@ -109,9 +109,34 @@ RoundedBinary roundDecimal(const DecimalDigits& d) {
     return roundQuotient(num, BigUint::powerOfFive(-x), x, kExtendedFormat);
 }
 
+// The pieces of a typed position are short runs of digits: exact integers below 10^19, which
+// need none of the general machinery. Gives what the general path gives for the same text.
+bool parsePlainDigits(std::u16string_view text, Extended& out) {
+    if (text.empty() || text.size() > 19) {
+        return false;
+    }
+    std::uint64_t v = 0;
+    for (const char16_t c : text) {
+        if (!isDigit(c)) {
+            return false;
+        }
+        v = v * 10 + static_cast<std::uint64_t>(c - u'0');
+    }
+    out = Extended{};
+    if (v != 0) {
+        const int zeros = std::countl_zero(v);
+        out.significand = v << zeros;
+        out.exponent = -zeros;
+    }
+    return true;
+}
+
 } // namespace
 
 Extended parseNumber(std::u16string_view text, char16_t decimalSeparator) {
+    if (Extended plain; parsePlainDigits(text, plain)) {
+        return plain;
+    }
     const std::size_t size = text.size();
     std::size_t i = 0;
     while (i < size && text[i] == u' ') {
