@@ -16,6 +16,7 @@
 
 #include <limits>
 #include <optional>
+#include <utility>
 #include <variant>
 
 namespace mesh::ui {
@@ -406,7 +407,8 @@ void TForm1::setChecked(Box b, bool on)
     ++boxChangeDepth_;
     box(b)->setChecked(on);
     --boxChangeDepth_;
-    if (boxChangeDepth_ == 0 && nestedError_)
+    // An error of the handler this change ran comes out here, to the code that changed the box.
+    if (nestedError_)
         std::rethrow_exception(std::exchange(nestedError_, nullptr));
 }
 
