@@ -7,6 +7,8 @@
 #include "placeholder_pictures.h"
 #include "qt_text.h"
 #include "speed_button.h"
+#include "desktop_map.h"
+#include "web_map.h"
 
 #include <QCheckBox>
 #include <QFrame>
@@ -427,9 +429,15 @@ void TForm1::FormCreate()
         state.DispMode = 3;
 }
 
-// The imports read the clipboard in a later step of the work; until then their buttons do nothing.
-void TForm1::BtnGSIClick() {}
-void TForm1::BtnKashmirClick() {}
+void TForm1::BtnGSIClick()
+{
+    mesh::BtnGSIClick(engine_, [this] { return clipboard_.text(); });
+}
+
+void TForm1::BtnKashmirClick()
+{
+    mesh::BtnKashmirClick(engine_, [this] { return clipboard_.text(); });
+}
 
 void TForm1::BtnKeyInClick()
 {
