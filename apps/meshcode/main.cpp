@@ -1,0 +1,12 @@
+// meshcode: mesh codes of many positions and the cell of a code, on the command line.
+#include "io.h"
+#include "meshcode.h"
+
+#include <string>
+#include <vector>
+
+int main(int argc, char** argv)
+{
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    return mesh::cli::run(args, mesh::cli::systemIo());
+}

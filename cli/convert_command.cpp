@@ -1,0 +1,683 @@
+// `meshcode convert`: a reader splits the input into batches of records, workers convert each
+// batch on their own window engine, and a writer puts the batches out in their order. A fixed
+// number of batches is in flight, so memory stays flat however long the input is.
+#include "convert_command.h"
+
+#include "csv.h"
+#include "io.h"
+#include "row_converter.h"
+#include "text.h"
+#include "text_codec.h"
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <thread>
+#include <vector>
+
+namespace mesh::cli {
+
+const std::array<std::string_view, 10> kAddedColumns = {
+    "北緯", "東経", "標高", "座標", "第2次地域区画", "5倍地域メッシュ", "2倍地域メッシュ", "基準地域メッシュ",
+    "1/2地域メッシュ", "1/4地域メッシュ",
+};
+
+namespace {
+
+constexpr std::size_t kBlockSize = 1 << 20;       // bytes read at a time
+constexpr std::size_t kBatchRecords = 4096;       // records handed to a worker at a time
+constexpr std::size_t kBatchBytes = 1 << 20;      // or this much record text
+constexpr std::size_t kNoColumn = static_cast<std::size_t>(-1);
+constexpr std::size_t kQuotedLength = 40;         // of a text quoted in a message
+
+enum class LineEnd : std::uint8_t { Lf, CrLf };
+
+struct Columns {
+    std::size_t latitude = 0; // 0-based; kNoColumn for none
+    std::size_t longitude = 1;
+    std::size_t elevation = kNoColumn;
+};
+
+struct Record {
+    std::size_t offset = 0;
+    std::size_t length = 0; // without the line end
+    std::uint64_t line = 0; // where it begins, from 1
+    LineEnd end = LineEnd::Lf;
+    bool openQuote = false; // the input ended inside quotes
+    bool header = false;    // the header line that gets the added column names
+};
+
+struct Batch {
+    std::uint64_t seq = 0;
+    std::size_t file = 0;
+    Columns columns;
+    std::string text;
+    std::vector<Record> records;
+    std::string output;   // in the output encoding
+    std::string messages; // for standard error
+    std::uint64_t rows = 0;
+    std::uint64_t failed = 0;
+    std::uint64_t consumed = 0; // input bytes of the file read when the batch was closed
+    std::optional<std::uint64_t> fileSize;
+
+    void clear()
+    {
+        text.clear();
+        records.clear();
+        output.clear();
+        messages.clear();
+        rows = failed = consumed = 0;
+        fileSize.reset();
+    }
+};
+
+std::string quoted(std::string_view text)
+{
+    std::string out = "\"";
+    // Cut on a character boundary.
+    std::size_t n = std::min(text.size(), kQuotedLength);
+    while (n < text.size() && n > 0 && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80)
+        --n;
+    out.append(text.substr(0, n));
+    if (n < text.size())
+        out += "...";
+    out += '"';
+    return out;
+}
+
+std::string numberText(std::uint64_t v) { return toUtf8(intToText(static_cast<std::int64_t>(v))); }
+
+std::string displayName(const std::string& path, Language lang)
+{
+    return path == "-" ? std::string(tr(lang, "標準入力", "standard input")) : path;
+}
+
+// Converts the records of batches into output text; one per worker thread.
+class BatchWorker {
+public:
+    BatchWorker(const ConvertOptions& options, Language lang, const std::vector<std::string>& names,
+                Encoding output)
+        : options_(options), lang_(lang), names_(names), converter_(options.settings),
+          encoder_(output == Encoding::Utf8 ? nullptr : Encoder::make(output))
+    {
+    }
+
+    void process(Batch& b)
+    {
+        std::string& out = encoder_ ? utf8_ : b.output;
+        out.clear();
+        const char delim = options_.delimiter;
+        for (const Record& r : b.records) {
+            const std::string_view record = std::string_view(b.text).substr(r.offset, r.length);
+            out.append(record);
+            if (r.header) {
+                for (const std::string_view name : kAddedColumns) {
+                    out += delim;
+                    appendField(out, name, delim);
+                }
+            } else {
+                ++b.rows;
+                if (!convertRecord(record, r, b)) {
+                    ++b.failed;
+                }
+                for (const std::u16string* t : {&texts_.latitude, &texts_.longitude, &texts_.elevation, &texts_.line}) {
+                    out += delim;
+                    appendField(out, *t, delim);
+                }
+                for (const std::u16string& code : texts_.codes) {
+                    out += delim;
+                    appendField(out, code, delim);
+                }
+            }
+            out.append(r.end == LineEnd::CrLf ? "\r\n" : "\n");
+        }
+        if (encoder_)
+            encoder_->encode(utf8_, b.output);
+    }
+
+private:
+    bool convertRecord(std::string_view record, const Record& r, Batch& b)
+    {
+        const Columns& c = b.columns;
+        if (r.openQuote) {
+            failRow(texts_);
+            report(b, r, tr(lang_, "引用符が閉じないまま入力が終わりました", "the input ends inside quotes"));
+            return false;
+        }
+        const std::size_t wanted[3] = {c.latitude, c.longitude, c.elevation};
+        bool found[3] = {false, false, c.elevation == kNoColumn};
+        std::size_t last = std::max(c.latitude, c.longitude);
+        if (c.elevation != kNoColumn)
+            last = std::max(last, c.elevation);
+
+        FieldReader reader(record, options_.delimiter);
+        std::string_view field;
+        for (std::size_t index = 0; index <= last && reader.next(field, scratch_); ++index) {
+            for (int k = 0; k < 3; ++k) {
+                if (wanted[k] == index) {
+                    decodeUtf8(field, fields_[k]);
+                    found[k] = true;
+                }
+            }
+        }
+        if (c.elevation == kNoColumn)
+            fields_[2].clear();
+        for (int k = 0; k < 3; ++k) {
+            if (!found[k]) {
+                failRow(texts_);
+                report(b, r,
+                       std::string(tr(lang_, "列がありません: ", "no such column: ")) + numberText(wanted[k] + 1));
+                return false;
+            }
+        }
+
+        const RowFault fault = converter_.convert(fields_[0], fields_[1], fields_[2], texts_);
+        switch (fault) {
+        case RowFault::None:
+            return true;
+        case RowFault::Latitude:
+            report(b, r, std::string(tr(lang_, "緯度を読めません: ", "latitude cannot be read: ")) +
+                             quoted(toUtf8(fields_[0])));
+            break;
+        case RowFault::Longitude:
+            report(b, r, std::string(tr(lang_, "経度を読めません: ", "longitude cannot be read: ")) +
+                             quoted(toUtf8(fields_[1])));
+            break;
+        case RowFault::Elevation:
+            report(b, r, std::string(tr(lang_, "標高を読めません: ", "elevation cannot be read: ")) +
+                             quoted(toUtf8(fields_[2])));
+            break;
+        case RowFault::Area:
+            report(b, r,
+                   std::string(tr(lang_,
+                                  "--jis のコードがない位置です (北緯6°40′〜66°40′・東経110°〜200°の外、"
+                                  "または百分の一秒の整数でない)",
+                                  "no --jis code for this position (outside 6°40′–66°40′ N, 110°–200° E, "
+                                  "or not whole hundredths of a second)")));
+            break;
+        }
+        return false;
+    }
+
+    void report(Batch& b, const Record& r, std::string_view what)
+    {
+        b.messages += "meshcode: ";
+        b.messages += displayName(names_[b.file], lang_);
+        b.messages += ':';
+        b.messages += numberText(r.line);
+        b.messages += ": ";
+        b.messages += kBadDataUtf8;
+        b.messages += " (";
+        b.messages += what;
+        b.messages += ")\n";
+    }
+
+    static inline const std::string kBadDataUtf8 = toUtf8(kBadData);
+
+    const ConvertOptions& options_;
+    Language lang_;
+    const std::vector<std::string>& names_;
+    RowConverter converter_;
+    std::unique_ptr<Encoder> encoder_;
+    std::string utf8_;
+    std::string scratch_;
+    std::u16string fields_[3];
+    RowTexts texts_;
+};
+
+// Puts finished batches out, in order, with their messages and the progress line.
+class Writer {
+public:
+    Writer(ByteSink& out, ByteSink& err, bool progress, Language lang)
+        : out_(out), err_(err), progress_(progress), lang_(lang), start_(Clock::now()), lastShown_(start_)
+    {
+    }
+
+    void write(Batch& b)
+    {
+        rows_ += b.rows;
+        failed_ += b.failed;
+        if (ioError_)
+            return;
+        try {
+            out_.write(b.output);
+            if (!b.messages.empty())
+                message(b.messages);
+            showProgress(b);
+        } catch (const IoError& e) {
+            ioError_ = e.what();
+            broken_ = true;
+        }
+    }
+    // Standard error is shared by the reader's and the writer's thread.
+    void message(std::string_view text)
+    {
+        std::lock_guard lock(errMutex_);
+        try {
+            clearProgress();
+            err_.write(text);
+        } catch (const IoError&) {
+        }
+    }
+    void writeDirect(std::string_view bytes)
+    {
+        if (ioError_)
+            return;
+        try {
+            out_.write(bytes);
+        } catch (const IoError& e) {
+            ioError_ = e.what();
+            broken_ = true;
+        }
+    }
+    void finish()
+    {
+        std::lock_guard lock(errMutex_);
+        clearProgress();
+    }
+    std::uint64_t failed() const { return failed_; }
+    // Read only after the writing thread has ended.
+    const std::optional<std::string>& ioError() const { return ioError_; }
+    // Whether writing failed; the reader stops early then.
+    bool broken() const { return broken_; }
+
+private:
+    using Clock = std::chrono::steady_clock;
+
+    void showProgress(const Batch& b)
+    {
+        if (!progress_)
+            return;
+        const auto now = Clock::now();
+        // Only runs that last: nothing in the first second, then four times a second.
+        if (now - start_ < std::chrono::seconds(1) || now - lastShown_ < std::chrono::milliseconds(250))
+            return;
+        lastShown_ = now;
+        std::string line = "\rmeshcode: " + numberText(rows_) + std::string(tr(lang_, " 行", " rows"));
+        if (b.fileSize && *b.fileSize > 0)
+            line += " (" + numberText(b.consumed * 100 / *b.fileSize) + "%)";
+        std::lock_guard lock(errMutex_);
+        err_.write(line);
+        shown_ = true;
+    }
+    void clearProgress()
+    {
+        if (shown_) {
+            err_.write("\r\x1b[K");
+            shown_ = false;
+        }
+    }
+
+    ByteSink& out_;
+    ByteSink& err_;
+    bool progress_;
+    Language lang_;
+    Clock::time_point start_;
+    Clock::time_point lastShown_;
+    bool shown_ = false;
+    std::uint64_t rows_ = 0;
+    std::uint64_t failed_ = 0;
+    std::optional<std::string> ioError_;
+    std::atomic<bool> broken_{false};
+    std::mutex errMutex_;
+};
+
+// Batches in flight between the reader, the workers and the writer. With no worker threads
+// everything happens in the caller's thread as each batch is submitted.
+class Pipeline {
+public:
+    Pipeline(unsigned threads, const std::function<std::unique_ptr<BatchWorker>()>& makeWorker, Writer& writer)
+        : writer_(writer), slots_(threads == 0 ? 1 : 2 * threads + 2), states_(slots_.size(), State::Free)
+    {
+        if (threads == 0) {
+            inline_ = makeWorker();
+            return;
+        }
+        for (unsigned i = 0; i < threads; ++i)
+            workers_.emplace_back([this, w = makeWorker()] { work(*w); });
+        writerThread_ = std::thread([this] { writeInOrder(); });
+    }
+    Pipeline(const Pipeline&) = delete;
+    Pipeline& operator=(const Pipeline&) = delete;
+    ~Pipeline() { finish(); }
+
+    Batch& acquire()
+    {
+        std::unique_lock lock(mutex_);
+        const std::size_t i = acquired_ % slots_.size();
+        changed_.wait(lock, [&] { return states_[i] == State::Free; });
+        states_[i] = State::Filling;
+        Batch& b = slots_[i];
+        b.clear();
+        b.seq = acquired_++;
+        return b;
+    }
+
+    void submit(Batch& b)
+    {
+        if (inline_) {
+            inline_->process(b);
+            writer_.write(b);
+            std::lock_guard lock(mutex_);
+            states_[index(b)] = State::Free;
+            ++submitted_;
+            return;
+        }
+        std::lock_guard lock(mutex_);
+        states_[index(b)] = State::Ready;
+        ++submitted_;
+        changed_.notify_all();
+    }
+
+    void finish()
+    {
+        {
+            std::lock_guard lock(mutex_);
+            if (stopping_)
+                return;
+            stopping_ = true;
+            changed_.notify_all();
+        }
+        for (std::thread& t : workers_)
+            t.join();
+        if (writerThread_.joinable())
+            writerThread_.join();
+    }
+
+private:
+    enum class State { Free, Filling, Ready, Working, Done };
+
+    std::size_t index(const Batch& b) const { return static_cast<std::size_t>(b.seq % slots_.size()); }
+
+    void work(BatchWorker& worker)
+    {
+        std::unique_lock lock(mutex_);
+        for (;;) {
+            changed_.wait(lock, [&] { return worked_ < submitted_ || stopping_; });
+            if (worked_ == submitted_)
+                return; // stopping, and nothing left
+            Batch& b = slots_[worked_++ % slots_.size()];
+            states_[index(b)] = State::Working;
+            lock.unlock();
+            worker.process(b);
+            lock.lock();
+            states_[index(b)] = State::Done;
+            changed_.notify_all();
+        }
+    }
+
+    void writeInOrder()
+    {
+        std::unique_lock lock(mutex_);
+        for (std::uint64_t seq = 0;; ++seq) {
+            const std::size_t i = seq % slots_.size();
+            changed_.wait(lock, [&] {
+                return (seq < submitted_ && states_[i] == State::Done) || (stopping_ && seq == submitted_);
+            });
+            if (seq == submitted_)
+                return;
+            lock.unlock();
+            writer_.write(slots_[i]);
+            lock.lock();
+            states_[i] = State::Free;
+            changed_.notify_all();
+        }
+    }
+
+    Writer& writer_;
+    std::vector<Batch> slots_;
+    std::vector<State> states_;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::uint64_t acquired_ = 0;
+    std::uint64_t submitted_ = 0;
+    std::uint64_t worked_ = 0;
+    bool stopping_ = false;
+    std::unique_ptr<BatchWorker> inline_;
+    std::vector<std::thread> workers_;
+    std::thread writerThread_;
+};
+
+class ConvertRun {
+public:
+    ConvertRun(const ConvertOptions& options, Language lang, Io& io) : o_(options), lang_(lang), io_(io) {}
+
+    int run()
+    {
+        names_ = o_.files.empty() ? std::vector<std::string>{"-"} : o_.files;
+        for (const std::string& name : names_) {
+            if (name != "-" && name == o_.output) {
+                error(std::string(tr(lang_, "入力と同じファイルには書けません: ", "cannot write over an input: ")) +
+                      name);
+                return 2;
+            }
+        }
+        std::unique_ptr<ByteSink> sink;
+        try {
+            sink = io_.openOutput(o_.output);
+        } catch (const IoError& e) {
+            error(e.what());
+            return 2;
+        }
+        writer_.emplace(*sink, io_.standardError(), o_.progress.value_or(io_.standardErrorIsTerminal()), lang_);
+
+        for (std::size_t f = 0; f < names_.size() && !writer_->broken(); ++f)
+            readFile(f);
+        if (pipeline_)
+            pipeline_->finish();
+        writer_->finish();
+        if (const auto& e = writer_->ioError()) {
+            error(*e);
+            status_ = 2;
+        }
+        if (status_ == 0 && writer_->failed() > 0)
+            status_ = 1;
+        return status_;
+    }
+
+private:
+    void error(std::string_view message)
+    {
+        std::string line = "meshcode: ";
+        line.append(message);
+        line += '\n';
+        if (writer_) {
+            writer_->message(line);
+            return;
+        }
+        try {
+            io_.standardError().write(line);
+        } catch (const IoError&) {
+        }
+    }
+
+    // The output encoding comes with the first input that can be read: its own, unless chosen.
+    void startOutput(Encoding input, bool bom)
+    {
+        if (pipeline_)
+            return;
+        const Encoding output = o_.outputEncoding.value_or(input);
+        const bool outputBom = output == Encoding::Utf8 && o_.outputBom.value_or(bom && input == Encoding::Utf8);
+        if (outputBom)
+            writer_->writeDirect(kUtf8Bom);
+        const unsigned threads = o_.threads == 0 ? io_.processors() : o_.threads;
+        pipeline_.emplace(threads <= 1 ? 0 : threads,
+                          [this, output] { return std::make_unique<BatchWorker>(o_, lang_, names_, output); },
+                          *writer_);
+    }
+
+    std::optional<Columns> columnsOf(const std::vector<std::string>& header, std::size_t f)
+    {
+        Columns c;
+        const auto resolve = [&](const Column& col, std::size_t& out) {
+            if (!col.given()) {
+                out = kNoColumn;
+                return true;
+            }
+            if (col.number != 0) {
+                out = col.number - 1;
+                return true;
+            }
+            for (std::size_t i = 0; i < header.size(); ++i) {
+                if (header[i] == col.name) {
+                    out = i;
+                    return true;
+                }
+            }
+            error(displayName(names_[f], lang_) + ": " +
+                  std::string(tr(lang_, "見出しにない列です: ", "no such column in the header: ")) + col.name);
+            return false;
+        };
+        if (!resolve(o_.latitude, c.latitude) || !resolve(o_.longitude, c.longitude) ||
+            !resolve(o_.elevation, c.elevation))
+            return std::nullopt;
+        return c;
+    }
+
+    void readFile(std::size_t f)
+    {
+        std::unique_ptr<ByteSource> source;
+        try {
+            source = io_.openInput(names_[f]);
+        } catch (const IoError& e) {
+            error(e.what());
+            status_ = 2;
+            return;
+        }
+        const std::optional<std::uint64_t> size = source->size();
+        std::string raw(kBlockSize, '\0');
+        std::string buf;
+        std::unique_ptr<Decoder> decoder;
+        RecordSplitter splitter(o_.delimiter);
+        std::uint64_t line = 1;
+        std::uint64_t consumed = 0;
+        bool first = true;
+        bool headerPending = o_.header;
+        LineEnd lastEnd = LineEnd::Lf;
+        std::optional<Columns> columns = Columns{};
+        if (!o_.header) {
+            columns = columnsOf({}, f);
+            if (!columns) {
+                status_ = 2;
+                return;
+            }
+        }
+        Batch* batch = nullptr;
+
+        const auto submit = [&] {
+            if (batch) {
+                batch->consumed = consumed;
+                pipeline_->submit(*batch);
+                batch = nullptr;
+            }
+        };
+        // Returns false when the file cannot go on (a header without the named columns).
+        const auto addRecord = [&](std::string_view text, std::uint64_t at, LineEnd end, bool openQuote) {
+            bool header = false;
+            if (headerPending) {
+                headerPending = false;
+                columns = columnsOf(splitFields(text, o_.delimiter), f);
+                if (!columns)
+                    return false;
+                if (headerWritten_)
+                    return true; // one header for all files
+                header = true;
+                headerWritten_ = true;
+            }
+            if (!batch) {
+                batch = &pipeline_->acquire();
+                batch->file = f;
+                batch->columns = *columns;
+                batch->fileSize = size;
+            }
+            batch->records.push_back({batch->text.size(), text.size(), at, end, openQuote, header});
+            batch->text.append(text);
+            if (batch->records.size() >= kBatchRecords || batch->text.size() >= kBatchBytes)
+                submit();
+            return true;
+        };
+
+        for (;;) {
+            std::size_t n = 0;
+            try {
+                n = source->read(raw.data(), raw.size());
+            } catch (const IoError& e) {
+                error(e.what());
+                status_ = 2;
+                break;
+            }
+            const bool eof = n == 0;
+            const std::string_view block(raw.data(), n);
+            if (first) {
+                first = false;
+                const bool bom = block.substr(0, 3) == kUtf8Bom;
+                const Encoding enc = o_.inputEncoding.value_or(bom || looksLikeUtf8(block) ? Encoding::Utf8
+                                                                                              : Encoding::Cp932);
+                decoder = Decoder::make(enc);
+                startOutput(enc, bom);
+                decoder->decode(enc == Encoding::Utf8 && bom ? block.substr(3) : block, eof, buf);
+            } else {
+                decoder->decode(block, eof, buf);
+            }
+            consumed += n;
+
+            std::size_t start = 0;
+            bool stop = false;
+            for (std::size_t len; (len = splitter.next(std::string_view(buf).substr(start))) != 0;) {
+                std::string_view text(buf.data() + start, len - 1);
+                LineEnd end = LineEnd::Lf;
+                if (!text.empty() && text.back() == '\r') {
+                    text.remove_suffix(1);
+                    end = LineEnd::CrLf;
+                }
+                lastEnd = end;
+                if (!addRecord(text, line, end, false)) {
+                    stop = true;
+                    break;
+                }
+                line += 1 + splitter.innerLineFeeds();
+                start += len;
+            }
+            if (stop) {
+                status_ = 2;
+                break;
+            }
+            if (eof) {
+                // A last record without a line end gets the line end of the one before it.
+                if (start < buf.size() && !addRecord(std::string_view(buf).substr(start), line, lastEnd,
+                                                     splitter.endsInQuotes(std::string_view(buf).substr(start))))
+                    status_ = 2;
+                break;
+            }
+            buf.erase(0, start);
+            // A short read means a pipe or a terminal that has no more for now: pass on what there is.
+            if (n < raw.size())
+                submit();
+            if (writer_->broken())
+                break;
+        }
+        submit();
+    }
+
+    const ConvertOptions& o_;
+    Language lang_;
+    Io& io_;
+    std::vector<std::string> names_;
+    std::optional<Writer> writer_;
+    std::optional<Pipeline> pipeline_;
+    bool headerWritten_ = false;
+    int status_ = 0;
+};
+
+} // namespace
+
+int runConvert(const ConvertOptions& options, Language language, Io& io)
+{
+    return ConvertRun(options, language, io).run();
+}
+
+} // namespace mesh::cli

@@ -1,0 +1,76 @@
+// Comma- and tab-separated records as spreadsheets write them: finding where a record ends in a
+// stream, reading its fields, and writing fields back with proper quoting.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace mesh::cli {
+
+// The reading rules (RFC 4180, with the leniency spreadsheets show):
+// - a record ends at a line feed outside quotes; a carriage return right before it belongs to
+//   the line end ("\r\n"), any other carriage return to the field;
+// - a field that begins with a double quote is quoted: delimiters and line breaks inside it are
+//   text, a doubled quote is one quote, and the closing quote ends the quoting (characters that
+//   follow it up to the delimiter are kept as text);
+// - a double quote anywhere else is an ordinary character, so 37°12'25" needs no quoting.
+class RecordSplitter {
+public:
+    explicit RecordSplitter(char delimiter) : delimiter_(delimiter) {}
+
+    // data begins at the start of the current record and has grown since the last call (or is
+    // new after reset()). Returns the length of the record including its line feed, or 0 when the
+    // record does not end inside data yet; the scan goes on where it stopped at the next call.
+    std::size_t next(std::string_view data);
+    // Forget the current record; the next call starts a new one.
+    void reset();
+    // Line feeds inside quotes of the record that the last call of next() completed.
+    std::uint64_t innerLineFeeds() const { return completedLineFeeds_; }
+    // At the end of the input, after next(data) found no line feed: whether the last record
+    // ends inside an open quote (a quote that is the very last byte closes it).
+    bool endsInQuotes(std::string_view data) const
+    {
+        return inQuotes_ && !(at_ + 1 == data.size() && data[at_] == '"');
+    }
+
+private:
+    char delimiter_;
+    std::size_t at_ = 0;
+    bool inQuotes_ = false;
+    bool fieldStart_ = true;
+    std::uint64_t innerLineFeeds_ = 0;
+    std::uint64_t completedLineFeeds_ = 0;
+};
+
+// Reads the fields of one record (without its line end), one after the other.
+class FieldReader {
+public:
+    FieldReader(std::string_view record, char delimiter) : record_(record), delimiter_(delimiter) {}
+    // The next field, unquoted; false when there is none left. A quoted field's text is built in
+    // scratch, so field stays valid until the next call.
+    bool next(std::string_view& field, std::string& scratch);
+
+private:
+    std::string_view record_;
+    char delimiter_;
+    std::size_t at_ = 0;
+    bool done_ = false;
+};
+
+// Every field of a record, unquoted (for a header).
+std::vector<std::string> splitFields(std::string_view record, char delimiter);
+
+// Appends one field, quoted when it holds the delimiter, a double quote, a carriage return or a
+// line feed (and then with every double quote doubled).
+void appendField(std::string& out, std::string_view field, char delimiter);
+// The same for UTF-16 text, written as UTF-8 (a lone surrogate becomes U+FFFD).
+void appendField(std::string& out, std::u16string_view field, char delimiter);
+
+// UTF-8 to UTF-16 into a buffer that is reused from record to record; the same result as the
+// engine's fromUtf8 (each byte that starts no valid character becomes U+FFFD).
+void decodeUtf8(std::string_view s, std::u16string& out);
+
+} // namespace mesh::cli

@@ -1,0 +1,82 @@
+// Decimal degrees read exactly, and the two roundings the conversion needs.
+#include "decimal_degrees.h"
+
+#include "big_uint.h"
+
+#include <cmath>
+
+namespace mesh::cli {
+
+namespace {
+
+// A rounding boundary between two doubles has at most 1075 binary, and so at most 1075 decimal,
+// places after the point. Digits past kKeptFraction only tell whether the rest is zero, and one
+// digit 1 in their place rounds the same way as all of them.
+constexpr std::size_t kKeptFraction = 1100;
+
+bool isDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
+
+} // namespace
+
+std::int64_t DecimalDegrees::floorTimes(std::int64_t factor) const
+{
+    // Long multiplication of the fraction digits by factor, from the last digit: what carries out
+    // of the first place is the whole part of fraction × factor.
+    std::int64_t carry = 0;
+    for (auto it = fraction.rbegin(); it != fraction.rend(); ++it)
+        carry = ((*it - '0') * factor + carry) / 10;
+    return whole * factor + carry;
+}
+
+double DecimalDegrees::nearestDouble() const
+{
+    BigUint numerator(static_cast<std::uint64_t>(whole));
+    std::size_t places = 0;
+    for (; places < fraction.size() && places < kKeptFraction; ++places)
+        numerator.mulAdd(10, static_cast<std::uint32_t>(fraction[places] - '0'));
+    if (places < fraction.size()) {
+        // The fraction has no trailing zeros, so something nonzero was cut off.
+        numerator.mulAdd(10, 1);
+        ++places;
+    }
+    const RoundedBinary r =
+        roundQuotient(numerator, BigUint::powerOfTen(static_cast<std::int64_t>(places)), 0, kDoubleFormat);
+    // The significand has at most 53 bits and the scaling by a power of two is exact.
+    return std::ldexp(static_cast<double>(r.significand), static_cast<int>(r.exponent));
+}
+
+std::optional<DecimalDegrees> readDecimalDegrees(std::u16string_view text, std::int64_t limit)
+{
+    std::size_t first = 0;
+    std::size_t last = text.size();
+    while (first < last && text[first] <= u' ')
+        ++first;
+    while (last > first && text[last - 1] <= u' ')
+        --last;
+    std::u16string_view t = text.substr(first, last - first);
+    if (!t.empty() && t.front() == u'+')
+        t.remove_prefix(1);
+
+    DecimalDegrees d;
+    std::size_t i = 0;
+    bool anyDigit = false;
+    for (; i < t.size() && isDigit(t[i]); ++i) {
+        anyDigit = true;
+        d.whole = d.whole * 10 + (t[i] - u'0');
+        if (d.whole >= limit)
+            return std::nullopt;
+    }
+    if (i < t.size() && t[i] == u'.') {
+        for (++i; i < t.size() && isDigit(t[i]); ++i) {
+            anyDigit = true;
+            d.fraction += static_cast<char>(t[i]);
+        }
+    }
+    if (!anyDigit || i != t.size())
+        return std::nullopt;
+    while (!d.fraction.empty() && d.fraction.back() == '0')
+        d.fraction.pop_back();
+    return d;
+}
+
+} // namespace mesh::cli

@@ -1,0 +1,54 @@
+// What the command-line program reads and writes, behind a small interface so that tests run it
+// on texts in memory.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace mesh::cli {
+
+// A file that cannot be opened, read or written; the message names it and the reason.
+class IoError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+class ByteSource {
+public:
+    virtual ~ByteSource() = default;
+    // Up to n bytes into buf; 0 at the end. Throws IoError.
+    virtual std::size_t read(char* buf, std::size_t n) = 0;
+    // The whole size when it is known in advance (a regular file).
+    virtual std::optional<std::uint64_t> size() const { return std::nullopt; }
+};
+
+class ByteSink {
+public:
+    virtual ~ByteSink() = default;
+    // Writes all of data. Throws IoError.
+    virtual void write(std::string_view data) = 0;
+};
+
+class Io {
+public:
+    virtual ~Io() = default;
+    // "-" is standard input. Throws IoError.
+    virtual std::unique_ptr<ByteSource> openInput(const std::string& path) = 0;
+    // "-" is standard output. Throws IoError.
+    virtual std::unique_ptr<ByteSink> openOutput(const std::string& path) = 0;
+    virtual ByteSink& standardOutput() = 0;
+    virtual ByteSink& standardError() = 0;
+    virtual bool standardErrorIsTerminal() const = 0;
+    virtual unsigned processors() const = 0;
+    // An environment variable, empty when unset.
+    virtual std::string environment(const char* name) const = 0;
+};
+
+// The real files, standard streams and environment of the process.
+Io& systemIo();
+
+} // namespace mesh::cli

@@ -1,0 +1,40 @@
+// The `meshcode` program: reads the command line and runs the command.
+#include "meshcode.h"
+
+#include "cell_command.h"
+#include "convert_command.h"
+#include "help_text.h"
+#include "io.h"
+#include "options.h"
+
+namespace mesh::cli {
+
+int run(const std::vector<std::string>& args, Io& io)
+{
+    const CommandLine cl = parseCommandLine(args, languageFromEnvironment(io));
+    try {
+        for (const std::string& w : cl.warnings)
+            io.standardError().write("meshcode: " + w + "\n");
+        switch (cl.action) {
+        case CommandLine::Action::Help:
+            io.standardOutput().write(helpText(cl.language));
+            return 0;
+        case CommandLine::Action::Version:
+            io.standardOutput().write(kVersion);
+            return 0;
+        case CommandLine::Action::Error:
+            io.standardError().write("meshcode: " + cl.error + "\n");
+            io.standardError().write(usageHint(cl.language));
+            return 2;
+        case CommandLine::Action::Convert:
+            return runConvert(cl.convert, cl.language, io);
+        case CommandLine::Action::Cell:
+            return runCell(cl.cell, cl.language, io);
+        }
+    } catch (const IoError&) {
+        return 2; // standard output or error is gone; nothing is left to tell
+    }
+    return 2;
+}
+
+} // namespace mesh::cli

@@ -1,0 +1,72 @@
+// The command line of `meshcode`: its two commands and their options.
+#pragma once
+
+#include "row_converter.h"
+#include "text_codec.h"
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace mesh::cli {
+
+class Io;
+
+enum class Language { Japanese, English };
+
+// Picks the text of the language.
+inline std::string_view tr(Language l, std::string_view japanese, std::string_view english)
+{
+    return l == Language::Japanese ? japanese : english;
+}
+
+// Japanese when the first of LC_ALL, LC_MESSAGES and LANG that is set begins with "ja".
+Language languageFromEnvironment(const Io& io);
+
+// A column chosen by its number from 1, or by the name in the header.
+struct Column {
+    std::size_t number = 0; // 0 with an empty name: no such column
+    std::string name;
+    bool given() const { return number != 0 || !name.empty(); }
+};
+
+struct ConvertOptions {
+    ConvertSettings settings;
+    Column latitude{1, {}};
+    Column longitude{2, {}};
+    Column elevation;
+    bool header = false;
+    char delimiter = ',';
+    std::optional<Encoding> inputEncoding;  // none: told from the bytes
+    std::optional<Encoding> outputEncoding; // none: that of the first input
+    std::optional<bool> outputBom;          // none: when the first input has one
+    std::string output = "-";
+    std::vector<std::string> files;         // none: standard input
+    unsigned threads = 0;                   // 0: one per processor
+    std::optional<bool> progress;           // none: when standard error is a terminal
+};
+
+enum class CellOutput { Text, Csv, Tsv };
+
+struct CellOptions {
+    bool jis = false;
+    CellOutput output = CellOutput::Text;
+    std::vector<std::string> codes; // none: one code a line from standard input
+};
+
+struct CommandLine {
+    enum class Action { Help, Version, Convert, Cell, Error };
+    Action action = Action::Help;
+    Language language = Language::English;
+    std::string error; // what is wrong, in the language, for Action::Error
+    std::vector<std::string> warnings;
+    ConvertOptions convert;
+    CellOptions cell;
+};
+
+// args are the arguments after the program name.
+CommandLine parseCommandLine(const std::vector<std::string>& args, Language environmentLanguage);
+
+} // namespace mesh::cli

@@ -1,0 +1,74 @@
+// One position to the texts of a fresh main window: the conversion of one record of `convert`.
+#pragma once
+
+#include "mesh_engine.h"
+#include "row_form.h"
+
+#include <array>
+#include <string>
+#include <string_view>
+
+namespace mesh::cli {
+
+// What the window's controls choose, and how the position is read and coded.
+struct ConvertSettings {
+    bool decimal = false;       // decimal degrees instead of the keyboard notation
+    bool jis = false;           // exact cells, edges to the north and east, even-digit 2× codes
+    int format = 2;             // summary line: 1 dd.mmss, 2 dd°mm'ss", 3 dd.dddd
+    bool lineElevation = true;  // 標高: the elevation ends the summary line
+    bool extension = true;      // 拡張区画: "." and the elevation code after every code
+    bool tokyo = false;         // the datum mark "N" after the extension
+};
+
+// The texts added to a record: the latitude, longitude and elevation boxes, the summary line
+// and the six code labels, in the window's order from top to bottom.
+struct RowTexts {
+    std::u16string latitude;
+    std::u16string longitude;
+    std::u16string elevation;
+    std::u16string line;
+    std::array<std::u16string, 6> codes; // second level, 5×, 2×, standard, half, quarter
+};
+
+enum class RowFault {
+    None,
+    Latitude,   // the latitude text cannot be read
+    Longitude,  // the longitude text cannot be read
+    Elevation,  // the elevation text cannot be read
+    Area,       // --jis: outside the area of two-digit first-level codes, or not whole hundredths
+};
+
+class RowConverter {
+public:
+    explicit RowConverter(const ConvertSettings& settings);
+    RowConverter(const RowConverter&) = delete;
+    RowConverter& operator=(const RowConverter&) = delete;
+
+    const ConvertSettings& settings() const { return settings_; }
+
+    // Converts one position given as the three texts of the boxes (the elevation may be empty).
+    // On success `out` holds what a fresh window shows; on failure its latitude is
+    // "不正データです" and every other text is empty.
+    RowFault convert(std::u16string_view latitude, std::u16string_view longitude, std::u16string_view elevation,
+                     RowTexts& out);
+
+private:
+    void startFresh();
+    RowFault runWindow(RowTexts& out);
+    RowFault keyboardRow(std::u16string_view latitude, std::u16string_view longitude, std::u16string_view elevation,
+                         RowTexts& out);
+    RowFault decimalRow(std::u16string_view latitude, std::u16string_view longitude, std::u16string_view elevation,
+                        RowTexts& out);
+    void readWindow(RowTexts& out) const;
+    void readCodes(RowTexts& out) const;
+    std::u16string extension() const;
+
+    ConvertSettings settings_;
+    RowForm form_;
+    MeshEngine engine_;
+    MeshState fresh_;
+};
+
+void failRow(RowTexts& out);
+
+} // namespace mesh::cli

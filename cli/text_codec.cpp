@@ -1,0 +1,202 @@
+// UTF-8 and CP932, the latter through the C library's iconv.
+#include "text_codec.h"
+
+#include <cerrno>
+#include <stdexcept>
+
+#include <iconv.h>
+
+namespace mesh::cli {
+
+namespace {
+
+char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool sameName(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (lower(a[i]) != lower(b[i]))
+            return false;
+    return true;
+}
+
+// Length of the UTF-8 sequence that starts with lead, 0 for a byte that cannot start one.
+std::size_t sequenceLength(unsigned char lead)
+{
+    if (lead < 0x80)
+        return 1;
+    if (lead >= 0xC2 && lead <= 0xDF)
+        return 2;
+    if (lead >= 0xE0 && lead <= 0xEF)
+        return 3;
+    if (lead >= 0xF0 && lead <= 0xF4)
+        return 4;
+    return 0;
+}
+
+// Length of the valid UTF-8 character at s[i], 0 when it is none, npos when s ends inside it.
+std::size_t validCharacter(std::string_view s, std::size_t i)
+{
+    const auto b = [&s](std::size_t k) { return static_cast<unsigned char>(s[k]); };
+    const std::size_t len = sequenceLength(b(i));
+    if (len <= 1)
+        return len;
+    for (std::size_t k = 1; k < len; ++k) {
+        if (i + k >= s.size())
+            return std::string_view::npos;
+        if ((b(i + k) & 0xC0) != 0x80)
+            return 0;
+    }
+    // Overlong three- and four-byte forms, surrogates and values beyond U+10FFFF.
+    const unsigned char lead = b(i);
+    const unsigned char second = b(i + 1);
+    if ((lead == 0xE0 && second < 0xA0) || (lead == 0xED && second >= 0xA0) || (lead == 0xF0 && second < 0x90) ||
+        (lead == 0xF4 && second >= 0x90))
+        return 0;
+    return len;
+}
+
+constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
+
+class Utf8Decoder final : public Decoder {
+public:
+    void decode(std::string_view in, bool, std::string& out) override { out.append(in); }
+};
+
+class Utf8Encoder final : public Encoder {
+public:
+    void encode(std::string_view in, std::string& out) override { out.append(in); }
+};
+
+class Iconv {
+public:
+    Iconv(const char* to, const char* from) : cd_(iconv_open(to, from))
+    {
+        if (cd_ == reinterpret_cast<iconv_t>(-1))
+            throw std::runtime_error(std::string("iconv cannot convert from ") + from + " to " + to);
+    }
+    ~Iconv() { iconv_close(cd_); }
+    Iconv(const Iconv&) = delete;
+    Iconv& operator=(const Iconv&) = delete;
+
+    enum class Stop { Done, Invalid, Incomplete };
+
+    // Converts as much of in as it can, appending to out; in keeps what was not converted.
+    Stop convert(std::string_view& in, std::string& out)
+    {
+        while (!in.empty()) {
+            const std::size_t start = out.size();
+            out.resize(start + in.size() * 3 + 16);
+            char* src = const_cast<char*>(in.data()); // iconv's interface; it does not write there
+            std::size_t srcLeft = in.size();
+            char* dst = out.data() + start;
+            std::size_t dstLeft = out.size() - start;
+            const std::size_t r = iconv(cd_, &src, &srcLeft, &dst, &dstLeft);
+            const int err = errno;
+            out.resize(static_cast<std::size_t>(dst - out.data()));
+            in.remove_prefix(in.size() - srcLeft);
+            if (r != static_cast<std::size_t>(-1))
+                continue;
+            if (err == EILSEQ)
+                return Stop::Invalid;
+            if (err == EINVAL)
+                return Stop::Incomplete;
+            // E2BIG: go round with more room.
+        }
+        return Stop::Done;
+    }
+
+private:
+    iconv_t cd_;
+};
+
+class Cp932Decoder final : public Decoder {
+public:
+    void decode(std::string_view in, bool last, std::string& out) override
+    {
+        std::string joined;
+        if (!pending_.empty()) {
+            joined = pending_ + std::string(in);
+            pending_.clear();
+            in = joined;
+        }
+        for (;;) {
+            const Iconv::Stop stop = iconv_.convert(in, out);
+            if (stop == Iconv::Stop::Done)
+                return;
+            if (stop == Iconv::Stop::Incomplete && !last) {
+                pending_.assign(in);
+                return;
+            }
+            // A byte that starts no character (or a lead byte the text ends after).
+            out.append(kReplacement);
+            in.remove_prefix(1);
+        }
+    }
+
+private:
+    Iconv iconv_{"UTF-8", "CP932"};
+    std::string pending_;
+};
+
+class Cp932Encoder final : public Encoder {
+public:
+    void encode(std::string_view in, std::string& out) override
+    {
+        for (;;) {
+            if (iconv_.convert(in, out) == Iconv::Stop::Done)
+                return;
+            // A character CP932 lacks, or bytes that are no UTF-8: one "?" for the character.
+            out += '?';
+            const std::size_t len = validCharacter(in, 0);
+            in.remove_prefix(len == 0 || len == std::string_view::npos ? 1 : len);
+        }
+    }
+
+private:
+    Iconv iconv_{"CP932", "UTF-8"};
+};
+
+} // namespace
+
+std::optional<Encoding> encodingNamed(std::string_view name)
+{
+    for (const std::string_view n : {"utf-8", "utf8"})
+        if (sameName(name, n))
+            return Encoding::Utf8;
+    for (const std::string_view n : {"cp932", "shift_jis", "shift-jis", "sjis", "ms932", "windows-31j"})
+        if (sameName(name, n))
+            return Encoding::Cp932;
+    return std::nullopt;
+}
+
+bool looksLikeUtf8(std::string_view sample)
+{
+    for (std::size_t i = 0; i < sample.size();) {
+        const std::size_t len = validCharacter(sample, i);
+        if (len == std::string_view::npos)
+            return true;
+        if (len == 0)
+            return false;
+        i += len;
+    }
+    return true;
+}
+
+std::unique_ptr<Decoder> Decoder::make(Encoding encoding)
+{
+    if (encoding == Encoding::Cp932)
+        return std::make_unique<Cp932Decoder>();
+    return std::make_unique<Utf8Decoder>();
+}
+
+std::unique_ptr<Encoder> Encoder::make(Encoding encoding)
+{
+    if (encoding == Encoding::Cp932)
+        return std::make_unique<Cp932Encoder>();
+    return std::make_unique<Utf8Encoder>();
+}
+
+} // namespace mesh::cli

@@ -1,0 +1,41 @@
+// The encodings spreadsheets save comma-separated text in: UTF-8 (with or without a byte order
+// mark) and Shift_JIS as Windows writes it (CP932). Inside, everything is UTF-8.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace mesh::cli {
+
+enum class Encoding { Utf8, Cp932 };
+
+inline constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
+
+// "utf-8", "utf8"; "cp932", "shift_jis", "sjis", "ms932", "windows-31j" (any case).
+std::optional<Encoding> encodingNamed(std::string_view name);
+
+// Whether the bytes are UTF-8; a sequence cut off by the end of the sample counts as valid.
+bool looksLikeUtf8(std::string_view sample);
+
+// Turns a stream of bytes in one encoding into UTF-8, block by block. A character split between
+// two blocks is completed with the next one. Bytes that are no character become U+FFFD.
+class Decoder {
+public:
+    virtual ~Decoder() = default;
+    // Appends the UTF-8 of `in` to out; `last` says that no block follows.
+    virtual void decode(std::string_view in, bool last, std::string& out) = 0;
+    static std::unique_ptr<Decoder> make(Encoding encoding);
+};
+
+// Turns UTF-8 text made of whole characters into one encoding. A character the encoding lacks,
+// and a byte that is no UTF-8, become "?".
+class Encoder {
+public:
+    virtual ~Encoder() = default;
+    virtual void encode(std::string_view in, std::string& out) = 0;
+    static std::unique_ptr<Encoder> make(Encoding encoding);
+};
+
+} // namespace mesh::cli
