@@ -1,0 +1,201 @@
+// `meshcode cell`: what it prints, what it says about codes that are no cell, and the way back
+// through `convert` from a cell's centre and corners.
+#include "memory_io.h"
+
+#include "cell_command.h"
+#include "csv.h"
+#include "jis_mesh.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+namespace mesh::cli::test {
+namespace {
+
+TEST(Cell, TextOutputInBothLanguages)
+{
+    MemoryIo io;
+    EXPECT_EQ(io.run({"cell", "--lang=ja", "55396344.11N"}), 0);
+    EXPECT_EQ(io.out, "55396344.11N  基準地域メッシュ (第3次地域区画)\n"
+                      "  南西端  37°12'00.00\" 139°25'30.00\"  37.200000000 139.425000000\n"
+                      "  北東端  37°12'30.00\" 139°26'15.00\"  37.208333333 139.437500000\n"
+                      "  中心    37°12'15.00\" 139°25'52.50\"  37.204166667 139.431250000\n"
+                      "  拡張    標高 1100〜1199 m、日本測地系 (N)\n");
+    EXPECT_EQ(io.run({"cell", "--lang=en", "5339452543", "5339.99"}), 0);
+    EXPECT_EQ(io.out, "5339452543  1/4地域メッシュ (quarter mesh, 7.5\" x 11.25\")\n"
+                      "  south-west  35°41'22.50\" 139°41'37.50\"  35.689583333 139.693750000\n"
+                      "  north-east  35°41'30.00\" 139°41'48.75\"  35.691666667 139.696875000\n"
+                      "  centre      35°41'26.25\" 139°41'43.125\"  35.690625000 139.695312500\n"
+                      "5339.99  第1次地域区画 (first level, 40' x 1 deg)\n"
+                      "  south-west  35°20'00.00\" 139°00'00.00\"  35.333333333 139.000000000\n"
+                      "  north-east  36°00'00.00\" 140°00'00.00\"  36.000000000 140.000000000\n"
+                      "  centre      35°40'00.00\" 139°30'00.00\"  35.666666667 139.500000000\n"
+                      "  extension   elevation 9900 to 9999 m or no elevation\n");
+}
+
+TEST(Cell, TheTwoFormsOfA2xCode)
+{
+    MemoryIo io;
+    ASSERT_EQ(io.run({"cell", "--csv", "553963225"}), 0);
+    const std::string windows = io.out;
+    ASSERT_EQ(io.run({"cell", "--csv", "--jis", "553963445"}), 0);
+    EXPECT_EQ(io.out.substr(io.out.find('\n')), windows.substr(windows.find('\n')).replace(1, 9, "553963445"));
+}
+
+TEST(Cell, CodesThatAreNoCell)
+{
+    struct Case { std::vector<std::string> args; const char* english; const char* japanese; };
+    const Case cases[] = {
+        {{"53394"}, "5 digits: a code has 4, 6, 7, 8, 9 or 10 digits", "5 桁です: コードは 4, 6, 7, 8, 9, 10 桁です"},
+        {{"5339a5"}, "'a' is not a digit (character 5)", "数字でない文字 'a' があります (5 文字目)"},
+        {{"0539"}, "the first-level latitude part 05 is below 10", "第1次地域区画の緯度の部分 05 が 10 未満です"},
+        {{"533985"}, "the second-level latitude digit 8 is not 0 to 7", "第2次地域区画の緯度の数字 8 は 0〜7 にありません"},
+        {{"533959"}, "the second-level longitude digit 9 is not 0 to 7",
+         "第2次地域区画の経度の数字 9 は 0〜7 にありません"},
+        {{"5339455"}, "the 5x mesh digit 5 is not 1 to 4", "5倍地域メッシュの数字 5 は 1〜4 にありません"},
+        {{"533945065"}, "the 2x mesh column digit 6 is not 0 to 4 (for the standard's even-digit form give --jis)",
+         "2倍地域メッシュの列の数字 6 は 0〜4 にありません (偶数の数字で書く標準の形なら --jis)"},
+        {{"--jis", "533945305"}, "the 2x mesh (--jis) latitude digit 3 is odd: it is one of 0, 2, 4, 6, 8",
+         "2倍地域メッシュ (--jis) の緯度の数字 3 が奇数です: 0, 2, 4, 6, 8 のどれかです"},
+        {{"533945007"}, "the last digit 7 of a 9-digit code is neither 1 to 4 (half mesh) nor 5 (2x mesh)",
+         "9 桁のコードの最後の数字 7 は 1〜4 (1/2地域メッシュ) でも 5 (2倍地域メッシュ) でもありません"},
+        {{"5339450050"}, "the half mesh digit 5 is not 1 to 4", "1/2地域メッシュの数字 5 は 1〜4 にありません"},
+        {{"5339450010"}, "the quarter mesh digit 0 is not 1 to 4", "1/4地域メッシュの数字 0 は 1〜4 にありません"},
+        {{"53394500.1x"}, "bad extension (character 11): it is \".\" with an elevation code, and \"N\"",
+         "拡張区画の書き方が違います (11 文字目): \".\" と標高コード、\"N\" です"},
+    };
+    for (const Case& c : cases) {
+        const std::string code = c.args.back();
+        SCOPED_TRACE(code);
+        for (const auto& [lang, message] : {std::pair{"en", c.english}, std::pair{"ja", c.japanese}}) {
+            MemoryIo io;
+            std::vector<std::string> args = {"cell", std::string("--lang=") + lang};
+            args.insert(args.end(), c.args.begin(), c.args.end());
+            EXPECT_EQ(io.run(args), 1);
+            EXPECT_EQ(io.out, "");
+            EXPECT_EQ(io.err, "meshcode: " + code + ": " + message + "\n");
+        }
+    }
+}
+
+TEST(Cell, ReadsStandardInputAndKeepsRowsForBadCodes)
+{
+    MemoryIo io;
+    io.standardInput = "5339\n\n  533945  \r\nx\n";
+    EXPECT_EQ(io.run({"cell", "--tsv"}), 1);
+    const std::vector<std::string> rows = [&] {
+        std::vector<std::string> r;
+        for (std::size_t at = 0, end; (end = io.out.find('\n', at)) != std::string::npos; at = end + 1)
+            r.push_back(io.out.substr(at, end - at));
+        return r;
+    }();
+    ASSERT_EQ(rows.size(), 4u);
+    EXPECT_EQ(rows[0].rfind("コード\t区画\t", 0), 0u);
+    EXPECT_EQ(splitFields(rows[1], '\t').size(), 15u);
+    EXPECT_EQ(splitFields(rows[2], '\t')[1], "第2次地域区画");
+    EXPECT_EQ(rows[3], "x" + std::string(14, '\t'));
+    EXPECT_EQ(io.err, "meshcode: x: 'x' is not a digit (character 1)\n");
+}
+
+// Random codes of every level, in the form of the convention.
+std::vector<std::string> randomCodes(jis::TwofoldForm form, int count)
+{
+    std::mt19937_64 random(count);
+    // Away from the north and east ends of the area, so that every diagonal neighbour has a code.
+    std::uniform_int_distribution<std::int64_t> index(jis::kFirstIndex, jis::kEndIndex - 321);
+    std::uniform_int_distribution<int> level(0, 6);
+    std::vector<std::string> codes;
+    for (int n = 0; n < count; ++n) {
+        const auto all = jis::codesOf({index(random), index(random)}, form);
+        const int k = level(random);
+        codes.push_back(k == 6 ? all[0].substr(0, 4) : all[static_cast<std::size_t>(k)]);
+    }
+    return codes;
+}
+
+std::vector<std::vector<std::string>> records(const std::string& text, char delimiter)
+{
+    std::vector<std::vector<std::string>> out;
+    for (std::size_t at = 0, end; (end = text.find('\n', at)) != std::string::npos; at = end + 1)
+        out.push_back(splitFields(text.substr(at, end - at), delimiter));
+    return out;
+}
+
+// The code of the same level as `code` in a converted row (the first level from the second).
+std::string sameLevel(const std::vector<std::string>& convertedRow, const std::string& code)
+{
+    // Input columns: latitude, longitude; then the ten added ones, codes from the fifth.
+    const std::size_t firstCode = 2 + 4;
+    switch (code.size()) {
+    case 4: return convertedRow[firstCode].substr(0, 4);
+    case 6: return convertedRow[firstCode];
+    case 7: return convertedRow[firstCode + 1];
+    case 8: return convertedRow[firstCode + 3];
+    case 10: return convertedRow[firstCode + 5];
+    default: return code.back() == '5' ? convertedRow[firstCode + 2] : convertedRow[firstCode + 4];
+    }
+}
+
+// Runs cell --tsv on the codes, takes two of its columns as positions and converts them.
+std::vector<std::vector<std::string>> throughCellAndConvert(const std::vector<std::string>& codes, bool jis,
+                                                            std::size_t latColumn, bool decimal)
+{
+    MemoryIo io;
+    std::vector<std::string> cellArgs = {"cell", "--tsv"};
+    if (jis)
+        cellArgs.push_back("--jis");
+    cellArgs.insert(cellArgs.end(), codes.begin(), codes.end());
+    EXPECT_EQ(io.run(cellArgs), 0) << io.err;
+    const auto cells = records(io.out, '\t');
+    std::string positions;
+    for (std::size_t i = 1; i < cells.size(); ++i)
+        positions += cells[i][latColumn] + "\t" + cells[i][latColumn + 1] + "\n";
+    io.standardInput = positions;
+    std::vector<std::string> convertArgs = {"convert", "--tsv", "--no-extension"};
+    if (jis)
+        convertArgs.push_back("--jis");
+    if (decimal)
+        convertArgs.push_back("--decimal");
+    EXPECT_EQ(io.run(convertArgs), 0) << io.err;
+    return records(io.out, '\t');
+}
+
+TEST(Cell, TheCentreConvertsBackToTheCodeInBothConventions)
+{
+    constexpr std::size_t kCentreDecimal = 12;
+    for (const bool jis : {false, true}) {
+        SCOPED_TRACE(jis ? "--jis" : "windows");
+        const auto codes = randomCodes(jis ? jis::TwofoldForm::EvenDigits : jis::TwofoldForm::RowColumn, 4000);
+        const auto rows = throughCellAndConvert(codes, jis, kCentreDecimal, true);
+        ASSERT_EQ(rows.size(), codes.size());
+        for (std::size_t i = 0; i < codes.size(); ++i)
+            ASSERT_EQ(sameLevel(rows[i], codes[i]), codes[i]) << rows[i][0] << " " << rows[i][1];
+    }
+}
+
+TEST(Cell, StrictCornersConvertToTheCellAndToItsNorthEastNeighbour)
+{
+    constexpr std::size_t kSouthWestDms = 2;
+    constexpr std::size_t kNorthEastDms = 4;
+    const auto codes = randomCodes(jis::TwofoldForm::EvenDigits, 4000);
+    const auto southWest = throughCellAndConvert(codes, true, kSouthWestDms, false);
+    const auto northEast = throughCellAndConvert(codes, true, kNorthEastDms, false);
+    ASSERT_EQ(southWest.size(), codes.size());
+    ASSERT_EQ(northEast.size(), codes.size());
+    for (std::size_t i = 0; i < codes.size(); ++i) {
+        SCOPED_TRACE(codes[i]);
+        ASSERT_EQ(sameLevel(southWest[i], codes[i]), codes[i]);
+        // The diagonal neighbour: the same level one cell north and one cell east.
+        const jis::CodeCell cell = jis::readCode(codes[i], jis::TwofoldForm::EvenDigits);
+        const std::int64_t size = jis::levelRows(cell.level);
+        const jis::QuarterCell ne{cell.southWest.row + size, cell.southWest.column + size};
+        const auto neighbour = jis::codesOf(ne, jis::TwofoldForm::EvenDigits);
+        ASSERT_EQ(sameLevel(northEast[i], codes[i]), sameLevel({"", "", "", "", "", "", neighbour[0], neighbour[1],
+                                                                neighbour[2], neighbour[3], neighbour[4], neighbour[5]},
+                                                               codes[i]));
+    }
+}
+
+} // namespace
+} // namespace mesh::cli::test

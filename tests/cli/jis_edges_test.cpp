@@ -1,0 +1,109 @@
+// Strict codes on cell edges: every 7.5″ latitude edge from 20° N to 46° N and every 11.25″
+// longitude edge from 122° E to 154° E lands in the cell north-east of it, typed in the window's
+// notation or given in decimal degrees; the windows' own codes put some of them south or west.
+#include "row_converter.h"
+
+#include "jis_mesh.h"
+#include "text.h"
+
+#include <gtest/gtest.h>
+
+namespace mesh::cli {
+namespace {
+
+constexpr std::int64_t kFirstRow = 20 * jis::kRowsPerDegree;
+constexpr std::int64_t kLastRow = 46 * jis::kRowsPerDegree;
+constexpr std::int64_t kFirstColumn = 22 * jis::kColumnsPerDegree;
+constexpr std::int64_t kLastColumn = 54 * jis::kColumnsPerDegree;
+
+std::u16string digits(std::int64_t v, std::size_t width)
+{
+    std::u16string t = intToText(v);
+    if (t.size() < width)
+        t.insert(0, width - t.size(), u'0');
+    return t;
+}
+
+std::u16string typed(std::int64_t h, std::size_t width)
+{
+    return digits(h / 360000, width) + u"°" + digits(h % 360000 / 6000, 2) + u"'" + digits(h % 6000 / 100, 2) +
+           u"." + digits(h % 100, 2) + u"\"";
+}
+
+// Every code of the row names a cell holding the edge point with the point on or inside its
+// south and west edges, and the quarter cell begins exactly at the point.
+void expectNorthEastOf(const RowTexts& row, jis::QuarterCell point)
+{
+    for (std::size_t level = 0; level < 6; ++level) {
+        const jis::CodeCell cell = jis::readCode(toUtf8(row.codes[level]), jis::TwofoldForm::EvenDigits);
+        ASSERT_EQ(cell.fault, jis::CodeFault::None) << toUtf8(row.codes[level]);
+        const std::int64_t size = jis::levelRows(cell.level);
+        ASSERT_TRUE(cell.southWest.row <= point.row && point.row < cell.southWest.row + size)
+            << toUtf8(row.codes[level]) << " row " << point.row;
+        ASSERT_TRUE(cell.southWest.column <= point.column && point.column < cell.southWest.column + size)
+            << toUtf8(row.codes[level]) << " column " << point.column;
+        if (cell.level == jis::Level::Quarter) {
+            ASSERT_EQ(cell.southWest, point) << toUtf8(row.codes[level]);
+        }
+    }
+}
+
+// Pairs every row edge with a column edge so that every column edge is used as well.
+template <typename F>
+void forEveryEdge(F&& f)
+{
+    const std::int64_t rows = kLastRow - kFirstRow + 1;
+    const std::int64_t columns = kLastColumn - kFirstColumn + 1;
+    for (std::int64_t i = 0; i < std::max(rows, columns); ++i)
+        f(jis::QuarterCell{kFirstRow + i % rows, kFirstColumn + (i * 7919) % columns});
+}
+
+TEST(JisEdges, TypedEdgePointsLandNorthEast)
+{
+    RowConverter converter({false, true, 2, true, false, false});
+    RowTexts row;
+    forEveryEdge([&](jis::QuarterCell q) {
+        const std::int64_t lat = q.row * jis::kHundredthsPerRow;
+        const std::int64_t lon = 100 * 360000 + q.column * jis::kHundredthsPerColumn;
+        ASSERT_EQ(converter.convert(typed(lat, 2), typed(lon, 3), u"", row), RowFault::None);
+        expectNorthEastOf(row, q);
+    });
+}
+
+TEST(JisEdges, DecimalEdgePointsLandNorthEast)
+{
+    // Latitude edges that are finite decimals (every third one: k / 480 = (k / 3) / 160) and every
+    // longitude edge (100 + k / 320).
+    RowConverter converter({true, true, 3, false, false, false});
+    RowTexts row;
+    forEveryEdge([&](jis::QuarterCell q) {
+        q.row -= q.row % 3;
+        const std::int64_t latE5 = q.row * 625 / 3;                        // degrees × 10^5
+        const std::int64_t lonE6 = 100000000 + q.column * 3125;             // degrees × 10^6
+        const std::u16string lat = intToText(latE5 / 100000) + u"." + digits(latE5 % 100000, 5);
+        const std::u16string lon = intToText(lonE6 / 1000000) + u"." + digits(lonE6 % 1000000, 6);
+        ASSERT_EQ(converter.convert(lat, lon, u"", row), RowFault::None);
+        expectNorthEastOf(row, q);
+    });
+}
+
+TEST(JisEdges, TheWindowsPutSomeEdgePointsSouthOrWest)
+{
+    // What --jis is for: on the same points, the windows' quarter code is not always the cell
+    // that begins at the point.
+    RowConverter window({false, false, 2, true, false, false});
+    RowTexts row;
+    int elsewhere = 0;
+    forEveryEdge([&](jis::QuarterCell q) {
+        const std::int64_t lat = q.row * jis::kHundredthsPerRow;
+        const std::int64_t lon = 100 * 360000 + q.column * jis::kHundredthsPerColumn;
+        ASSERT_EQ(window.convert(typed(lat, 2), typed(lon, 3), u"", row), RowFault::None);
+        const auto strict = jis::codesOf(q, jis::TwofoldForm::RowColumn);
+        if (toUtf8(row.codes[5]) != strict[5])
+            ++elsewhere;
+    });
+    EXPECT_GT(elsewhere, 0);
+}
+
+} // namespace
+} // namespace mesh::cli

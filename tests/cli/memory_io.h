@@ -1,0 +1,95 @@
+// Files, standard streams and environment in memory, for whole runs of `meshcode` in tests.
+#pragma once
+
+#include "io.h"
+#include "meshcode.h"
+
+#include <algorithm>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace mesh::cli::test {
+
+class MemoryIo final : public Io {
+public:
+    std::map<std::string, std::string> files; // written files land here too
+    std::string standardInput;
+    std::string out;
+    std::string err;
+    bool terminal = false;
+    unsigned cores = 1;
+    std::map<std::string, std::string> env;
+    std::size_t readSize = 1 << 20; // at most this much per read, as a pipe gives it
+
+    std::unique_ptr<ByteSource> openInput(const std::string& path) override
+    {
+        if (path == "-")
+            return std::make_unique<Source>(standardInput, readSize, false);
+        const auto f = files.find(path);
+        if (f == files.end())
+            throw IoError("cannot open " + path + ": No such file or directory");
+        return std::make_unique<Source>(f->second, readSize, true);
+    }
+    std::unique_ptr<ByteSink> openOutput(const std::string& path) override
+    {
+        if (path == "-")
+            return std::make_unique<Sink>(out);
+        if (path.find("/missing/") != std::string::npos)
+            throw IoError("cannot create " + path + ": No such file or directory");
+        files[path].clear();
+        return std::make_unique<Sink>(files[path]);
+    }
+    ByteSink& standardOutput() override { return outSink_; }
+    ByteSink& standardError() override { return errSink_; }
+    bool standardErrorIsTerminal() const override { return terminal; }
+    unsigned processors() const override { return cores; }
+    std::string environment(const char* name) const override
+    {
+        const auto v = env.find(name);
+        return v == env.end() ? std::string() : v->second;
+    }
+
+    int run(std::vector<std::string> args)
+    {
+        out.clear();
+        err.clear();
+        return mesh::cli::run(args, *this);
+    }
+
+private:
+    class Source final : public ByteSource {
+    public:
+        Source(std::string data, std::size_t chunk, bool regular) : data_(std::move(data)), chunk_(chunk), regular_(regular) {}
+        std::size_t read(char* buf, std::size_t n) override
+        {
+            const std::size_t k = std::min({n, chunk_, data_.size() - at_});
+            std::copy_n(data_.data() + at_, k, buf);
+            at_ += k;
+            return k;
+        }
+        std::optional<std::uint64_t> size() const override
+        {
+            return regular_ ? std::optional<std::uint64_t>(data_.size()) : std::nullopt;
+        }
+
+    private:
+        std::string data_;
+        std::size_t chunk_;
+        bool regular_;
+        std::size_t at_ = 0;
+    };
+    class Sink final : public ByteSink {
+    public:
+        explicit Sink(std::string& to) : to_(to) {}
+        void write(std::string_view data) override { to_.append(data); }
+
+    private:
+        std::string& to_;
+    };
+
+    Sink outSink_{out};
+    Sink errSink_{err};
+};
+
+} // namespace mesh::cli::test

@@ -1,0 +1,135 @@
+// The command line: what each option sets, the defaults that depend on others, and the errors.
+#include "options.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace mesh::cli {
+namespace {
+
+CommandLine parse(std::vector<std::string> args, Language env = Language::English)
+{
+    return parseCommandLine(args, env);
+}
+
+TEST(Options, ConvertDefaultsAreTheWindowAsItOpens)
+{
+    const CommandLine cl = parse({"convert"});
+    ASSERT_EQ(cl.action, CommandLine::Action::Convert);
+    const ConvertOptions& o = cl.convert;
+    EXPECT_FALSE(o.settings.decimal);
+    EXPECT_FALSE(o.settings.jis);
+    EXPECT_EQ(o.settings.format, 2);
+    EXPECT_TRUE(o.settings.lineElevation);
+    EXPECT_TRUE(o.settings.extension);
+    EXPECT_FALSE(o.settings.tokyo);
+    EXPECT_EQ(o.latitude.number, 1u);
+    EXPECT_EQ(o.longitude.number, 2u);
+    EXPECT_FALSE(o.elevation.given());
+    EXPECT_FALSE(o.header);
+    EXPECT_EQ(o.delimiter, ',');
+    EXPECT_EQ(o.output, "-");
+    EXPECT_TRUE(o.files.empty());
+}
+
+TEST(Options, ConvertOptions)
+{
+    struct Case {
+        std::vector<std::string> args;
+        std::function<bool(const ConvertOptions&)> holds;
+        const char* what;
+    };
+    const Case cases[] = {
+        {{"convert", "-d"}, [](auto& o) { return o.settings.decimal; }, "-d"},
+        {{"convert", "--jis"}, [](auto& o) { return o.settings.jis && !o.settings.extension; },
+         "--jis leaves the extension off"},
+        {{"convert", "--extension", "--jis"}, [](auto& o) { return o.settings.jis && o.settings.extension; },
+         "--jis keeps an extension that was asked for"},
+        {{"convert", "--format=dd.mmss"}, [](auto& o) { return o.settings.format == 1; }, "dd.mmss"},
+        {{"convert", "--format", "dd.dddd"}, [](auto& o) { return o.settings.format == 3; }, "value apart"},
+        {{"convert", "--format=2"}, [](auto& o) { return o.settings.format == 2; }, "number"},
+        {{"convert", "--no-line-elevation"}, [](auto& o) { return !o.settings.lineElevation; }, "標高"},
+        {{"convert", "--no-extension"}, [](auto& o) { return !o.settings.extension; }, "拡張区画"},
+        {{"convert", "--tokyo"}, [](auto& o) { return o.settings.tokyo; }, "N"},
+        {{"convert", "--lat=3", "--lon", "4", "--elv=5"},
+         [](auto& o) { return o.latitude.number == 3 && o.longitude.number == 4 && o.elevation.number == 5 && !o.header; },
+         "numbers"},
+        {{"convert", "--lat=緯度", "--lon=経度"},
+         [](auto& o) { return o.latitude.name == "緯度" && o.longitude.name == "経度" && o.header; },
+         "names imply a header"},
+        {{"convert", "-H"}, [](auto& o) { return o.header; }, "-H"},
+        {{"convert", "--tsv"}, [](auto& o) { return o.delimiter == '\t'; }, "tsv"},
+        {{"convert", "--delimiter=;"}, [](auto& o) { return o.delimiter == ';'; }, "semicolon"},
+        {{"convert", "--delimiter=tab"}, [](auto& o) { return o.delimiter == '\t'; }, "tab by name"},
+        {{"convert", "--encoding=sjis"}, [](auto& o) { return o.inputEncoding == Encoding::Cp932; }, "sjis"},
+        {{"convert", "--output-encoding=utf-8-bom"},
+         [](auto& o) { return o.outputEncoding == Encoding::Utf8 && o.outputBom == true; }, "bom"},
+        {{"convert", "--output-encoding=cp932"},
+         [](auto& o) { return o.outputEncoding == Encoding::Cp932 && o.outputBom == false; }, "cp932 out"},
+        {{"convert", "-o", "x.csv", "a.csv", "-", "--", "-b.csv"},
+         [](auto& o) { return o.output == "x.csv" && o.files == std::vector<std::string>{"a.csv", "-", "-b.csv"}; },
+         "files"},
+        {{"convert", "--threads=3", "--no-progress"},
+         [](auto& o) { return o.threads == 3 && o.progress == false; }, "threads"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const CommandLine cl = parse(c.args);
+        ASSERT_EQ(cl.action, CommandLine::Action::Convert) << cl.error;
+        EXPECT_TRUE(c.holds(cl.convert));
+    }
+}
+
+TEST(Options, Errors)
+{
+    struct Case { std::vector<std::string> args; const char* message; };
+    const Case cases[] = {
+        {{"conv"}, "the command is convert or cell, not conv"},
+        {{"convert", "--lat"}, "missing value for --lat"},
+        {{"convert", "--lat="}, "bad value: --lat="},
+        {{"convert", "--format=decimal"}, "bad value: --format=decimal"},
+        {{"convert", "--threads=0"}, "bad value: --threads=0"},
+        {{"convert", "--delimiter=\""}, "bad value: --delimiter=\""},
+        {{"convert", "--encoding=latin1"}, "bad value: --encoding=latin1"},
+        {{"convert", "--jis=yes"}, "takes no value: --jis"},
+        {{"convert", "--frobnicate"}, "unknown option: --frobnicate"},
+        {{"cell", "--decimal"}, "unknown option: --decimal"},
+        {{"--help=fr"}, "--help takes ja or en"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        const CommandLine cl = parse(c.args);
+        EXPECT_EQ(cl.action, CommandLine::Action::Error);
+        EXPECT_EQ(cl.error, c.message);
+    }
+    EXPECT_EQ(parse({"convert", "--lat"}, Language::Japanese).error, "値がありません: --lat");
+}
+
+TEST(Options, HelpLanguageAndWarnings)
+{
+    struct Case { std::vector<std::string> args; Language env; CommandLine::Action action; Language language; };
+    const Case cases[] = {
+        {{}, Language::English, CommandLine::Action::Help, Language::English},
+        {{"--help"}, Language::Japanese, CommandLine::Action::Help, Language::Japanese},
+        {{"--help=en"}, Language::Japanese, CommandLine::Action::Help, Language::English},
+        {{"convert", "--help=ja"}, Language::English, CommandLine::Action::Help, Language::Japanese},
+        {{"cell", "-h", "--lang=ja"}, Language::English, CommandLine::Action::Help, Language::Japanese},
+        {{"--version"}, Language::English, CommandLine::Action::Version, Language::English},
+        {{"cell", "--lang=ja", "5339"}, Language::English, CommandLine::Action::Cell, Language::Japanese},
+    };
+    for (const Case& c : cases) {
+        const CommandLine cl = parse(c.args, c.env);
+        EXPECT_EQ(cl.action, c.action);
+        EXPECT_EQ(cl.language, c.language);
+    }
+    EXPECT_EQ(parse({"convert", "--tokyo", "--no-extension"}).warnings.size(), 1u);
+    EXPECT_TRUE(parse({"convert", "--tokyo"}).warnings.empty());
+    const CommandLine cell = parse({"cell", "--jis", "--tsv", "5339", "53394"});
+    EXPECT_TRUE(cell.cell.jis);
+    EXPECT_EQ(cell.cell.output, CellOutput::Tsv);
+    EXPECT_EQ(cell.cell.codes, (std::vector<std::string>{"5339", "53394"}));
+}
+
+} // namespace
+} // namespace mesh::cli
