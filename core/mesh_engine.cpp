@@ -33,6 +33,19 @@ double frac(double x)
     return x - std::trunc(x);
 }
 
+// One allocation for a text made of several pieces.
+std::u16string join(std::initializer_list<std::u16string_view> parts)
+{
+    std::size_t size = 0;
+    for (const auto p : parts)
+        size += p.size();
+    std::u16string out;
+    out.reserve(size);
+    for (const auto p : parts)
+        out.append(p);
+    return out;
+}
+
 } // namespace
 
 MeshEngine::MeshEngine(Edition edition, MeshForm& form, char16_t decimalSeparator)
@@ -64,7 +77,7 @@ void MeshEngine::calculateGuarded()
     const std::u16string latM = copy(s.IdoText, 4, 2);
     const std::u16string latS = copy(s.IdoText, 6, 2);
     const std::u16string latH = copy(s.IdoText, 8, 2);
-    form_.setText(Control::EditIdo, u" " + latD + u"°" + latM + u"'" + latS + u"." + latH + u"\"");
+    form_.setText(Control::EditIdo, join({u" ", latD, u"°", latM, u"'", latS, u".", latH, u"\""}));
     const double latitude =
         degreesFromParts(parseNumber(latD, sep), parseNumber(latM, sep), parseNumber(latS + latH, sep));
     requireFirstLevel(latitude * 1.5, "latitude");
@@ -76,7 +89,7 @@ void MeshEngine::calculateGuarded()
     const std::u16string lonM = copy(s.KeiText, 5, 2);
     const std::u16string lonS = copy(s.KeiText, 7, 2);
     const std::u16string lonH = copy(s.KeiText, 9, 2);
-    form_.setText(Control::EditKei, lonD + u"°" + lonM + u"'" + lonS + u"." + lonH + u"\"");
+    form_.setText(Control::EditKei, join({lonD, u"°", lonM, u"'", lonS, u".", lonH, u"\""}));
     const double longitude =
         degreesFromParts(parseNumber(lonD, sep), parseNumber(lonM, sep), parseNumber(lonS + lonH, sep));
     requireFirstLevel(longitude - 100, "longitude");
@@ -108,7 +121,7 @@ void MeshEngine::calculateGuarded()
     const std::u16string elevationText = s.Elevation >= 8000 ? std::u16string() : intToText(s.Elevation);
     form_.setText(Control::DispIkei1, summaryLine(latD, latM, latS, lonD, lonM, lonS, s.IdoDeg, s.KeiDeg));
     if (form_.checked(Box::CHK1))
-        form_.setText(Control::DispIkei1, form_.text(Control::DispIkei1) + u"," + elevationText);
+        form_.setText(Control::DispIkei1, join({form_.text(Control::DispIkei1), u",", elevationText}));
 
     // Every product is stored as a double before trunc: the digits of a position on a cell
     // edge depend on exactly these roundings.
@@ -130,8 +143,9 @@ void MeshEngine::calculateGuarded()
     s.KeiDeg = frac(s.KeiDeg) * 4;
     s.Kei4 = digit(s.KeiDeg);
 
-    s.StdCode = intToText(s.Ido1) + intToText(s.Kei1) + intToText(s.Ido2) + intToText(s.Kei2) +
-                intToText(s.Ido3) + intToText(s.Kei3);
+    s.StdCode.clear();
+    for (const std::int32_t part : {s.Ido1, s.Kei1, s.Ido2, s.Kei2, s.Ido3, s.Kei3})
+        appendInt(s.StdCode, part);
 
     DisplayCode();
 }
@@ -144,11 +158,11 @@ std::u16string MeshEngine::summaryLine(const std::u16string& latD, const std::u1
     // The separators are commas under every regional setting, also beside decimal commas.
     switch (state_.DispMode) {
     case 1:
-        return latD + u"." + latM + latS + u"," + lonD + u"." + lonM + lonS;
+        return join({latD, u".", latM, latS, u",", lonD, u".", lonM, lonS});
     case 2:
-        return latD + u"°" + latM + u"'" + latS + u"\"," + lonD + u"°" + lonM + u"'" + lonS + u"\"";
+        return join({latD, u"°", latM, u"'", latS, u"\",", lonD, u"°", lonM, u"'", lonS, u"\""});
     case 3:
-        return fourDecimals(latitude, decimalSeparator_) + u"," + fourDecimals(longitude, decimalSeparator_);
+        return join({fourDecimals(latitude, decimalSeparator_), u",", fourDecimals(longitude, decimalSeparator_)});
     default:
         return {};
     }
@@ -172,7 +186,7 @@ void MeshEngine::DisplayCode()
                           std::u16string_view mark) {
         label.assign(base);
         for (const std::int32_t d : digits)
-            label.append(intToText(d));
+            appendInt(label, d);
         label.append(mark).append(extension);
         form_.setText(c, label);
     };

@@ -55,7 +55,7 @@ std::u16string trim(std::u16string_view s)
     return std::u16string(s.substr(first, last - first));
 }
 
-std::u16string intToText(std::int64_t v)
+void appendInt(std::u16string& out, std::int64_t v)
 {
     // Work on the magnitude as unsigned so that the most negative value needs no special case.
     std::uint64_t magnitude = v < 0 ? 0 - static_cast<std::uint64_t>(v) : static_cast<std::uint64_t>(v);
@@ -67,7 +67,14 @@ std::u16string intToText(std::int64_t v)
     } while (magnitude != 0);
     if (v < 0)
         buffer[--at] = u'-';
-    return std::u16string(buffer + at, buffer + sizeof buffer / sizeof buffer[0]);
+    out.append(buffer + at, buffer + sizeof buffer / sizeof buffer[0]);
+}
+
+std::u16string intToText(std::int64_t v)
+{
+    std::u16string out;
+    appendInt(out, v);
+    return out;
 }
 
 std::u16string fromAscii(std::string_view s)

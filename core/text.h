@@ -25,6 +25,8 @@ std::u16string trim(std::u16string_view s);
 
 // Shortest decimal text, "-" in front of a negative number, no leading zeros.
 std::u16string intToText(std::int64_t v);
+// The same text appended to out, without a temporary.
+void appendInt(std::u16string& out, std::int64_t v);
 
 // ASCII-only conversions for messages and tests; other characters become '?'.
 std::u16string fromAscii(std::string_view s);
