@@ -16,6 +16,7 @@ struct EditionTexts {
 
     std::u16string_view importButtonName; // object name of the first top-row button
     std::u16string_view importCaption;    // empty for the picture button
+    std::u16string_view importPicture;    // ":/…" picture of that button; empty for the caption button
     std::u16string_view importHint;
 
     std::u16string_view edit1DesignText;      // shown until the first import or clear
@@ -30,9 +31,13 @@ struct EditionTexts {
 
     int startFormat; // the radio button selected at start: 1, 2 or 3
 
+    std::u16string_view programIcon; // ":/…" the tool's own icon: task bar, help window, error box
+
     std::u16string_view helpCaption; // Form2
     int helpClientWidth;
     int helpClientHeight;
+    int helpTextFontPx;              // Memo2; the window itself asks for 12 px
+    std::u16string_view helpText;    // ":/…" UTF-8 text resource shown in Memo2
 };
 
 } // namespace mesh::ui

@@ -4,7 +4,7 @@
 #include "clipboard.h"
 #include "error_box.h"
 #include "fonts.h"
-#include "placeholder_pictures.h"
+#include "pictures.h"
 #include "qt_text.h"
 #include "speed_button.h"
 #include "desktop_map.h"
@@ -12,12 +12,12 @@
 
 #include <QCheckBox>
 #include <QFrame>
+#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
 
 #include <limits>
-#include <optional>
 #include <utility>
 #include <variant>
 
@@ -70,7 +70,7 @@ struct TForm1::ControlSpec {
     // Speed buttons: where the caption or picture sits.
     SpeedButton::Placement placement = SpeedButton::Placement::Centre;
     int margin = 0;
-    std::optional<Picture> picture{};
+    QString picture{}; // ":/…" resource; empty: the caption shows
     Handler onClick = nullptr;
 };
 
@@ -103,19 +103,19 @@ std::vector<TForm1::ControlSpec> TForm1::design(const EditionTexts& ed)
         {.member = &TForm1::BtnImport, .name = toQString(ed.importButtonName), .geometry = {4, 2, 100, 26},
          .text = toQString(ed.importCaption), .hint = toQString(ed.importHint), .font = window,
          .placement = P::Bottom, .margin = 0,
-         .picture = ed.importCaption.empty() ? std::optional(Picture::Import) : std::nullopt,
+         .picture = toQString(ed.importPicture),
          .onClick = importClick},
         {.member = &TForm1::BtnKeyIn, .name = u"BtnKeyIn"_s, .geometry = {110, 2, 42, 26},
          .hint = u"緯度、経度、標高をキー入力後に計算させる"_s, .placement = P::Bottom, .margin = 2,
-         .picture = Picture::KeyIn, .onClick = &TForm1::BtnKeyInClick},
+         .picture = kKeyInPicture, .onClick = &TForm1::BtnKeyInClick},
         {.member = &TForm1::BtnClr, .name = u"BtnClr"_s, .geometry = {156, 2, 42, 26},
-         .hint = u"計算データをクリアする"_s, .placement = P::Bottom, .margin = 2, .picture = Picture::Clear,
+         .hint = u"計算データをクリアする"_s, .placement = P::Bottom, .margin = 2, .picture = kClearPicture,
          .onClick = &TForm1::BtnClrClick},
         {.member = &TForm1::BtnHelp, .name = u"BtnHelp"_s, .geometry = {203, 2, 42, 26},
-         .hint = u"説明書を読む"_s, .placement = P::Bottom, .margin = 2, .picture = Picture::Help,
+         .hint = u"説明書を読む"_s, .placement = P::Bottom, .margin = 2, .picture = kHelpPicture,
          .onClick = &TForm1::BtnHelpClick},
         {.member = &TForm1::BtnQuit, .name = u"BtnQuit"_s, .geometry = {250, 2, 42, 26},
-         .hint = u"終了する"_s, .placement = P::Bottom, .margin = 2, .picture = Picture::Quit,
+         .hint = u"終了する"_s, .placement = P::Bottom, .margin = 2, .picture = kQuitPicture,
          .onClick = &TForm1::BtnQuitClick},
 
         // Information line and position rows.
@@ -218,6 +218,7 @@ TForm1::TForm1(const EditionTexts& edition, Clipboard& clipboard, ErrorReporter&
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(toQString(edition.windowCaption));
+    setWindowIcon(QIcon(kWindowIcon));
     setFont(designFont(kPGothic, 15));
     setFixedSize(edition.clientWidth, kClientHeight);
     move(kWindowPlace);
@@ -267,8 +268,8 @@ TForm1::TForm1(const EditionTexts& edition, Clipboard& clipboard, ErrorReporter&
                            SpeedButton* button = this->*m;
                            button->setText(spec.text);
                            button->setPlacement(spec.placement, spec.margin);
-                           if (spec.picture)
-                               setPlaceholderPicture(*button, *spec.picture);
+                           if (!spec.picture.isEmpty())
+                               setButtonPicture(*button, spec.picture);
                        },
                        [&](QCheckBox* TForm1::*m) { (this->*m)->setText(spec.text); },
                        [&](QRadioButton* TForm1::*m) { (this->*m)->setText(spec.text); },

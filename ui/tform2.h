@@ -1,10 +1,12 @@
 // The help window: created hidden at start-up, shown by the main window's help button, and
-// only hidden again by its close box. Its text comes with the help issue of the work.
+// only hidden again by its close box. It shows the tool's help text in one editable memo.
 #pragma once
 
 #include "edition_texts.h"
 
 #include <QWidget>
+
+class QPlainTextEdit;
 
 namespace mesh::ui {
 
@@ -12,6 +14,15 @@ class TForm2 final : public QWidget {
     Q_OBJECT
 public:
     explicit TForm2(const EditionTexts& edition, QWidget* parent = nullptr);
+
+    QPlainTextEdit* memo() const { return Memo2; }
+
+private:
+    QPlainTextEdit* Memo2 = nullptr;
 };
+
+// The help text of a tool: the UTF-8 resource without the line end that closes the file.
+// Empty when the resource is missing.
+QString helpText(const EditionTexts& edition);
 
 } // namespace mesh::ui

@@ -13,6 +13,7 @@ inline constexpr ui::EditionTexts kEdition{
     .clientWidth = 295,
     .importButtonName = u"BtnGSI",
     .importCaption = u"地理院地図",
+    .importPicture = u"",
     .importHint = u"地理院地図で「情報をコピー」した後に、ここをクリック",
     .edit1DesignText = u"Address",
     .labelZahyoDesignText = u"WGS84",
@@ -23,9 +24,12 @@ inline constexpr ui::EditionTexts kEdition{
     .csvHint = u"22",
     .tabHint = u"22",
     .startFormat = 2,
+    .programIcon = u":/nordaq/icon.xpm",
     .helpCaption = u"使用説明",
     .helpClientWidth = 623,
     .helpClientHeight = 850,
+    .helpTextFontPx = 15,
+    .helpText = u":/nordaq/help.txt",
 };
 
 } // namespace mesh::nordaq

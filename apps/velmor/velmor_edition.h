@@ -13,6 +13,7 @@ inline constexpr ui::EditionTexts kEdition{
     .clientWidth = 298,
     .importButtonName = u"BtnKashmir",
     .importCaption = u"",
+    .importPicture = u":/velmor/import.xpm",
     .importHint = u"カシミール３Dで「情報をコピー」した後に、ここをクリック",
     .edit1DesignText = u"Position style",
     .labelZahyoDesignText = u"LabelZahyo",
@@ -23,9 +24,12 @@ inline constexpr ui::EditionTexts kEdition{
     .csvHint = u"左をカンマ区切りでコピー",
     .tabHint = u"左をタブ区切りでコピー",
     .startFormat = 1,
+    .programIcon = u":/velmor/icon.xpm",
     .helpCaption = u"使用説明",
     .helpClientWidth = 575,
     .helpClientHeight = 850,
+    .helpTextFontPx = 13,
+    .helpText = u":/velmor/help.txt",
 };
 
 } // namespace mesh::velmor

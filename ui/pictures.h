@@ -1,0 +1,20 @@
+// The pictures of the windows: XPM resources of our own, shown at their own sizes.
+#pragma once
+
+#include <QString>
+
+namespace mesh::ui {
+
+class SpeedButton;
+
+// The four top-row pictures shared by both tools, and the main window's icon of the islands.
+inline const QString kKeyInPicture = QStringLiteral(":/pictures/keyin.xpm"); // 16 × 16
+inline const QString kClearPicture = QStringLiteral(":/pictures/clear.xpm"); // 16 × 16
+inline const QString kHelpPicture = QStringLiteral(":/pictures/help.xpm");   // 20 × 20
+inline const QString kQuitPicture = QStringLiteral(":/pictures/quit.xpm");   // 20 × 20
+inline const QString kWindowIcon = QStringLiteral(":/pictures/islands.xpm"); // 32 × 32
+
+// Gives the button the picture at the picture's own size, never scaled to the button.
+void setButtonPicture(SpeedButton& button, const QString& resource);
+
+} // namespace mesh::ui
