@@ -1,18 +1,26 @@
 // The four-decimal fixed-point text: worked positions, the ends of the double range, and a
-// comparison with the same digit procedure run on hardware 80-bit arithmetic.
+// comparison with the same digit procedure run on hardware 80-bit arithmetic; the 64-bit integer
+// route of its decimal image at the roundings' edges and against the big-integer route.
 #include "number.h"
+#include "number_format_detail.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cfloat>
 #include <cinttypes>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <iomanip>
 #include <limits>
+#include <optional>
 #include <random>
+#include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -202,6 +210,366 @@ TEST(FourDecimals, AgreesWithHardwareExtendedArithmetic) {
     }
     EXPECT_EQ(failures, 0);
 #endif
+}
+
+using mesh::detail::DecimalImage;
+using mesh::detail::Uint128;
+
+// Expected products worked out with exact integer arithmetic: the carries between the 32-bit
+// partial products are where a hand-made wide multiply goes wrong.
+TEST(FourDecimalsWideProduct, WorkedProducts) {
+    struct Product {
+        std::uint64_t a;
+        std::uint64_t b;
+        Uint128 expected;
+    };
+    constexpr std::uint64_t kMax = ~std::uint64_t{0};
+    const Product cases[] = {
+        {0, 0, {0, 0}},
+        {1, kMax, {0, kMax}},
+        {kMax, kMax, {0xFFFF'FFFF'FFFF'FFFE, 1}},
+        {0x1'0000'0000, 0x1'0000'0000, {1, 0}},
+        {0xFFFF'FFFF, 0xFFFF'FFFF, {0, 0xFFFF'FFFE'0000'0001}},
+        {0x8000'0000'0000'0000, 2, {1, 0}},
+        {0x8000'0000'0000'0000, 0x8000'0000'0000'0000, {0x4000'0000'0000'0000, 0}},
+        {0xFFFF'FFFF'0000'0000, 0xFFFF'FFFF, {0xFFFF'FFFE, 0x1'0000'0000}},
+        {0xFFFF'FFFF, 0xFFFF'FFFF'0000'0000, {0xFFFF'FFFE, 0x1'0000'0000}},
+        {0xFFFF'FFFF'0000'0001, kMax, {0xFFFF'FFFF'0000'0000, 0xFFFF'FFFF}},
+        {0x1234'5678'9ABC'DEF0, 0x0FED'CBA9'8765'4321, {0x0121'FA00'AD77'D742, 0x2236'D88F'E561'8CF0}},
+        // The largest significand of a double times 5^27, the widest product of the decimal image.
+        {0x1F'FFFF'FFFF'FFFF, 0x6765'C793'FA10'079D, {0xC'ECB8'F27F'4200, 0x8C3A'386C'05EF'F863}},
+        {0x10'0000'0000'0000, 0x6765'C793'FA10'079D, {0x6'765C'793F'A100, 0x79D0'0000'0000'0000}},
+    };
+    for (const Product& c : cases) {
+        SCOPED_TRACE(testing::Message() << std::hex << c.a << " * " << c.b);
+        const Uint128 p = mesh::detail::multiplyWide(c.a, c.b);
+        EXPECT_EQ(p.high, c.expected.high);
+        EXPECT_EQ(p.low, c.expected.low);
+    }
+}
+
+#ifdef __SIZEOF_INT128__
+TEST(FourDecimalsWideProduct, AgreesWithTheCompilersWideIntegers) {
+    __extension__ typedef unsigned __int128 Wide;
+    std::mt19937_64 rng(7);
+    // Random words, and words with long runs of ones in either half, where the carries pile up.
+    const auto word = [&rng] {
+        switch (rng() % 4) {
+        case 0:
+            return rng();
+        case 1:
+            return rng() | 0xFFFF'FFFF'0000'0000;
+        case 2:
+            return rng() | 0x0000'0000'FFFF'FFFF;
+        default:
+            return ~std::uint64_t{0} >> (rng() % 64);
+        }
+    };
+    for (int i = 0; i < 1'000'000; ++i) {
+        const std::uint64_t a = word();
+        const std::uint64_t b = word();
+        const Wide expected = static_cast<Wide>(a) * b;
+        const Uint128 p = mesh::detail::multiplyWide(a, b);
+        ASSERT_TRUE(p.high == static_cast<std::uint64_t>(expected >> 64) && p.low == static_cast<std::uint64_t>(expected))
+            << std::hex << a << " * " << b;
+    }
+}
+#endif
+
+// The digit estimate of the four-decimal text, k = floor(e * 19728 / 65536) + 1 for |x| in
+// [2^e, 2^(e+1)), and the scale n = 18 - k of the decimal image.
+int scaleOfExponent(int e) { return 18 - (static_cast<int>(std::floor(e * 19728 / 65536.0)) + 1); }
+
+// The binary exponents e whose doubles take the scale 10^n.
+std::vector<int> exponentsOfScale(int n) {
+    std::vector<int> exponents;
+    for (int e = -200; e <= 200; ++e) {
+        if (scaleOfExponent(e) == n) {
+            exponents.push_back(e);
+        }
+    }
+    return exponents;
+}
+
+// The double significand * 2^(e - 52), significand in [2^52, 2^53).
+double fromSignificand(std::uint64_t significand, int e) { return std::ldexp(static_cast<double>(significand), e - 52); }
+
+std::uint64_t powerOfFive(int n) {
+    std::uint64_t p = 1;
+    for (int i = 0; i < n; ++i) {
+        p *= 5;
+    }
+    return p;
+}
+
+// The bits of M * 5^n below its 64 leading ones: what the first rounding of the image drops.
+int droppedBits(std::uint64_t significand, int n) {
+    const Uint128 p = mesh::detail::multiplyWide(significand, powerOfFive(n));
+    return p.high == 0 ? 0 : std::bit_width(p.high);
+}
+
+// The inverse of an odd number modulo 2^64 (Newton's iteration doubles the correct bits).
+std::uint64_t inverseOfOdd(std::uint64_t a) {
+    std::uint64_t inverse = a; // right in the low 3 bits
+    for (int i = 0; i < 5; ++i) {
+        inverse *= 2 - a * inverse;
+    }
+    return inverse;
+}
+
+// The significands in [2^52, 2^53) whose product M * 5^n drops exactly d bits.
+std::pair<std::uint64_t, std::uint64_t> significandsDropping(int n, int d) {
+    // The first significand whose product drops at least `bits` bits (droppedBits grows with M).
+    const auto firstDropping = [n](int bits) {
+        std::uint64_t low = std::uint64_t{1} << 52;
+        std::uint64_t high = std::uint64_t{1} << 53; // dropping at least `bits`, or past the end
+        while (low < high) {
+            const std::uint64_t middle = low + (high - low) / 2;
+            if (droppedBits(middle, n) >= bits) {
+                high = middle;
+            } else {
+                low = middle + 1;
+            }
+        }
+        return low;
+    };
+    return {firstDropping(d), firstDropping(d + 1) - 1};
+}
+
+// The drop counts of scale 5^n: a product of a 53-bit significand spans one doubling, so two at most.
+std::vector<int> dropCounts(int n) {
+    const int smallest = droppedBits(std::uint64_t{1} << 52, n);
+    const int largest = droppedBits((std::uint64_t{1} << 53) - 1, n);
+    return smallest == largest ? std::vector<int>{smallest} : std::vector<int>{smallest, largest};
+}
+
+// A random significand whose product M * 5^n drops d bits and ends in the given low bits (at most
+// 52 of them): since 5^n is odd, M's low bits are those bits divided by 5^n modulo 2^width, and
+// the significands with them step by 2^width. Nothing when none of them drops d bits.
+std::optional<std::uint64_t> significandWithProductEnding(std::mt19937_64& rng, int n, int d, std::uint64_t ending,
+                                                          int width) {
+    const auto [first, last] = significandsDropping(n, d);
+    const std::uint64_t mask = (std::uint64_t{1} << width) - 1;
+    const std::uint64_t low = (ending * inverseOfOdd(powerOfFive(n))) & mask;
+    const std::uint64_t start = first + ((low - first) & mask);
+    if (first > last || start > last) {
+        return std::nullopt;
+    }
+    const std::uint64_t choices = ((last - start) >> width) + 1;
+    return start + ((rng() % choices) << width);
+}
+
+std::string describe(double x) {
+    std::ostringstream out;
+    out << std::hexfloat << x << std::defaultfloat << " (" << std::setprecision(17) << x << ")";
+    return out.str();
+}
+
+std::string describe(const DecimalImage& image) {
+    return std::to_string(image.digits) + " k " + std::to_string(image.k);
+}
+
+#if LDBL_MANT_DIG == 64
+// Steps 1 to 3 of hardwareFourDecimals alone: the 18-digit image and its digit count.
+DecimalImage hardwareImage(double x) {
+    int e2 = 0;
+    std::frexp(x, &e2);
+    const long e = e2 - 1;
+    long k = static_cast<long>(std::floor(static_cast<double>(e * 19728) / 65536.0)) + 1;
+    const long n = 18 - k;
+    long double power = 1;
+    for (long i = 0; i < std::labs(n); ++i) {
+        power *= 10; // exact while n <= 27
+    }
+    long double y = n >= 0 ? std::rint(std::fabs(static_cast<long double>(x)) * power)
+                           : std::rint(std::fabs(static_cast<long double>(x)) / power);
+    if (y >= 1e18L) {
+        y = std::rint(y / 10.0L);
+        ++k;
+    }
+    return {static_cast<std::uint64_t>(y), k};
+}
+#endif
+
+// The 64-bit integer route takes x and gives the image of the big-integer route and, where long
+// double is the 80-bit format, of the hardware; the text is the hardware's text.
+testing::AssertionResult fastRouteAgrees(double x) {
+    const std::optional<DecimalImage> fast = mesh::detail::decimalImageFast(x);
+    if (!fast) {
+        return testing::AssertionFailure() << describe(x) << " is not taken by the 64-bit route";
+    }
+    const DecimalImage exact = mesh::detail::decimalImageExact(x);
+    if (*fast != exact) {
+        return testing::AssertionFailure() << describe(x) << ": 64-bit route " << describe(*fast)
+                                           << ", big integers " << describe(exact);
+    }
+#if LDBL_MANT_DIG == 64
+    const DecimalImage hardware = hardwareImage(x);
+    if (*fast != hardware) {
+        return testing::AssertionFailure() << describe(x) << ": 64-bit route " << describe(*fast) << ", hardware "
+                                           << describe(hardware);
+    }
+    const std::string text = ascii(fourDecimals(x, u'.'));
+    if (text != hardwareFourDecimals(x)) {
+        return testing::AssertionFailure() << describe(x) << ": " << text << " expected " << hardwareFourDecimals(x);
+    }
+#endif
+    return testing::AssertionSuccess();
+}
+
+// The first rounding, of M * 5^n to 64 bits: dropped bits exactly a half (ties to even, with the
+// kept bits odd and even) and one unit either side of it, for every scale that drops any bits.
+TEST(FourDecimalsFastPath, FirstRoundingTiesAndTheirNeighbours) {
+    std::mt19937_64 rng(11);
+    for (int n = 5; n <= 27; ++n) {
+        for (const int d : dropCounts(n)) {
+            if (d == 0) {
+                continue;
+            }
+            const std::uint64_t half = std::uint64_t{1} << (d - 1);
+            for (const int e : exponentsOfScale(n)) {
+                for (int draw = 0; draw < 20; ++draw) {
+                    for (const std::uint64_t keptBit : {0, 1}) {
+                        for (const std::uint64_t rest : {half - 1, half, half + 1}) {
+                            const std::optional<std::uint64_t> significand =
+                                significandWithProductEnding(rng, n, d, (keptBit << d) | rest, std::min(d + 1, 52));
+                            if (!significand) {
+                                continue;
+                            }
+                            const double x = fromSignificand(*significand, e);
+                            SCOPED_TRACE(testing::Message() << "n " << n << " dropped " << d << " rest " << rest);
+                            ASSERT_TRUE(fastRouteAgrees(x));
+                            ASSERT_TRUE(fastRouteAgrees(-x));
+                            ASSERT_TRUE(fastRouteAgrees(std::nextafter(x, 0.0)));
+                            ASSERT_TRUE(fastRouteAgrees(std::nextafter(x, INFINITY)));
+                        }
+                    }
+                }
+            }
+        }
+    }
+}
+
+// The second rounding, to a whole number: |x| * 10^n exactly a half above a whole number, and
+// values the first rounding lifts onto the half, lowers onto it, or leaves just short of it
+// (the dropped bits one unit below, at, or above a half of the first rounding's step), with the
+// whole part odd and even. Scales whose fraction is wider than a significand cannot be steered
+// bit by bit and are left to the random comparison.
+TEST(FourDecimalsFastPath, SecondRoundingTiesLiftedAndLowered) {
+    std::mt19937_64 rng(13);
+    for (int n = 0; n <= 27; ++n) {
+        for (const int e : exponentsOfScale(n)) {
+            const int fraction = 52 - n - e; // bits of |x| * 10^n = M * 5^n * 2^(n + e - 52) below the point
+            if (fraction < 1 || fraction > 51) {
+                continue;
+            }
+            const std::uint64_t half = std::uint64_t{1} << (fraction - 1);
+            for (const int d : dropCounts(n)) {
+                if (d >= fraction) {
+                    continue; // the first rounding already gives a whole number
+                }
+                const std::uint64_t firstHalf = d == 0 ? 0 : std::uint64_t{1} << (d - 1);
+                for (int draw = 0; draw < 10; ++draw) {
+                    for (const std::uint64_t wholeBit : {0, 1}) {
+                        for (const std::uint64_t offset : {std::uint64_t{0}, std::uint64_t{1}, firstHalf - 1, firstHalf, firstHalf + 1}) {
+                            for (const std::uint64_t rest : {half + offset, half - offset}) {
+                                const std::optional<std::uint64_t> significand =
+                                    significandWithProductEnding(rng, n, d, (wholeBit << fraction) | rest, fraction + 1);
+                                if (!significand) {
+                                    continue;
+                                }
+                                const double x = fromSignificand(*significand, e);
+                                SCOPED_TRACE(testing::Message() << "n " << n << " dropped " << d << " rest " << rest);
+                                ASSERT_TRUE(fastRouteAgrees(x));
+                                ASSERT_TRUE(fastRouteAgrees(-x));
+                            }
+                        }
+                    }
+                }
+            }
+        }
+    }
+}
+
+// Images at 10^18, where the digit estimate was one short and step 3 divides by ten: the doubles
+// nearest 10^k and the next few hundred above them (their last image digit runs through 0 to 9,
+// so the division's ties to even come up), and a few below, which stay under 10^18.
+TEST(FourDecimalsFastPath, ImagesAtTenTo18) {
+    for (int k = -9; k <= 18; ++k) {
+        const double nearest = std::stod("1e" + std::to_string(k));
+        SCOPED_TRACE(testing::Message() << "10^" << k);
+        double x = nearest;
+        for (int i = 0; i < 8; ++i) {
+            x = std::nextafter(x, 0.0);
+        }
+        for (int i = 0; i < 8 + 300; ++i) {
+            ASSERT_TRUE(fastRouteAgrees(x));
+            x = std::nextafter(x, INFINITY);
+        }
+    }
+}
+
+// The ends of the 64-bit route: n = 0 from 2^57 up to 2^60, n = 27 from 2^-33 up to 2^-29, and
+// each scale's first and last doubles; the doubles beyond (n = -1 and n = 28) go to big integers.
+TEST(FourDecimalsFastPath, EndsOfTheRange) {
+    struct End {
+        const char* name;
+        double x;
+        bool fast;
+        std::uint64_t digits;
+        std::int64_t k;
+    };
+    const End ends[] = {
+        // Worked out with exact rational arithmetic.
+        {"2^57, first of n = 0", 0x1p57, true, 144115188075855872, 18},
+        {"below 2^57, last of n = 1", std::nextafter(0x1p57, 0.0), true, 144115188075855856, 18},
+        {"below 2^60, last of n = 0", std::nextafter(0x1p60, 0.0), true, 115292150460684685, 19},
+        {"2^60, first of n = -1", 0x1p60, false, 115292150460684698, 19},
+        {"2^-33, first of n = 27", 0x1p-33, true, 116415321826934814, -9},
+        {"below 2^-33, last of n = 28", std::nextafter(0x1p-33, 0.0), false, 116415321826934802, -9},
+        {"below 2^-29, last of n = 27", std::nextafter(0x1p-29, 0.0), true, 186264514923095682, -8},
+        {"2^-29, first of n = 26", 0x1p-29, true, 186264514923095703, -8},
+    };
+    for (const End& end : ends) {
+        SCOPED_TRACE(end.name);
+        const DecimalImage expected{end.digits, end.k};
+        EXPECT_EQ(mesh::detail::decimalImageExact(end.x), expected) << describe(mesh::detail::decimalImageExact(end.x));
+        EXPECT_EQ(mesh::detail::decimalImageFast(end.x).has_value(), end.fast);
+        if (end.fast) {
+            EXPECT_TRUE(fastRouteAgrees(end.x));
+        }
+    }
+    EXPECT_EQ(ascii(fourDecimals(0x1p57, u'.')), "144115188075855872.0000");
+    EXPECT_EQ(ascii(fourDecimals(std::nextafter(0x1p60, 0.0), u'.')), "1152921504606846850.0000");
+    EXPECT_EQ(ascii(fourDecimals(0x1p60, u'.')), "1152921504606846980.0000");
+
+    for (int n = -1; n <= 28; ++n) {
+        SCOPED_TRACE(testing::Message() << "n " << n);
+        for (const int e : exponentsOfScale(n)) {
+            for (const double first : {std::ldexp(1.0, e), std::nextafter(std::ldexp(1.0, e + 1), 0.0)}) {
+                for (const double x : {first, std::nextafter(first, 0.0), std::nextafter(first, INFINITY)}) {
+                    if (scaleOfExponent(std::ilogb(x)) == n) {
+                        if (n >= 0 && n <= 27) {
+                            EXPECT_TRUE(fastRouteAgrees(x));
+                        } else {
+                            EXPECT_FALSE(mesh::detail::decimalImageFast(x).has_value()) << describe(x);
+                        }
+                    }
+                }
+            }
+        }
+    }
+}
+
+// Random doubles over the whole range of the 64-bit route, |x| from 2^-33 to 2^60, against the big
+// integers (and the hardware where long double is the 80-bit format).
+TEST(FourDecimalsFastPath, AgreesWithBigIntegersAcrossTheRange) {
+    std::mt19937_64 rng(17);
+    for (int i = 0; i < 3'000'000; ++i) {
+        const std::uint64_t exponent = 1023 - 33 + rng() % 93; // 2^-33 .. 2^60
+        const double x = std::bit_cast<double>((rng() & 0x800F'FFFF'FFFF'FFFF) | (exponent << 52));
+        ASSERT_TRUE(fastRouteAgrees(x));
+    }
 }
 
 } // namespace
