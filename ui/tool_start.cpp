@@ -7,6 +7,7 @@
 #include "qt_text.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <QLocale>
 
 namespace mesh::ui {
@@ -30,6 +31,9 @@ int runTool(int argc, char** argv, const EditionTexts& edition)
     // The program name names the window class; the application title is kept for the error box
     // only, because an application display name would be appended to every window title.
     QCoreApplication::setApplicationName(toQString(edition.programName));
+    // The tool's own icon for every window that has none of its own: the help window and the
+    // error box. The main window carries the islands.
+    QApplication::setWindowIcon(QIcon(toQString(edition.programIcon)));
     registerFontSubstitutes();
 
     SystemClipboard clipboard;
