@@ -7,6 +7,7 @@
 #include <cfloat>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -74,8 +75,33 @@ void BM_FourDecimals(benchmark::State& state, double x) {
         benchmark::DoNotOptimize(mesh::fourDecimals(x, u'.'));
     }
 }
+// Everyday magnitudes, |x| from 2^-33 to 2^60, take the 64-bit integer route; the rest the big
+// integers.
 BENCHMARK_CAPTURE(BM_FourDecimals, position, 37.20708888888889);
+BENCHMARK_CAPTURE(BM_FourDecimals, longitude, 139.4308388888889);
+BENCHMARK_CAPTURE(BM_FourDecimals, below_one, -0.00005);
+BENCHMARK_CAPTURE(BM_FourDecimals, one_digit_short, 12.5); // the image reaches 10^18 and is divided by ten
+BENCHMARK_CAPTURE(BM_FourDecimals, above_the_integer_route, 1e20);
+BENCHMARK_CAPTURE(BM_FourDecimals, below_the_integer_route, 1e-11);
 BENCHMARK_CAPTURE(BM_FourDecimals, smallest_subnormal, 4.9406564584124654e-324);
 BENCHMARK_CAPTURE(BM_FourDecimals, largest, DBL_MAX);
+
+// A keyboard entry's two texts for positions spread over the whole range of latitudes and
+// longitudes, so that no single value's branches are learnt.
+void BM_FourDecimalsPositions(benchmark::State& state) {
+    std::vector<double> positions;
+    std::uint64_t seed = 12345;
+    for (int i = 0; i < 1024; ++i) {
+        seed = seed * 6364136223846793005 + 1442695040888963407;
+        const double unit = static_cast<double>(seed >> 11) * 0x1p-53;
+        positions.push_back(i % 2 == 0 ? unit * 180 - 90 : unit * 360 - 180);
+    }
+    std::size_t i = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(mesh::fourDecimals(positions[i], u'.'));
+        i = (i + 1) % positions.size();
+    }
+}
+BENCHMARK(BM_FourDecimalsPositions);
 
 } // namespace
