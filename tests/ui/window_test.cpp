@@ -37,6 +37,7 @@ private slots:
     void boxChangedFromCode();
     void helpButton_data();
     void helpButton();
+    void quitButton_data();
     void quitButton();
 };
 
@@ -448,9 +449,17 @@ void WindowTest::helpButton()
     QVERIFY(tool.errors.boxes.empty());
 }
 
+void WindowTest::quitButton_data()
+{
+    QTest::addColumn<QString>("edition");
+    QTest::newRow("nordaq") << "nordaq";
+    QTest::newRow("velmor") << "velmor";
+}
+
 void WindowTest::quitButton()
 {
-    Tool tool(nordaq::kEdition);
+    QFETCH(QString, edition);
+    Tool tool(edition);
     tool.form().show();
     tool.click("BtnHelp");
 
