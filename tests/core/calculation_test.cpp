@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
 
 namespace mesh::test {
 namespace {
@@ -136,92 +135,31 @@ struct Snapshot {
 
 TEST(Calculation, AFailureChangesOnlyWhatCameBeforeIt)
 {
+    // The step that fails; everything before it is done, everything after keeps its value.
+    enum class Failing { Latitude, Longitude, Elevation };
     struct Case {
         const char* name;
         const char* ido;
         const char* kei;
         const char* elv;
-        std::function<void(Snapshot&)> expectedChanges;
+        Failing failing;
+        const char* paddedIdo;
+        const char* paddedKei; // only a calculation that reached the longitude pads it
+        const char* keiBox;
     };
     const Case cases[] = {
-        {"latitude piece", "3a.12", "140", "500",
-         [](Snapshot& s) {
-             s.state.IdoText = u"3a.120000";
-             s.state.KeiText = u"140";
-             s.state.ElvText = u"500";
-             s.texts[Control::EditIdo] = kBad;
-         }},
-        {"longitude piece", "36", "1x0", "500",
-         [](Snapshot& s) {
-             s.state.IdoText = u"360000000";
-             s.state.IdoDeg = 36.0;
-             s.state.KeiText = u"1x00000000";
-             s.state.ElvText = u"500";
-             s.texts[Control::EditIdo] = kBad;
-             s.texts[Control::EditKei] = "1x0°00'00.00\"";
-         }},
-        {"elevation text", "36", "140", "1137m",
-         [](Snapshot& s) {
-             s.state.IdoText = u"360000000";
-             s.state.IdoDeg = 36.0;
-             s.state.KeiText = u"1400000000";
-             s.state.KeiDeg = 140.0;
-             s.state.ElvText = u"1137m";
-             s.texts[Control::EditIdo] = kBad;
-             s.texts[Control::EditKei] = "140°00'00.00\"";
-             s.texts[Control::EditElv] = "1137m";
-         }},
-        {"elevation with a thousands separator", "36", "140", "1,137",
-         [](Snapshot& s) {
-             s.state.IdoText = u"360000000";
-             s.state.IdoDeg = 36.0;
-             s.state.KeiText = u"1400000000";
-             s.state.KeiDeg = 140.0;
-             s.state.ElvText = u"1,137";
-             s.texts[Control::EditIdo] = kBad;
-             s.texts[Control::EditKei] = "140°00'00.00\"";
-             s.texts[Control::EditElv] = "1,137";
-         }},
+        {"latitude piece", "3a.12", "140", "500", Failing::Latitude, "3a.120000", "140", nullptr},
+        {"longitude piece", "36", "1x0", "500", Failing::Longitude, "360000000", "1x00000000", "1x0°00'00.00\""},
+        {"elevation text", "36", "140", "1137m", Failing::Elevation, "360000000", "1400000000", "140°00'00.00\""},
+        {"elevation with a thousands separator", "36", "140", "1,137", Failing::Elevation, "360000000",
+         "1400000000", "140°00'00.00\""},
         // Degrees whose first-level part is no 32-bit integer fail where they are computed.
-        {"latitude seconds 1e99", "00.001e99", "140", "500",
-         [](Snapshot& s) {
-             s.state.IdoText = u"00.001e99";
-             s.state.KeiText = u"140";
-             s.state.ElvText = u"500";
-             s.texts[Control::EditIdo] = kBad;
-         }},
-        {"longitude seconds 1e99", "36", "000.001e99", "500",
-         [](Snapshot& s) {
-             s.state.IdoText = u"360000000";
-             s.state.IdoDeg = 36.0;
-             s.state.KeiText = u"000.001e99";
-             s.state.ElvText = u"500";
-             s.texts[Control::EditIdo] = kBad;
-             s.texts[Control::EditKei] = "000°00'1e.99\"";
-         }},
+        {"latitude seconds 1e99", "00.001e99", "140", "500", Failing::Latitude, "00.001e99", "140", nullptr},
+        {"longitude seconds 1e99", "36", "000.001e99", "500", Failing::Longitude, "360000000", "000.001e99",
+         "000°00'1e.99\""},
         // A rounded elevation outside 32 bits, and one outside 64 bits.
-        {"elevation 3e9", "36", "140", "3e9",
-         [](Snapshot& s) {
-             s.state.IdoText = u"360000000";
-             s.state.IdoDeg = 36.0;
-             s.state.KeiText = u"1400000000";
-             s.state.KeiDeg = 140.0;
-             s.state.ElvText = u"3e9";
-             s.texts[Control::EditIdo] = kBad;
-             s.texts[Control::EditKei] = "140°00'00.00\"";
-             s.texts[Control::EditElv] = "3e9";
-         }},
-        {"elevation 1e19", "36", "140", "1e19",
-         [](Snapshot& s) {
-             s.state.IdoText = u"360000000";
-             s.state.IdoDeg = 36.0;
-             s.state.KeiText = u"1400000000";
-             s.state.KeiDeg = 140.0;
-             s.state.ElvText = u"1e19";
-             s.texts[Control::EditIdo] = kBad;
-             s.texts[Control::EditKei] = "140°00'00.00\"";
-             s.texts[Control::EditElv] = "1e19";
-         }},
+        {"elevation 3e9", "36", "140", "3e9", Failing::Elevation, "360000000", "1400000000", "140°00'00.00\""},
+        {"elevation 1e19", "36", "140", "1e19", Failing::Elevation, "360000000", "1400000000", "140°00'00.00\""},
     };
     for (const Edition edition : {Edition::Nordaq, Edition::Velmor}) {
         for (const Case& c : cases) {
@@ -229,7 +167,18 @@ TEST(Calculation, AFailureChangesOnlyWhatCameBeforeIt)
             Window w(edition, 2);
             w.calculate("37.122552", "139.255102", "1137");
             Snapshot expected = Snapshot::of(w);
-            c.expectedChanges(expected);
+            expected.state.IdoText = fromUtf8(c.paddedIdo);
+            expected.state.KeiText = fromUtf8(c.paddedKei);
+            expected.state.ElvText = fromUtf8(c.elv);
+            expected.texts[Control::EditIdo] = kBad;
+            if (c.failing != Failing::Latitude) {
+                expected.state.IdoDeg = 36.0;
+                expected.texts[Control::EditKei] = c.keiBox;
+            }
+            if (c.failing == Failing::Elevation) {
+                expected.state.KeiDeg = 140.0;
+                expected.texts[Control::EditElv] = c.elv;
+            }
             w.calculate(c.ido, c.kei, c.elv);
             const Snapshot actual = Snapshot::of(w);
             EXPECT_EQ(actual.texts, expected.texts);
