@@ -57,7 +57,9 @@ struct Batch {
     Columns columns;
     std::string text;
     std::vector<Record> records;
-    std::string output;   // in the output encoding
+    ByteBuffer utf8;      // the records out, in UTF-8
+    std::string encoded;  // the same in another output encoding
+    bool isEncoded = false;
     std::string messages; // for standard error
     std::uint64_t rows = 0;
     std::uint64_t failed = 0;
@@ -68,11 +70,14 @@ struct Batch {
     {
         text.clear();
         records.clear();
-        output.clear();
+        utf8.clear();
+        encoded.clear();
+        isEncoded = false;
         messages.clear();
         rows = failed = consumed = 0;
         fileSize.reset();
     }
+    std::string_view output() const { return isEncoded ? std::string_view(encoded) : utf8.view(); }
 };
 
 std::string quoted(std::string_view text)
@@ -108,35 +113,35 @@ public:
 
     void process(Batch& b)
     {
-        std::string& out = encoder_ ? utf8_ : b.output;
+        ByteBuffer& out = b.utf8;
         out.clear();
         const char delim = options_.delimiter;
+        const std::string_view delimiter(&delim, 1);
         for (const Record& r : b.records) {
             const std::string_view record = std::string_view(b.text).substr(r.offset, r.length);
             out.append(record);
             if (r.header) {
                 for (const std::string_view name : kAddedColumns) {
-                    out += delim;
-                    appendField(out, name, delim);
+                    out.append(delimiter);
+                    std::string field;
+                    appendField(field, name, delim);
+                    out.append(field);
                 }
             } else {
                 ++b.rows;
-                if (!convertRecord(record, r, b)) {
+                if (!convertRecord(record, r, b))
                     ++b.failed;
-                }
-                for (const std::u16string* t : {&texts_.latitude, &texts_.longitude, &texts_.elevation, &texts_.line}) {
-                    out += delim;
-                    appendField(out, *t, delim);
-                }
-                for (const std::u16string& code : texts_.codes) {
-                    out += delim;
-                    appendField(out, code, delim);
+                for (const std::u16string_view text : row_) {
+                    out.append(delimiter);
+                    appendField(out, text, delim);
                 }
             }
             out.append(r.end == LineEnd::CrLf ? "\r\n" : "\n");
         }
-        if (encoder_)
-            encoder_->encode(utf8_, b.output);
+        if (encoder_) {
+            encoder_->encode(out.view(), b.encoded);
+            b.isEncoded = true;
+        }
     }
 
 private:
@@ -144,7 +149,7 @@ private:
     {
         const Columns& c = b.columns;
         if (r.openQuote) {
-            failRow(texts_);
+            failRow(row_);
             report(b, r, tr(lang_, "引用符が閉じないまま入力が終わりました", "the input ends inside quotes"));
             return false;
         }
@@ -168,14 +173,14 @@ private:
             fields_[2].clear();
         for (int k = 0; k < 3; ++k) {
             if (!found[k]) {
-                failRow(texts_);
+                failRow(row_);
                 report(b, r,
                        std::string(tr(lang_, "列がありません: ", "no such column: ")) + numberText(wanted[k] + 1));
                 return false;
             }
         }
 
-        const RowFault fault = converter_.convert(fields_[0], fields_[1], fields_[2], texts_);
+        const RowFault fault = converter_.convert(fields_[0], fields_[1], fields_[2], row_);
         switch (fault) {
         case RowFault::None:
             return true;
@@ -223,10 +228,9 @@ private:
     const std::vector<std::string>& names_;
     RowConverter converter_;
     std::unique_ptr<Encoder> encoder_;
-    std::string utf8_;
     std::string scratch_;
     std::u16string fields_[3];
-    RowTexts texts_;
+    RowView row_;
 };
 
 // Puts finished batches out, in order, with their messages and the progress line.
@@ -244,7 +248,7 @@ public:
         if (ioError_)
             return;
         try {
-            out_.write(b.output);
+            out_.write(b.output());
             if (!b.messages.empty())
                 message(b.messages);
             showProgress(b);

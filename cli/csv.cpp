@@ -1,6 +1,7 @@
 // Comma- and tab-separated records: the record end, the fields, the quoting.
 #include "csv.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace mesh::cli {
@@ -147,25 +148,32 @@ void appendField(std::string& out, std::string_view field, char delimiter)
     out += '"';
 }
 
-void appendField(std::string& out, std::u16string_view field, char delimiter)
+namespace {
+
+// Writes one field as UTF-8 at p, which has room for field.size() × 3 + 2 bytes (three bytes a
+// unit at most, a doubled quote is two units' worth, and the two enclosing quotes); returns
+// where it ends.
+char* writeField(char* p, std::u16string_view field, char delimiter)
 {
-    // One pass into a buffer with room for the worst case (three bytes a unit, every quote
-    // doubled, and the two enclosing quotes), then one append: this runs ten times a record.
-    // The opening quote's place is kept free and used only when a character asks for quotes.
-    char small[512];
-    std::string large;
-    const std::size_t room = field.size() * 3 + 2;
-    char* const base = room <= sizeof small ? small : (large.resize(room), large.data());
-    char* p = base + 1;
     bool quote = false;
+    bool ascii = true;
+    for (const char16_t c : field) {
+        ascii = ascii && c < 0x80;
+        quote = quote || (c < 0x80 && needsQuotes(static_cast<char>(c), delimiter));
+    }
+    if (ascii && !quote) {
+        // Codes, elevations and most summary lines: one byte a unit, nothing to escape.
+        for (const char16_t c : field)
+            *p++ = static_cast<char>(c);
+        return p;
+    }
+    if (quote)
+        *p++ = '"';
     for (std::size_t i = 0; i < field.size(); ++i) {
         char32_t c = field[i];
         if (c < 0x80) {
-            if (needsQuotes(static_cast<char>(c), delimiter)) {
-                quote = true;
-                if (c == u'"')
-                    *p++ = '"';
-            }
+            if (c == u'"')
+                *p++ = '"';
             *p++ = static_cast<char>(c);
         } else if (c < 0x800) {
             *p++ = static_cast<char>(0xC0 | (c >> 6));
@@ -185,13 +193,34 @@ void appendField(std::string& out, std::u16string_view field, char delimiter)
             *p++ = static_cast<char>(0x80 | (c & 0x3F));
         }
     }
-    if (quote) {
-        *base = '"';
+    if (quote)
         *p++ = '"';
-        out.append(base, static_cast<std::size_t>(p - base));
-    } else {
-        out.append(base + 1, static_cast<std::size_t>(p - base - 1));
-    }
+    return p;
+}
+
+} // namespace
+
+void appendField(std::string& out, std::u16string_view field, char delimiter)
+{
+    const std::size_t start = out.size();
+    out.resize(start + field.size() * 3 + 2);
+    char* const end = writeField(out.data() + start, field, delimiter);
+    out.resize(static_cast<std::size_t>(end - out.data()));
+}
+
+void appendField(ByteBuffer& out, std::u16string_view field, char delimiter)
+{
+    out.commit(writeField(out.room(field.size() * 3 + 2), field, delimiter));
+}
+
+void ByteBuffer::grow(std::size_t n)
+{
+    const std::size_t capacity = std::max(capacity_ * 2, size_ + n + 4096);
+    auto data = std::make_unique_for_overwrite<char[]>(capacity);
+    if (size_ != 0)
+        std::memcpy(data.get(), data_.get(), size_);
+    data_ = std::move(data);
+    capacity_ = capacity;
 }
 
 void decodeUtf8(std::string_view s, std::u16string& out)

@@ -4,6 +4,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -63,11 +65,40 @@ private:
 // Every field of a record, unquoted (for a header).
 std::vector<std::string> splitFields(std::string_view record, char delimiter);
 
+// Bytes appended at the end, without the zero-filling of a string that grows: the output of a
+// batch of records, written ten fields a record.
+class ByteBuffer {
+public:
+    std::string_view view() const { return {data_.get(), size_}; }
+    void clear() { size_ = 0; }
+    // Room for n more bytes: write them at the returned place, then commit where they end.
+    char* room(std::size_t n)
+    {
+        if (capacity_ - size_ < n)
+            grow(n);
+        return data_.get() + size_;
+    }
+    void commit(const char* end) { size_ = static_cast<std::size_t>(end - data_.get()); }
+    void append(std::string_view s)
+    {
+        char* p = room(s.size());
+        std::memcpy(p, s.data(), s.size());
+        size_ += s.size();
+    }
+
+private:
+    void grow(std::size_t n);
+    std::unique_ptr<char[]> data_;
+    std::size_t size_ = 0;
+    std::size_t capacity_ = 0;
+};
+
 // Appends one field, quoted when it holds the delimiter, a double quote, a carriage return or a
 // line feed (and then with every double quote doubled).
 void appendField(std::string& out, std::string_view field, char delimiter);
 // The same for UTF-16 text, written as UTF-8 (a lone surrogate becomes U+FFFD).
 void appendField(std::string& out, std::u16string_view field, char delimiter);
+void appendField(ByteBuffer& out, std::u16string_view field, char delimiter);
 
 // UTF-8 to UTF-16 into a buffer that is reused from record to record; the same result as the
 // engine's fromUtf8 (each byte that starts no valid character becomes U+FFFD).

@@ -3,6 +3,7 @@
 
 #include "big_uint.h"
 
+#include <cfloat>
 #include <cmath>
 
 namespace mesh::cli {
@@ -30,6 +31,28 @@ std::int64_t DecimalDegrees::floorTimes(std::int64_t factor) const
 
 double DecimalDegrees::nearestDouble() const
 {
+    // Up to 15 significant digits and 22 decimals (GPS columns have 6 to 8): the digits and 10^n
+    // are exact doubles, so one division rounds the exact quotient once, as required (where
+    // double arithmetic has no excess precision).
+#if defined(FLT_EVAL_METHOD) && FLT_EVAL_METHOD == 0
+    if (fraction.size() <= 22) {
+        std::uint64_t digits = static_cast<std::uint64_t>(whole);
+        bool exact = true;
+        for (const char c : fraction) {
+            digits = digits * 10 + static_cast<std::uint64_t>(c - '0');
+            if (digits >= (std::uint64_t{1} << 53)) {
+                exact = false;
+                break;
+            }
+        }
+        if (exact) {
+            static constexpr double kPowersOfTen[23] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                                        1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                                        1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+            return static_cast<double>(digits) / kPowersOfTen[fraction.size()];
+        }
+    }
+#endif
     BigUint numerator(static_cast<std::uint64_t>(whole));
     std::size_t places = 0;
     for (; places < fraction.size() && places < kKeptFraction; ++places)

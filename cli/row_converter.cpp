@@ -121,6 +121,12 @@ void failRow(RowTexts& out)
         c.clear();
 }
 
+void failRow(RowView& out)
+{
+    out.fill({});
+    out[0] = kBadData;
+}
+
 RowConverter::RowConverter(const ConvertSettings& settings)
     : settings_(settings), engine_(Edition::Velmor, form_, kSeparator)
 {
@@ -145,7 +151,7 @@ void RowConverter::startFresh()
         form_.setText(static_cast<Control>(c), {});
 }
 
-RowFault RowConverter::runWindow(RowTexts& out)
+RowFault RowConverter::runWindow(RowView& out)
 {
     // The keyboard button runs the calculation and then the code display once more; after a
     // successful calculation that second display writes the same labels again, and a failed row
@@ -164,37 +170,57 @@ RowFault RowConverter::runWindow(RowTexts& out)
     return RowFault::Elevation;
 }
 
-void RowConverter::readWindow(RowTexts& out) const
+void RowConverter::readWindow(RowView& out) const
 {
-    out.latitude = form_.view(Control::EditIdo);
-    out.longitude = form_.view(Control::EditKei);
-    out.elevation = form_.view(Control::EditElv);
-    out.line = form_.view(Control::DispIkei1);
+    out[0] = form_.view(Control::EditIdo);
+    out[1] = form_.view(Control::EditKei);
+    out[2] = form_.view(Control::EditElv);
+    out[3] = form_.view(Control::DispIkei1);
     readCodes(out);
 }
 
-void RowConverter::readCodes(RowTexts& out) const
+void RowConverter::readCodes(RowView& out) const
 {
     for (std::size_t i = 0; i < 6; ++i)
-        out.codes[i] = form_.view(kCodeLabels[i]);
+        out[4 + i] = form_.view(kCodeLabels[i]);
 }
 
-std::u16string RowConverter::extension() const
+void RowConverter::strictCodes(jis::QuarterCell q, RowView& out)
 {
-    // The standard code's label is the standard code followed by the extension.
+    // The extension is what the window put after the standard code.
     const std::u16string& label = form_.view(Control::LabelStd);
-    return label.substr(std::min(label.size(), engine_.state().StdCode.size()));
+    const std::u16string_view ext = std::u16string_view(label).substr(std::min(label.size(), engine_.state().StdCode.size()));
+    const auto codes = jis::codesOf(q, jis::TwofoldForm::EvenDigits);
+    for (std::size_t i = 0; i < 6; ++i) {
+        codes_[i].assign(codes[i].begin(), codes[i].end());
+        codes_[i] += ext;
+        out[4 + i] = codes_[i];
+    }
 }
 
 RowFault RowConverter::convert(std::u16string_view latitude, std::u16string_view longitude,
                                std::u16string_view elevation, RowTexts& out)
+{
+    RowView view;
+    const RowFault fault = convert(latitude, longitude, elevation, view);
+    out.latitude = view[0];
+    out.longitude = view[1];
+    out.elevation = view[2];
+    out.line = view[3];
+    for (std::size_t i = 0; i < 6; ++i)
+        out.codes[i] = view[4 + i];
+    return fault;
+}
+
+RowFault RowConverter::convert(std::u16string_view latitude, std::u16string_view longitude,
+                               std::u16string_view elevation, RowView& out)
 {
     return settings_.decimal ? decimalRow(latitude, longitude, elevation, out)
                              : keyboardRow(latitude, longitude, elevation, out);
 }
 
 RowFault RowConverter::keyboardRow(std::u16string_view latitude, std::u16string_view longitude,
-                                   std::u16string_view elevation, RowTexts& out)
+                                   std::u16string_view elevation, RowView& out)
 {
     startFresh();
     MeshState& s = engine_.state();
@@ -215,15 +241,12 @@ RowFault RowConverter::keyboardRow(std::u16string_view latitude, std::u16string_
         failRow(out);
         return RowFault::Area;
     }
-    const std::u16string ext = extension();
-    const auto codes = jis::codesOf(q, jis::TwofoldForm::EvenDigits);
-    for (std::size_t i = 0; i < 6; ++i)
-        out.codes[i] = fromAscii(codes[i]) + ext;
+    strictCodes(q, out);
     return RowFault::None;
 }
 
 RowFault RowConverter::decimalRow(std::u16string_view latitude, std::u16string_view longitude,
-                                  std::u16string_view elevation, RowTexts& out)
+                                  std::u16string_view elevation, RowView& out)
 {
     const auto lat = readDecimalDegrees(latitude, kLatitudeLimit);
     if (!lat) {
@@ -252,10 +275,15 @@ RowFault RowConverter::decimalRow(std::u16string_view latitude, std::u16string_v
     if (settings_.format == 3) {
         // Decimal degrees on the line come from the value, not from the cut hundredths; what
         // follows the second comma (the elevation) stays as the calculation wrote it.
-        const std::size_t first = out.line.find(u',');
-        const std::size_t second = first == std::u16string::npos ? first : out.line.find(u',', first + 1);
-        const std::u16string tail = second == std::u16string::npos ? std::u16string() : out.line.substr(second);
-        out.line = fourDecimals(latDegrees, kSeparator) + u"," + fourDecimals(lonDegrees, kSeparator) + tail;
+        const std::u16string_view line = out[3];
+        const std::size_t first = line.find(u',');
+        const std::size_t second = first == std::u16string_view::npos ? first : line.find(u',', first + 1);
+        line_ = fourDecimals(latDegrees, kSeparator);
+        line_ += u',';
+        line_ += fourDecimals(lonDegrees, kSeparator);
+        if (second != std::u16string_view::npos)
+            line_ += line.substr(second);
+        out[3] = line_;
     }
 
     if (settings_.jis) {
@@ -265,10 +293,7 @@ RowFault RowConverter::decimalRow(std::u16string_view latitude, std::u16string_v
             failRow(out);
             return RowFault::Area;
         }
-        const std::u16string ext = extension();
-        const auto codes = jis::codesOf(q, jis::TwofoldForm::EvenDigits);
-        for (std::size_t i = 0; i < 6; ++i)
-            out.codes[i] = fromAscii(codes[i]) + ext;
+        strictCodes(q, out);
         return RowFault::None;
     }
 

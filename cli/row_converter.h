@@ -1,6 +1,7 @@
 // One position to the texts of a fresh main window: the conversion of one record of `convert`.
 #pragma once
 
+#include "jis_mesh.h"
 #include "mesh_engine.h"
 #include "row_form.h"
 
@@ -30,6 +31,9 @@ struct RowTexts {
     std::array<std::u16string, 6> codes; // second level, 5×, 2×, standard, half, quarter
 };
 
+// The same ten texts as views: into the converter's window, valid until its next conversion.
+using RowView = std::array<std::u16string_view, 10>;
+
 enum class RowFault {
     None,
     Latitude,   // the latitude text cannot be read
@@ -51,24 +55,31 @@ public:
     // "不正データです" and every other text is empty.
     RowFault convert(std::u16string_view latitude, std::u16string_view longitude, std::u16string_view elevation,
                      RowTexts& out);
+    // The same without copying the texts.
+    RowFault convert(std::u16string_view latitude, std::u16string_view longitude, std::u16string_view elevation,
+                     RowView& out);
 
 private:
     void startFresh();
-    RowFault runWindow(RowTexts& out);
+    RowFault runWindow(RowView& out);
     RowFault keyboardRow(std::u16string_view latitude, std::u16string_view longitude, std::u16string_view elevation,
-                         RowTexts& out);
+                         RowView& out);
     RowFault decimalRow(std::u16string_view latitude, std::u16string_view longitude, std::u16string_view elevation,
-                        RowTexts& out);
-    void readWindow(RowTexts& out) const;
-    void readCodes(RowTexts& out) const;
-    std::u16string extension() const;
+                        RowView& out);
+    void readWindow(RowView& out) const;
+    void readCodes(RowView& out) const;
+    void strictCodes(jis::QuarterCell q, RowView& out);
 
     ConvertSettings settings_;
     RowForm form_;
     MeshEngine engine_;
     MeshState fresh_;
+    std::u16string line_;                 // a summary line of decimal degrees
+    std::array<std::u16string, 6> codes_; // strict codes
 };
 
+// A failed row: the window's error text in the latitude, every other text empty.
 void failRow(RowTexts& out);
+void failRow(RowView& out);
 
 } // namespace mesh::cli

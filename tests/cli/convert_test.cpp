@@ -250,7 +250,9 @@ TEST(Convert, ThreadsAndReadSizesChangeNothing)
         };
         input += toUtf8(intToText(a / 3600)) + "°" + two(a % 3600 / 60) + "'" + two(a % 60) + "\",";
         input += n % 997 == 0 ? "bad" : toUtf8(intToText(b / 3600)) + "°" + two(b % 3600 / 60) + "'" + two(b % 60);
-        input += "," + toUtf8(intToText(n % 4000)) + (n % 3 == 0 ? "\r\n" : "\n");
+        input += ',';
+        input += toUtf8(intToText(n % 4000));
+        input += n % 3 == 0 ? "\r\n" : "\n";
     }
     MemoryIo one;
     one.standardInput = input;

@@ -7,7 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <cmath>
 #include <random>
+#include <vector>
 
 namespace mesh::cli {
 namespace {
@@ -89,6 +91,56 @@ TEST(DecimalDegrees, NearestDoubleOfKnownTexts)
         const auto d = readDecimalDegrees(fromUtf8(c.text), 180);
         ASSERT_TRUE(d);
         EXPECT_EQ(std::bit_cast<std::uint64_t>(d->nearestDouble()), std::bit_cast<std::uint64_t>(c.value));
+    }
+}
+
+// The exact decimal text of m × 2^e (e < 0): m × 5^-e, with the point -e places from the right.
+std::string exactDecimal(std::uint64_t m, int e)
+{
+    std::vector<int> digits; // least significant first
+    for (; m != 0; m /= 10)
+        digits.push_back(static_cast<int>(m % 10));
+    for (int k = 0; k < -e; ++k) {
+        int carry = 0;
+        for (int& d : digits) {
+            const int v = d * 5 + carry;
+            d = v % 10;
+            carry = v / 10;
+        }
+        for (; carry != 0; carry /= 10)
+            digits.push_back(carry % 10);
+    }
+    while (digits.size() <= static_cast<std::size_t>(-e))
+        digits.push_back(0);
+    std::string text;
+    for (std::size_t i = digits.size(); i-- > 0;) {
+        text += static_cast<char>('0' + digits[i]);
+        if (i == static_cast<std::size_t>(-e))
+            text += '.';
+    }
+    return text;
+}
+
+TEST(DecimalDegrees, LongTextsRoundExactlyIncludingTies)
+{
+    // Doubles from 1 to 256 written out exactly (some fifty decimals), the midpoints to their
+    // neighbours (a tie goes to the even one), and the midpoints with a last digit more (up).
+    std::mt19937_64 random(13);
+    std::uniform_int_distribution<std::uint64_t> significand(std::uint64_t{1} << 52, (std::uint64_t{1} << 53) - 2);
+    std::uniform_int_distribution<int> exponent(-52, -45);
+    for (int n = 0; n < 3000; ++n) {
+        const std::uint64_t m = significand(random);
+        const int e = exponent(random);
+        const auto value = [&](const std::string& text) {
+            const auto d = readDecimalDegrees(fromUtf8(text), 256);
+            EXPECT_TRUE(d) << text;
+            return d ? d->nearestDouble() : 0.0;
+        };
+        const std::string exact = exactDecimal(m, e);
+        const std::string midpoint = exactDecimal(2 * m + 1, e - 1);
+        ASSERT_EQ(value(exact), std::ldexp(static_cast<double>(m), e)) << exact;
+        ASSERT_EQ(value(midpoint), std::ldexp(static_cast<double>(m % 2 == 0 ? m : m + 1), e)) << midpoint;
+        ASSERT_EQ(value(midpoint + "0000000001"), std::ldexp(static_cast<double>(m + 1), e)) << midpoint;
     }
 }
 
