@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# Figures for the real meshcode program on real files: rows per second and peak memory for
+# one million rows and for three million (the memory stays flat). Prints figures; never fails
+# on them. Usage: bench/meshcode_file_bench.sh [path/to/meshcode] [extra convert options...]
+set -euo pipefail
+meshcode=${1:-build/apps/meshcode/meshcode}
+shift || true
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+# Positions over Japan in the window's notation, with an elevation: the same rows every time.
+make_rows() {
+  awk -v n="$1" 'BEGIN {
+    s = 20240611
+    for (i = 0; i < n; i++) {
+      s = (s * 1103515245 + 12345) % 2147483648; lat = 7200000 + s % 9360000
+      s = (s * 1103515245 + 12345) % 2147483648; lon = 43920000 + s % 11520000
+      printf "%02d°%02d'"'"'%02d.%02d\",%03d°%02d'"'"'%02d.%02d\",%d\n", \
+        int(lat / 360000), int(lat % 360000 / 6000), int(lat % 6000 / 100), lat % 100, \
+        int(lon / 360000), int(lon % 360000 / 6000), int(lon % 6000 / 100), lon % 100, s % 3800
+    }
+  }' > "$2"
+}
+
+echo "machine: $(nproc) processors, load average $(cut -d' ' -f1-3 /proc/loadavg)"
+for millions in 1 3; do
+  file=$work/rows$millions.csv
+  make_rows $((millions * 1000000)) "$file"
+  for threads in 1 0; do
+    args=(convert --elv=3 --no-progress "$@")
+    [ "$threads" != 0 ] && args+=(--threads="$threads")
+    start=$(date +%s.%N)
+    if [ -x /usr/bin/time ]; then
+      /usr/bin/time -f "%U %S %M" -o "$work/time" "$meshcode" "${args[@]}" "$file" > "$work/out.csv" || true
+      read -r user sys rss < "$work/time"
+    else
+      "$meshcode" "${args[@]}" "$file" > "$work/out.csv" || true
+      user=0 sys=0 rss=0
+    fi
+    end=$(date +%s.%N)
+    rows=$(wc -l < "$work/out.csv")
+    awk -v m="$millions" -v t="$threads" -v b="$start" -v e="$end" -v u="$user" -v s="$sys" -v r="$rss" -v n="$rows" \
+      'BEGIN { w = e - b; printf "%dM rows, threads %s: %.2f s wall, %.2f s CPU, %.0f rows/s wall, %.0f rows/s per CPU second, peak RSS %.1f MB, %d rows out\n",
+               m, (t == 0 ? "per processor" : t), w, u + s, n / w, n / (u + s), r / 1024, n }'
+  done
+done
