@@ -555,6 +555,7 @@ private:
         const std::optional<std::uint64_t> size = source->size();
         std::string raw(kBlockSize, '\0');
         std::string buf;
+        std::string head;
         std::unique_ptr<Decoder> decoder;
         RecordSplitter splitter(o_.delimiter);
         std::uint64_t line = 1;
@@ -616,18 +617,32 @@ private:
             }
             const bool eof = n == 0;
             const std::string_view block(raw.data(), n);
+            consumed += n;
             if (first) {
+                // The encoding is told from what comes first: a few bytes at least, so that a
+                // byte order mark cut between two reads is still seen whole.
+                head.append(block);
+                if (head.size() < 4 && !eof)
+                    continue;
                 first = false;
-                const bool bom = block.substr(0, 3) == kUtf8Bom;
-                const Encoding enc = o_.inputEncoding.value_or(bom || looksLikeUtf8(block) ? Encoding::Utf8
-                                                                                              : Encoding::Cp932);
+                const std::string_view h(head);
+                if (!o_.inputEncoding && (h.substr(0, 2) == "\xFF\xFE" || h.substr(0, 2) == "\xFE\xFF")) {
+                    error(displayName(names_[f], lang_) + ": " +
+                          std::string(tr(lang_, "UTF-16 は読めません。UTF-8 か Shift_JIS の CSV で保存してください",
+                                         "UTF-16 cannot be read; save the file as UTF-8 or Shift_JIS CSV")));
+                    status_ = 2;
+                    return;
+                }
+                const bool bom = h.substr(0, 3) == kUtf8Bom;
+                const Encoding enc =
+                    o_.inputEncoding.value_or(bom || looksLikeUtf8(h) ? Encoding::Utf8 : Encoding::Cp932);
                 decoder = Decoder::make(enc);
                 startOutput(enc, bom);
-                decoder->decode(enc == Encoding::Utf8 && bom ? block.substr(3) : block, eof, buf);
+                decoder->decode(enc == Encoding::Utf8 && bom ? h.substr(3) : h, eof, buf);
+                head = std::string();
             } else {
                 decoder->decode(block, eof, buf);
             }
-            consumed += n;
 
             std::size_t start = 0;
             bool stop = false;

@@ -39,9 +39,10 @@ convert
                          書きます。列を名前で選ぶとこの指定も付きます
     --tsv                タブ区切り (ほかの一文字は --delimiter=文字)
     --encoding=auto|utf-8|cp932
-                         入力の文字コード。auto (既定) は、BOM で始まるか最初の 1 MB が
-                         正しい UTF-8 なら UTF-8、そうでなければ Shift_JIS (CP932、日本語の
-                         表計算ソフトが CSV を保存する形)。小数点はつねに "."
+                         入力の文字コード。auto (既定) は、BOM で始まるか最初に読んだ部分
+                         (1 MB まで) が正しい UTF-8 なら UTF-8、そうでなければ Shift_JIS
+                         (CP932、日本語の表計算ソフトが CSV を保存する形)。UTF-16 は
+                         読めません。小数点はつねに "."
 
   画面のチェックボックスとラジオボタンにあたるもの
     --format=dms|dd.mmss|dd.dddd
@@ -134,9 +135,9 @@ convert
     --tsv                tab-separated records (--delimiter=C for any other single character)
     --encoding=auto|utf-8|cp932
                          the input's encoding. auto (the default) takes UTF-8 when the input
-                         begins with a byte order mark or its first megabyte is valid UTF-8, and
-                         Shift_JIS otherwise (CP932, as Japanese spreadsheets save CSV). The
-                         decimal separator is always "."
+                         begins with a byte order mark or what is read first (up to a megabyte)
+                         is valid UTF-8, and Shift_JIS otherwise (CP932, as Japanese spreadsheets
+                         save CSV). UTF-16 is not read. The decimal separator is always "."
 
   What the window's check boxes and radio buttons choose
     --format=dms|dd.mmss|dd.dddd

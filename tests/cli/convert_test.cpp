@@ -220,6 +220,25 @@ TEST(Convert, EncodingsInAndOut)
     }
 }
 
+TEST(Convert, AByteOrderMarkCutBetweenReadsAndUtf16)
+{
+    const std::string bom(kUtf8Bom);
+    for (const std::size_t readSize : {1, 2, 3}) {
+        SCOPED_TRACE(readSize);
+        MemoryIo io;
+        io.readSize = readSize;
+        io.standardInput = bom + "37°12'25.52\",139°25'51.02\",1137\n";
+        EXPECT_EQ(io.run({"convert", "--elv=3"}), 0);
+        EXPECT_EQ(io.out, bom + "37°12'25.52\",139°25'51.02\",1137," + kExample + "\n");
+    }
+    MemoryIo io;
+    io.files["u.txt"] = std::string("\xFF\xFE" "3\0" "7\0", 6);
+    io.files["a.csv"] = "37°12'25.52\",139°25'51.02\",1137\n";
+    EXPECT_EQ(io.run({"convert", "--elv=3", "u.txt", "a.csv"}), 2);
+    EXPECT_EQ(io.out, "37°12'25.52\",139°25'51.02\",1137," + kExample + "\n");
+    EXPECT_EQ(io.err, "meshcode: u.txt: UTF-16 cannot be read; save the file as UTF-8 or Shift_JIS CSV\n");
+}
+
 TEST(Convert, OutputFiles)
 {
     MemoryIo io;
