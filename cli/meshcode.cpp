@@ -7,6 +7,8 @@
 #include "io.h"
 #include "options.h"
 
+#include <exception>
+
 namespace mesh::cli {
 
 int run(const std::vector<std::string>& args, Io& io)
@@ -33,6 +35,13 @@ int run(const std::vector<std::string>& args, Io& io)
         }
     } catch (const IoError&) {
         return 2; // standard output or error is gone; nothing is left to tell
+    } catch (const std::exception& e) {
+        // Out of memory, or a C library without the Shift_JIS conversion.
+        try {
+            io.standardError().write(std::string("meshcode: ") + e.what() + "\n");
+        } catch (const IoError&) {
+        }
+        return 2;
     }
     return 2;
 }
