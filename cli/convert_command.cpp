@@ -80,6 +80,8 @@ struct Batch {
     std::string_view output() const { return isEncoded ? std::string_view(encoded) : utf8.view(); }
 };
 
+// A text from the input, shortened and with its control characters written out, so that a
+// message stays on one line and sends nothing to the terminal.
 std::string quoted(std::string_view text)
 {
     std::string out = "\"";
@@ -87,7 +89,23 @@ std::string quoted(std::string_view text)
     std::size_t n = std::min(text.size(), kQuotedLength);
     while (n < text.size() && n > 0 && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80)
         --n;
-    out.append(text.substr(0, n));
+    static constexpr char kHex[] = "0123456789abcdef";
+    for (const char c : text.substr(0, n)) {
+        const auto u = static_cast<unsigned char>(c);
+        if (c == '\n') {
+            out += "\\n";
+        } else if (c == '\r') {
+            out += "\\r";
+        } else if (c == '\t') {
+            out += "\\t";
+        } else if (u < 0x20 || u == 0x7F) {
+            out += "\\x";
+            out += kHex[u >> 4];
+            out += kHex[u & 0xF];
+        } else {
+            out += c;
+        }
+    }
     if (n < text.size())
         out += "...";
     out += '"';
