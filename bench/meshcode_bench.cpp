@@ -150,6 +150,16 @@ double peakResidentMegabytes()
     return static_cast<double>(usage.ru_maxrss) / 1024.0; // kilobytes on Linux
 }
 
+// User and system time of every thread of the process so far, in seconds. On a machine that
+// other work keeps busy, rows per CPU second say more than rows per second of the clock.
+double processCpuSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
 // One run of `meshcode convert` over generated rows; arg 0 the rows in millions, arg 1 the
 // threads (0: one per processor), arg 2 decimal degrees (1) or the window's notation (0),
 // arg 3 strict codes.
@@ -165,6 +175,7 @@ void BM_Convert(benchmark::State& state)
     if (state.range(3) != 0)
         args.push_back("--jis");
     std::uint64_t written = 0;
+    const double cpuBefore = processCpuSeconds();
     for (auto _ : state) {
         BenchIo io(rows, state.range(2) != 0);
         const int status = mesh::cli::run(args, io);
@@ -172,6 +183,8 @@ void BM_Convert(benchmark::State& state)
             state.SkipWithError("convert failed");
         written = io.out.bytes;
     }
+    const double cpu = processCpuSeconds() - cpuBefore;
+    state.counters["rows_per_cpu_s"] = static_cast<double>(state.iterations() * rows) / cpu;
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * rows));
     state.counters["rows_per_s"] =
         benchmark::Counter(static_cast<double>(state.iterations() * rows), benchmark::Counter::kIsRate);
