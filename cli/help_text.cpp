@@ -31,7 +31,8 @@ convert
     -d, --decimal        度の小数 (GPS や GIS の 35.681236、139.767125)。緯度 0 以上 90 未満、
                          経度 0 以上 200 未満。コードはその値そのものから求めます。
                          北緯・東経の欄は南西向きに百分の一秒へ切り捨てて表示します (表示の
-                         位置も同じ区画に入ります)。dd.dddd の座標表示は値そのものの小数 4 桁
+                         位置は、厳密な計算では値と同じ区画に入ります)。dd.dddd の座標表示は
+                         値そのものの小数 4 桁
     --lat=列  --lon=列  --elv=列
                          緯度・経度・標高の列: 1 からの番号か見出しの名前
                          (既定は 1、2、標高なし)
@@ -125,8 +126,9 @@ convert
     -d, --decimal        decimal degrees as GPS and GIS write them (35.681236, 139.767125),
                          latitude 0 to below 90, longitude 0 to below 200. The codes come from
                          the value itself. The boxes show it cut to hundredths of a second toward
-                         the south-west, so the shown position lies in the same cells; the
-                         dd.dddd summary line shows the value itself with four decimals
+                         the south-west, so the shown position lies in the same cells as the
+                         value in exact arithmetic; the dd.dddd summary line shows the value
+                         itself with four decimals
     --lat=COL  --lon=COL  --elv=COL
                          the columns of latitude, longitude and elevation: a number from 1, or a
                          name in the header (defaults: 1, 2 and no elevation)

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 namespace mesh::cli {
 namespace {
 
@@ -125,6 +127,36 @@ TEST(RowConverter, WhatFails)
     EXPECT_EQ(convert(settings(false, false), "05°00'00", "105°00'00", "").fault, RowFault::None);
     EXPECT_EQ(convert(settings(false, false), "°5°1225", "139°00'00", "").fault, RowFault::None);
     EXPECT_EQ(convert(settings(true, false), "0", "0", "").fault, RowFault::None);
+}
+
+TEST(RowConverter, TheBoxesOfADecimalPositionLieInItsCells)
+{
+    // Cut toward the south-west to whole hundredths, the boxes' position has the value's strict
+    // codes: typed back, it gives the same six codes.
+    std::mt19937_64 random(17);
+    std::uniform_int_distribution<std::int64_t> latDigits(20'000'000'000, 45'999'999'999); // 9 decimals
+    std::uniform_int_distribution<std::int64_t> lonDigits(122'000'000'000, 153'999'999'999);
+    RowConverter fromDecimal(settings(true, true, 2, true, false));
+    RowConverter fromBoxes(settings(false, true, 2, true, false));
+    const auto text = [](std::int64_t nano) {
+        std::u16string fraction = intToText(nano % 1'000'000'000);
+        fraction.insert(0, 9 - fraction.size(), u'0');
+        return intToText(nano / 1'000'000'000) + u"." + fraction;
+    };
+    RowTexts decimal;
+    RowTexts typed;
+    for (int n = 0; n < 20000; ++n) {
+        std::int64_t lat = latDigits(random);
+        std::int64_t lon = lonDigits(random);
+        if (n % 2 == 0) {
+            // Just below an edge: a quarter cell's edge minus a few billionths of a degree.
+            lat = (lat / 3'125'000 + 1) * 3'125'000 - n % 7;   // 1/320° = 0.003125°
+            lon = (lon / 3'125'000 + 1) * 3'125'000 - n % 5;
+        }
+        ASSERT_EQ(fromDecimal.convert(text(lat), text(lon), u"", decimal), RowFault::None);
+        ASSERT_EQ(fromBoxes.convert(decimal.latitude, decimal.longitude, u"", typed), RowFault::None);
+        ASSERT_EQ(decimal.codes, typed.codes) << toUtf8(text(lat)) << " " << toUtf8(text(lon));
+    }
 }
 
 } // namespace
