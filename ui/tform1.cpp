@@ -224,9 +224,9 @@ TForm1::TForm1(const EditionTexts& edition, Clipboard& clipboard, ErrorReporter&
     move(kWindowPlace);
 
     const std::vector<ControlSpec> controls = design(edition);
-    for (const ControlSpec& spec : controls) {
-        QWidget* parentWidget = spec.parent == Parent::Panel1 ? static_cast<QWidget*>(Panel1)
-                              : spec.parent == Parent::Panel2 ? static_cast<QWidget*>(Panel2)
+    for (const ControlSpec& row : controls) {
+        QWidget* parentWidget = row.parent == Parent::Panel1 ? static_cast<QWidget*>(Panel1)
+                              : row.parent == Parent::Panel2 ? static_cast<QWidget*>(Panel2)
                                                               : this;
         QWidget* widget = std::visit(
             [&](auto member) -> QWidget* {
@@ -235,14 +235,14 @@ TForm1::TForm1(const EditionTexts& edition, Clipboard& clipboard, ErrorReporter&
                 this->*member = w;
                 return w;
             },
-            spec.member);
-        widget->setObjectName(spec.name);
-        widget->setGeometry(spec.geometry);
-        if (!spec.hint.isEmpty())
-            widget->setToolTip(spec.hint);
-        if (!spec.font.face.isEmpty()) {
-            QFont font = designFont(spec.font.face, spec.font.px, spec.font.bold);
-            font.setFixedPitch(spec.font.fixedPitch);
+            row.member);
+        widget->setObjectName(row.name);
+        widget->setGeometry(row.geometry);
+        if (!row.hint.isEmpty())
+            widget->setToolTip(row.hint);
+        if (!row.font.face.isEmpty()) {
+            QFont font = designFont(row.font.face, row.font.px, row.font.bold);
+            font.setFixedPitch(row.font.fixedPitch);
             widget->setFont(font);
         }
         std::visit(Overloaded{
@@ -250,14 +250,14 @@ TForm1::TForm1(const EditionTexts& edition, Clipboard& clipboard, ErrorReporter&
                            QLineEdit* edit = this->*m;
                            // No edit box limits the length of its text.
                            edit->setMaxLength(std::numeric_limits<int>::max());
-                           edit->setText(spec.text);
+                           edit->setText(row.text);
                        },
                        [&](QLabel* TForm1::*m) {
                            QLabel* label = this->*m;
                            label->setTextFormat(Qt::PlainText);
-                           label->setAlignment(spec.alignment);
-                           label->setText(spec.text);
-                           if (spec.white) {
+                           label->setAlignment(row.alignment);
+                           label->setText(row.text);
+                           if (row.white) {
                                QPalette palette = label->palette();
                                palette.setColor(QPalette::Window, Qt::white);
                                label->setPalette(palette);
@@ -266,20 +266,20 @@ TForm1::TForm1(const EditionTexts& edition, Clipboard& clipboard, ErrorReporter&
                        },
                        [&](SpeedButton* TForm1::*m) {
                            SpeedButton* button = this->*m;
-                           button->setText(spec.text);
-                           button->setPlacement(spec.placement, spec.margin);
-                           if (!spec.picture.isEmpty())
-                               setButtonPicture(*button, spec.picture);
+                           button->setText(row.text);
+                           button->setPlacement(row.placement, row.margin);
+                           if (!row.picture.isEmpty())
+                               setButtonPicture(*button, row.picture);
                        },
-                       [&](QCheckBox* TForm1::*m) { (this->*m)->setText(spec.text); },
-                       [&](QRadioButton* TForm1::*m) { (this->*m)->setText(spec.text); },
+                       [&](QCheckBox* TForm1::*m) { (this->*m)->setText(row.text); },
+                       [&](QRadioButton* TForm1::*m) { (this->*m)->setText(row.text); },
                        [&](QFrame* TForm1::*m) {
                            QFrame* panel = this->*m;
                            panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
                            panel->setLineWidth(1);
                        },
                    },
-                   spec.member);
+                   row.member);
     }
 
     // Designed ticks and selection come before the wiring, so no handler runs while building.
@@ -311,10 +311,10 @@ TForm1::~TForm1() = default;
 
 void TForm1::wire(const std::vector<ControlSpec>& controls)
 {
-    for (const ControlSpec& spec : controls) {
-        if (!spec.onClick)
+    for (const ControlSpec& row : controls) {
+        if (!row.onClick)
             continue;
-        const Handler handler = spec.onClick;
+        const Handler handler = row.onClick;
         std::visit(Overloaded{
                        [&](SpeedButton* TForm1::*m) {
                            connect(this->*m, &SpeedButton::clicked, this, [this, handler] { runHandler(handler); });
@@ -332,7 +332,7 @@ void TForm1::wire(const std::vector<ControlSpec>& controls)
                        },
                        [](auto) {},
                    },
-                   spec.member);
+                   row.member);
     }
 }
 
