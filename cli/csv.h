@@ -81,6 +81,8 @@ public:
     void commit(const char* end) { size_ = static_cast<std::size_t>(end - data_.get()); }
     void append(std::string_view s)
     {
+        if (s.empty())
+            return; // an empty buffer has no memory to copy into yet
         char* p = room(s.size());
         std::memcpy(p, s.data(), s.size());
         size_ += s.size();
