@@ -2,6 +2,7 @@
 #include "csv.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 namespace mesh::cli {
@@ -10,6 +11,26 @@ std::size_t RecordSplitter::next(std::string_view data)
 {
     const char* const p = data.data();
     const std::size_t n = data.size();
+    if (at_ == 0 && !inQuotes_) {
+        // Most records open no quotes: then the record is everything up to the first line feed.
+        // A quote opens quoting only at the start of a field, so only those quotes are looked at.
+        if (const void* lf = std::memchr(p, '\n', n)) {
+            const std::size_t end = static_cast<std::size_t>(static_cast<const char*>(lf) - p);
+            bool opens = false;
+            for (std::size_t k = 0; k < end && !opens;) {
+                const void* q = std::memchr(p + k, '"', end - k);
+                if (!q)
+                    break;
+                const std::size_t at = static_cast<std::size_t>(static_cast<const char*>(q) - p);
+                opens = at == 0 || p[at - 1] == delimiter_;
+                k = at + 1;
+            }
+            if (!opens) {
+                completedLineFeeds_ = 0;
+                return end + 1;
+            }
+        }
+    }
     std::size_t i = at_;
     while (i < n) {
         if (inQuotes_) {
@@ -150,26 +171,61 @@ void appendField(std::string& out, std::string_view field, char delimiter)
 
 namespace {
 
+// Four UTF-16 units at a time in one 64-bit word (little-endian machines): whether any lane
+// equals u (the classic test for a zero lane after an exclusive or; exact for "any").
+constexpr std::uint64_t kLanes = 0x0001000100010001ULL;
+std::uint64_t anyLaneIs(std::uint64_t x, char16_t u)
+{
+    const std::uint64_t v = x ^ (kLanes * u);
+    return (v - kLanes) & ~v & (kLanes << 15);
+}
+
 // Writes one field as UTF-8 at p, which has room for field.size() × 3 + 2 bytes (three bytes a
 // unit at most, a doubled quote is two units' worth, and the two enclosing quotes); returns
 // where it ends.
 char* writeField(char* p, std::u16string_view field, char delimiter)
 {
-    bool quote = false;
-    bool ascii = true;
-    for (const char16_t c : field) {
-        ascii = ascii && c < 0x80;
-        quote = quote || (c < 0x80 && needsQuotes(static_cast<char>(c), delimiter));
+    // One look at every unit: any beyond ASCII, any that asks for quotes. (A unit beyond ASCII
+    // never equals the delimiter, a quote or a line end.) This runs ten times a record, so
+    // little-endian machines look at four units at once.
+    const char16_t d = static_cast<unsigned char>(delimiter);
+    std::uint64_t wide = 0;
+    std::uint64_t special = 0;
+    std::size_t i = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+        for (; i + 4 <= field.size(); i += 4) {
+            std::uint64_t x;
+            std::memcpy(&x, field.data() + i, sizeof x);
+            wide |= x & 0xFF80FF80FF80FF80ULL;
+            special |= anyLaneIs(x, d) | anyLaneIs(x, u'"') | anyLaneIs(x, u'\r') | anyLaneIs(x, u'\n');
+        }
     }
-    if (ascii && !quote) {
+    for (; i < field.size(); ++i) {
+        const char16_t c = field[i];
+        wide |= c >= 0x80;
+        special |= static_cast<unsigned>(c == d) | static_cast<unsigned>(c == u'"') |
+                   static_cast<unsigned>(c == u'\r') | static_cast<unsigned>(c == u'\n');
+    }
+    const bool quote = special != 0;
+    if (wide == 0 && !quote) {
         // Codes, elevations and most summary lines: one byte a unit, nothing to escape.
-        for (const char16_t c : field)
-            *p++ = static_cast<char>(c);
+        i = 0;
+        if constexpr (std::endian::native == std::endian::little) {
+            for (; i + 4 <= field.size(); i += 4, p += 4) {
+                std::uint64_t x;
+                std::memcpy(&x, field.data() + i, sizeof x);
+                const auto bytes = static_cast<std::uint32_t>((x & 0xFF) | ((x >> 8) & 0xFF00) |
+                                                              ((x >> 16) & 0xFF0000) | ((x >> 24) & 0xFF000000));
+                std::memcpy(p, &bytes, sizeof bytes);
+            }
+        }
+        for (; i < field.size(); ++i)
+            *p++ = static_cast<char>(field[i]);
         return p;
     }
     if (quote)
         *p++ = '"';
-    for (std::size_t i = 0; i < field.size(); ++i) {
+    for (i = 0; i < field.size(); ++i) {
         char32_t c = field[i];
         if (c < 0x80) {
             if (c == u'"')
@@ -225,12 +281,14 @@ void ByteBuffer::grow(std::size_t n)
 
 void decodeUtf8(std::string_view s, std::u16string& out)
 {
-    out.clear();
+    // Never more UTF-16 units than bytes: size the buffer once and write through a pointer.
+    out.resize(s.size());
+    char16_t* o = out.data();
     const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
     for (std::size_t i = 0; i < s.size();) {
         const unsigned char b = byte(i);
         if (b < 0x80) {
-            out.push_back(b);
+            *o++ = b;
             ++i;
             continue;
         }
@@ -248,18 +306,19 @@ void decodeUtf8(std::string_view s, std::u16string& out)
         if (valid && (c < kMinimum[length] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)))
             valid = false;
         if (!valid) {
-            out.push_back(u'\uFFFD');
+            *o++ = u'\uFFFD';
             ++i;
             continue;
         }
         if (c >= 0x10000) {
-            out.push_back(static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10)));
-            out.push_back(static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF)));
+            *o++ = static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10));
+            *o++ = static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF));
         } else {
-            out.push_back(static_cast<char16_t>(c));
+            *o++ = static_cast<char16_t>(c);
         }
         i += length;
     }
+    out.resize(static_cast<std::size_t>(o - out.data()));
 }
 
 } // namespace mesh::cli

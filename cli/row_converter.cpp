@@ -144,11 +144,13 @@ RowConverter::RowConverter(const ConvertSettings& settings)
 void RowConverter::startFresh()
 {
     // A window that has just opened with these settings and shown nothing yet: the working state
-    // as at start (its buffers kept), every text empty. Nothing of an earlier row can leak, not
-    // even the quarter digit that a position with negative parts leaves standing.
+    // as at start (its buffers kept). Nothing of an earlier row can leak, not even the quarter
+    // digit that a position with negative parts leaves standing. Of the texts, a successful
+    // calculation writes every one that is read back; a failed one is told by the longitude
+    // and elevation boxes, which must therefore start empty.
     engine_.state() = fresh_;
-    for (int c = 0; c <= static_cast<int>(Control::LabelZahyo); ++c)
-        form_.setText(static_cast<Control>(c), {});
+    form_.setText(Control::EditKei, {});
+    form_.setText(Control::EditElv, {});
 }
 
 RowFault RowConverter::runWindow(RowView& out)

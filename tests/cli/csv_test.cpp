@@ -141,6 +141,44 @@ TEST(Csv, FieldsAreQuotedWhenTheyMustBe)
     EXPECT_EQ(out, toUtf8(longField));
 }
 
+TEST(Csv, QuotingOfAnyTextMatchesTheRule)
+{
+    // Random texts of every length near the four-unit steps, from units that matter: ASCII,
+    // the delimiter, quotes, line ends, two- and three-byte characters, surrogates.
+    const char16_t units[] = {u'0', u'9', u'.', u'a', u',', u'\t', u'"', u'\r', u'\n', u' ', u'\x7F', u'\x80',
+                              u'°', u'不', u'\xD842', u'\xDFB7', u'\xFFFD', u'ｰ'};
+    std::mt19937 random(5);
+    std::uniform_int_distribution<std::size_t> pick(0, std::size(units) - 1);
+    std::uniform_int_distribution<std::size_t> length(0, 13);
+    for (int n = 0; n < 50000; ++n) {
+        std::u16string text;
+        for (std::size_t k = length(random); k > 0; --k)
+            text += units[pick(random)];
+        for (const char delimiter : {',', '\t'}) {
+            // The rule, written out plainly.
+            const std::string utf8 = toUtf8(text);
+            const bool quote = utf8.find_first_of(std::string{delimiter, '"', '\r', '\n'}) != std::string::npos;
+            std::string expected = "x";
+            if (quote)
+                expected += '"';
+            for (const char c : utf8) {
+                if (c == '"')
+                    expected += '"';
+                expected += c;
+            }
+            if (quote)
+                expected += '"';
+            std::string viaString = "x";
+            appendField(viaString, std::u16string_view(text), delimiter);
+            ASSERT_EQ(viaString, expected);
+            ByteBuffer buffer;
+            buffer.append("x");
+            appendField(buffer, text, delimiter);
+            ASSERT_EQ(buffer.view(), expected);
+        }
+    }
+}
+
 TEST(Csv, DecodingMatchesTheEngineOnAnyBytes)
 {
     std::mt19937 random(11);
