@@ -16,10 +16,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::abort();
     if (boxes.elevation && boxes.elevation->size() > 256)
         std::abort();
+    // Whatever stands in front of the address marker is ignored: other parts of the page copied
+    // along (here a line without any marker character) change nothing.
+    if (mesh::pos(u"住所:", t) > 0 && mesh::parseWebMap(u"地理院地図 | copied along\r\n" + t) != boxes)
+        std::abort();
+
     mesh::MemoryForm form;
     mesh::MeshEngine engine(mesh::Edition::Nordaq, form, u'.');
     form.onBoxClick = [&](mesh::Box b) { b == mesh::Box::CHK1 ? engine.CHK1Click() : engine.CHK2Click(); };
     engine.state().DispMode = 2;
     mesh::BtnGSIClick(engine, [&] { return t; });
+    // The import shows the address it parsed; the keyboard entry after it leaves Edit1 alone.
+    if (form.text(mesh::Control::Edit1) != boxes.address.value_or(u""))
+        std::abort();
     return 0;
 }
