@@ -279,46 +279,4 @@ void ByteBuffer::grow(std::size_t n)
     capacity_ = capacity;
 }
 
-void decodeUtf8(std::string_view s, std::u16string& out)
-{
-    // Never more UTF-16 units than bytes: size the buffer once and write through a pointer.
-    out.resize(s.size());
-    char16_t* o = out.data();
-    const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
-    for (std::size_t i = 0; i < s.size();) {
-        const unsigned char b = byte(i);
-        if (b < 0x80) {
-            *o++ = b;
-            ++i;
-            continue;
-        }
-        const std::size_t length = (b >> 5) == 0x6 ? 2 : (b >> 4) == 0xE ? 3 : (b >> 3) == 0x1E ? 4 : 0;
-        char32_t c = length == 2 ? (b & 0x1F) : length == 3 ? (b & 0x0F) : (b & 0x07);
-        bool valid = length != 0 && i + length <= s.size();
-        for (std::size_t k = 1; valid && k < length; ++k) {
-            if ((byte(i + k) & 0xC0) != 0x80)
-                valid = false;
-            else
-                c = (c << 6) | (byte(i + k) & 0x3F);
-        }
-        // Overlong forms, surrogates and values past U+10FFFF are not characters.
-        static constexpr char32_t kMinimum[] = {0, 0, 0x80, 0x800, 0x10000};
-        if (valid && (c < kMinimum[length] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)))
-            valid = false;
-        if (!valid) {
-            *o++ = u'\uFFFD';
-            ++i;
-            continue;
-        }
-        if (c >= 0x10000) {
-            *o++ = static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10));
-            *o++ = static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF));
-        } else {
-            *o++ = static_cast<char16_t>(c);
-        }
-        i += length;
-    }
-    out.resize(static_cast<std::size_t>(o - out.data()));
-}
-
 } // namespace mesh::cli

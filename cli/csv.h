@@ -102,8 +102,4 @@ void appendField(std::string& out, std::string_view field, char delimiter);
 void appendField(std::string& out, std::u16string_view field, char delimiter);
 void appendField(ByteBuffer& out, std::u16string_view field, char delimiter);
 
-// UTF-8 to UTF-16 into a buffer that is reused from record to record; the same result as the
-// engine's fromUtf8 (each byte that starts no valid character becomes U+FFFD).
-void decodeUtf8(std::string_view s, std::u16string& out);
-
 } // namespace mesh::cli

@@ -117,16 +117,21 @@ std::string toUtf8(std::u16string_view s)
     return out;
 }
 
-std::u16string fromUtf8(std::string_view s)
+void decodeUtf8(std::string_view s, std::u16string& out)
 {
-    std::u16string out;
-    out.reserve(s.size());
-    std::size_t i = 0;
+    // Never more UTF-16 units than bytes: size the buffer once and write through a pointer.
+    out.resize(s.size());
+    char16_t* o = out.data();
     const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
-    while (i < s.size()) {
+    for (std::size_t i = 0; i < s.size();) {
         const unsigned char b = byte(i);
-        std::size_t length = b < 0x80 ? 1 : (b >> 5) == 0x6 ? 2 : (b >> 4) == 0xE ? 3 : (b >> 3) == 0x1E ? 4 : 0;
-        char32_t c = length == 1 ? b : length == 2 ? (b & 0x1F) : length == 3 ? (b & 0x0F) : (b & 0x07);
+        if (b < 0x80) {
+            *o++ = b;
+            ++i;
+            continue;
+        }
+        const std::size_t length = (b >> 5) == 0x6 ? 2 : (b >> 4) == 0xE ? 3 : (b >> 3) == 0x1E ? 4 : 0;
+        char32_t c = length == 2 ? (b & 0x1F) : length == 3 ? (b & 0x0F) : (b & 0x07);
         bool valid = length != 0 && i + length <= s.size();
         for (std::size_t k = 1; valid && k < length; ++k) {
             if ((byte(i + k) & 0xC0) != 0x80)
@@ -139,18 +144,25 @@ std::u16string fromUtf8(std::string_view s)
         if (valid && (c < kMinimum[length] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)))
             valid = false;
         if (!valid) {
-            out.push_back(u'\uFFFD');
+            *o++ = u'\uFFFD';
             ++i;
             continue;
         }
         if (c >= 0x10000) {
-            out.push_back(static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10)));
-            out.push_back(static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF)));
+            *o++ = static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10));
+            *o++ = static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF));
         } else {
-            out.push_back(static_cast<char16_t>(c));
+            *o++ = static_cast<char16_t>(c);
         }
         i += length;
     }
+    out.resize(static_cast<std::size_t>(o - out.data()));
+}
+
+std::u16string fromUtf8(std::string_view s)
+{
+    std::u16string out;
+    decodeUtf8(s, out);
     return out;
 }
 

@@ -34,5 +34,7 @@ std::u16string fromAscii(std::string_view s);
 std::string toUtf8(std::u16string_view s);
 // UTF-8 to UTF-16; an invalid sequence becomes U+FFFD.
 std::u16string fromUtf8(std::string_view s);
+// The same into out, replacing its content and reusing its storage (for a stream of fields).
+void decodeUtf8(std::string_view s, std::u16string& out);
 
 } // namespace mesh
