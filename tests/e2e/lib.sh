@@ -135,10 +135,10 @@ define_places() {
 # The point a click goes to: the middle of a button or box; for a check box or radio button the
 # middle of its indicator, at the left end.
 click_point() {
-  local spec=${PLACE[$1]:-}
-  [ -n "$spec" ] || fail "no designed place for $1"
+  local place=${PLACE[$1]:-}
+  [ -n "$place" ] || fail "no designed place for $1"
   local x y w h
-  read -r x y w h <<<"$spec"
+  read -r x y w h <<<"$place"
   case $1 in
     CHK* | RB*) echo "$((x + 7)) $((y + h / 2))" ;;
     *) echo "$((x + w / 2)) $((y + h / 2))" ;;
