@@ -3,7 +3,7 @@
 
 #include "jis_mesh.h"
 #include "mesh_engine.h"
-#include "row_form.h"
+#include "memory_form.h"
 
 #include <array>
 #include <string>
@@ -71,7 +71,7 @@ private:
     void strictCodes(jis::QuarterCell q, RowView& out);
 
     ConvertSettings settings_;
-    RowForm form_;
+    MemoryForm form_;
     MeshEngine engine_;
     MeshState fresh_;
     std::u16string line_;                 // a summary line of decimal degrees
