@@ -1,6 +1,6 @@
 // Time of one keyboard entry with its calculation and both code displays, per format.
 #include "memory_form.h"
-#include "mesh_engine.h"
+#include "window_presenter.h"
 
 #include <benchmark/benchmark.h>
 
@@ -9,7 +9,7 @@ namespace {
 void KeyboardEntry(benchmark::State& st)
 {
     mesh::MemoryForm form;
-    mesh::MeshEngine engine(mesh::Edition::Nordaq, form, u'.');
+    mesh::WindowPresenter engine(mesh::Edition::Nordaq, form, u'.');
     form.onBoxClick = [&](mesh::Box b) { b == mesh::Box::CHK1 ? engine.CHK1Click() : engine.CHK2Click(); };
     engine.state().DispMode = static_cast<int>(st.range(0));
     for (auto _ : st) {

@@ -1,7 +1,7 @@
 // Time to import a 10 MB clipboard text with each tool's import, including its calculation.
 #include "desktop_map.h"
 #include "memory_form.h"
-#include "mesh_engine.h"
+#include "window_presenter.h"
 #include "web_map.h"
 
 #include <benchmark/benchmark.h>
@@ -32,11 +32,11 @@ template <typename Import>
 void run(benchmark::State& st, mesh::Edition edition, const std::u16string& text, Import import)
 {
     mesh::MemoryForm form;
-    mesh::MeshEngine engine(edition, form, u'.');
+    mesh::WindowPresenter engine(edition, form, u'.');
     form.onBoxClick = [&](mesh::Box b) { b == mesh::Box::CHK1 ? engine.CHK1Click() : engine.CHK2Click(); };
     engine.state().DispMode = 1;
     for (auto _ : st) {
-        import(engine, [&] { return text; });
+        (engine.*import)([&] { return text; });
         benchmark::DoNotOptimize(engine.state().StdCode.data());
     }
     st.SetBytesProcessed(static_cast<std::int64_t>(st.iterations()) * static_cast<std::int64_t>(kTenMegabytes));
@@ -44,13 +44,13 @@ void run(benchmark::State& st, mesh::Edition edition, const std::u16string& text
 
 void WebMapImport10MB(benchmark::State& st)
 {
-    run(st, mesh::Edition::Nordaq, webMapText(), mesh::BtnGSIClick);
+    run(st, mesh::Edition::Nordaq, webMapText(), &mesh::WindowPresenter::BtnGSIClick);
 }
 BENCHMARK(WebMapImport10MB)->Unit(benchmark::kMillisecond);
 
 void DesktopMapImport10MB(benchmark::State& st)
 {
-    run(st, mesh::Edition::Velmor, desktopMapText(), mesh::BtnKashmirClick);
+    run(st, mesh::Edition::Velmor, desktopMapText(), &mesh::WindowPresenter::BtnKashmirClick);
 }
 BENCHMARK(DesktopMapImport10MB)->Unit(benchmark::kMillisecond);
 

@@ -184,11 +184,11 @@ private:
                 } else if (n == "--format") {
                     const std::string& v = *g.value;
                     if (v == "dd.mmss" || v == "1")
-                        o.settings.format = 1;
+                        o.settings.format = LineFormat::Packed;
                     else if (v == "dms" || v == "2")
-                        o.settings.format = 2;
+                        o.settings.format = LineFormat::Marked;
                     else if (v == "dd.dddd" || v == "3")
-                        o.settings.format = 3;
+                        o.settings.format = LineFormat::DecimalDegrees;
                     else
                         badValue(g);
                 } else if (n == "--line-elevation" || n == "--no-line-elevation") {

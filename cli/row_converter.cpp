@@ -1,4 +1,4 @@
-// One position to the texts of a fresh main window, on the windows' own engine.
+// One position to the texts of a fresh main window, on the position model.
 #include "row_converter.h"
 
 #include "decimal_degrees.h"
@@ -19,9 +19,6 @@ constexpr char16_t kSeparator = u'.'; // the decimal separator of the windows' u
 // codes go (two-digit first-level parts end at 200° E).
 constexpr std::int64_t kLatitudeLimit = 90;
 constexpr std::int64_t kLongitudeLimit = 200;
-
-constexpr Control kCodeLabels[6] = {Control::Label2nd, Control::Label5bai, Control::Label2bai,
-                                    Control::LabelStd, Control::Label12,   Control::Label14};
 
 // x as a whole number when it is one and small enough for hundredths of a second to stay far
 // from overflow.
@@ -62,51 +59,29 @@ std::optional<std::int64_t> hundredths(std::u16string_view working, int degreeDi
 }
 
 // The working text dd.mmsshh (ddd.mmsshh) of a whole number of hundredths of a second.
-std::u16string workingText(std::int64_t h, std::size_t degreeDigits)
+void workingText(std::int64_t h, std::size_t degreeDigits, std::u16string& t)
 {
-    std::u16string t;
+    t.clear();
     const auto put = [&t](std::int64_t v, std::size_t width) {
-        const std::u16string digits = intToText(v);
-        if (digits.size() < width)
-            t.append(width - digits.size(), u'0');
-        t += digits;
+        const std::size_t at = t.size();
+        appendInt(t, v);
+        if (t.size() - at < width)
+            t.insert(at, width - (t.size() - at), u'0');
     };
     put(h / 360000, degreeDigits);
     t += u'.';
     put(h % 360000 / 6000, 2);
     put(h % 6000, 4);
-    return t;
 }
 
-// The windows' digit steps on decimal degrees: each product rounded to a double and stored
-// before trunc, exactly as the calculation does it (this library is built without contraction
-// into fused multiply-adds, like the engine). The callers keep the values small and positive.
-void windowDigits(double latitude, double longitude, MeshState& s)
+// The text without leading and trailing characters at or below U+0020, as trim cuts it.
+std::u16string_view trimmed(std::u16string_view s)
 {
-    const auto digit = [](double v) { return static_cast<std::int32_t>(std::trunc(v)); };
-    const auto frac = [](double v) { return v - std::trunc(v); };
-    double v = latitude * 1.5;
-    s.Ido1 = digit(v);
-    v = frac(v) * 8;
-    s.Ido2 = digit(v);
-    v = frac(v) * 10;
-    s.Ido3 = digit(v);
-    v = frac(v) * 4;
-    s.Ido4 = digit(v);
-    s.IdoDeg = v;
-
-    v = longitude - 100;
-    s.Kei1 = digit(v);
-    v = frac(v) * 8;
-    s.Kei2 = digit(v);
-    v = frac(v) * 10;
-    s.Kei3 = digit(v);
-    v = frac(v) * 4;
-    s.Kei4 = digit(v);
-    s.KeiDeg = v;
-
-    s.StdCode = intToText(s.Ido1) + intToText(s.Kei1) + intToText(s.Ido2) + intToText(s.Kei2) +
-                intToText(s.Ido3) + intToText(s.Kei3);
+    while (!s.empty() && s.front() <= u' ')
+        s.remove_prefix(1);
+    while (!s.empty() && s.back() <= u' ')
+        s.remove_suffix(1);
+    return s;
 }
 
 } // namespace
@@ -127,77 +102,51 @@ void failRow(RowView& out)
     out[0] = kBadData;
 }
 
-RowConverter::RowConverter(const ConvertSettings& settings)
-    : settings_(settings), engine_(Edition::Velmor, form_, kSeparator)
+RowConverter::RowConverter(const ConvertSettings& settings) : settings_(settings)
 {
-    // The Velmor window: its two boxes are independent and its extension carries the datum mark.
-    // Nothing here unticks a box from code, but a box that changes runs its handler all the same.
-    form_.onBoxClick = [this](Box b) { b == Box::CHK1 ? engine_.CHK1Click() : engine_.CHK2Click(); };
-    fresh_.DispMode = settings.format;
-    if (settings.tokyo)
-        fresh_.DatumMark = u"N";
-    engine_.state() = fresh_;
-    form_.setChecked(Box::CHK1, settings.lineElevation);
-    form_.setChecked(Box::CHK2, settings.extension);
+    // The Velmor window with its two boxes set as asked: they are independent there, and its
+    // extension carries the datum mark.
+    model_.edition = Edition::Velmor;
+    model_.format = settings.format;
+    model_.elevationOnLine = settings.lineElevation;
+    model_.extension = settings.extension;
+    model_.datumMark = settings.tokyo ? std::u16string_view(u"N") : std::u16string_view();
+    model_.decimalSeparator = kSeparator;
 }
 
-void RowConverter::startFresh()
+RowFault RowConverter::calculateRow(std::u16string_view elevation, RowView& out)
 {
-    // A window that has just opened with these settings and shown nothing yet: the working state
-    // as at start (its buffers kept). Nothing of an earlier row can leak, not even the quarter
-    // digit that a position with negative parts leaves standing. Of the texts, a successful
-    // calculation writes every one that is read back; a failed one is told by the longitude
-    // and elevation boxes, which must therefore start empty.
-    engine_.state() = fresh_;
-    form_.setText(Control::EditKei, {});
-    form_.setText(Control::EditElv, {});
-}
-
-RowFault RowConverter::runWindow(RowView& out)
-{
-    // The keyboard button runs the calculation and then the code display once more; after a
-    // successful calculation that second display writes the same labels again, and a failed row
-    // shows no codes at all, so it is left out.
-    engine_.Calculation();
-    if (form_.view(Control::EditIdo) != kBadData)
-        return RowFault::None;
-    // Which box the failed calculation reached tells which text it could not read: it writes the
-    // longitude box (never empty) before reading the longitude, and the elevation box (the
-    // elevation text, not empty when it can fail) before reading the elevation.
-    failRow(out);
-    if (form_.view(Control::EditKei).empty())
-        return RowFault::Latitude;
-    if (form_.view(Control::EditElv).empty())
-        return RowFault::Longitude;
-    return RowFault::Elevation;
-}
-
-void RowConverter::readWindow(RowView& out) const
-{
-    out[0] = form_.view(Control::EditIdo);
-    out[1] = form_.view(Control::EditKei);
-    out[2] = form_.view(Control::EditElv);
-    out[3] = form_.view(Control::DispIkei1);
-    readCodes(out);
-}
-
-void RowConverter::readCodes(RowView& out) const
-{
-    for (std::size_t i = 0; i < 6; ++i)
-        out[4 + i] = form_.view(kCodeLabels[i]);
+    elevation_.assign(trimmed(elevation));
+    calculate({latitude_, longitude_, elevation_}, model_, outcome_);
+    switch (outcome_.stage) {
+    case Stage::Latitude: failRow(out); return RowFault::Latitude;
+    case Stage::Longitude: failRow(out); return RowFault::Longitude;
+    case Stage::Elevation: failRow(out); return RowFault::Elevation;
+    case Stage::Complete: break;
+    }
+    out[0] = outcome_.latitudeBox;
+    out[1] = outcome_.longitudeBox;
+    out[2] = elevation_;
+    out[3] = outcome_.line;
+    return RowFault::None;
 }
 
 void RowConverter::strictCodes(jis::QuarterCell q, RowView& out)
 {
-    // The extension is what the window put after the standard code.
-    const std::u16string& label = form_.view(Control::LabelStd);
-    const std::u16string_view ext = std::u16string_view(label).substr(std::min(label.size(), engine_.state().StdCode.size()));
     const auto codes = jis::codesOf(q, jis::TwofoldForm::EvenDigits);
     for (std::size_t i = 0; i < 6; ++i) {
-        codes_[i].assign(codes[i].begin(), codes[i].end());
-        codes_[i] += ext;
-        out[4 + i] = codes_[i];
+        strict_[i].assign(codes[i].begin(), codes[i].end());
+        strict_[i] += outcome_.extension;
+        out[4 + i] = strict_[i];
     }
+}
+
+void RowConverter::windowCodes(const MeshDigits& digits, std::u16string_view standardCode, RowView& out)
+{
+    // A fresh window's quarter digit is 0; only negative quarter indexes would show it.
+    codeTexts(standardCode, digits, 0, outcome_.extension, codes_);
+    for (std::size_t i = 0; i < 6; ++i)
+        out[4 + i] = codes_.codes[i];
 }
 
 RowFault RowConverter::convert(std::u16string_view latitude, std::u16string_view longitude,
@@ -224,20 +173,18 @@ RowFault RowConverter::convert(std::u16string_view latitude, std::u16string_view
 RowFault RowConverter::keyboardRow(std::u16string_view latitude, std::u16string_view longitude,
                                    std::u16string_view elevation, RowView& out)
 {
-    startFresh();
-    MeshState& s = engine_.state();
-    s.IdoText = MeshEngine::normalizeCoordinate(latitude);
-    s.KeiText = MeshEngine::normalizeCoordinate(longitude);
-    s.ElvText = trim(elevation);
-    if (const RowFault f = runWindow(out); f != RowFault::None)
+    normalizeCoordinate(latitude, latitude_);
+    normalizeCoordinate(longitude, longitude_);
+    if (const RowFault f = calculateRow(elevation, out); f != RowFault::None)
         return f;
-    readWindow(out);
-    if (!settings_.jis)
+    if (!settings_.jis) {
+        windowCodes(outcome_.digits, outcome_.standardCode, out);
         return RowFault::None;
+    }
 
     // The same pieces the calculation read, added up exactly instead of in a double.
-    const auto lat = hundredths(s.IdoText, 2);
-    const auto lon = hundredths(s.KeiText, 3);
+    const auto lat = hundredths(outcome_.latitudeText, 2);
+    const auto lon = hundredths(outcome_.longitudeText, 3);
     const jis::QuarterCell q = lat && lon ? jis::cellOfHundredths(*lat, *lon) : jis::QuarterCell{};
     if (!lat || !lon || !jis::inArea(q)) {
         failRow(out);
@@ -263,28 +210,20 @@ RowFault RowConverter::decimalRow(std::u16string_view latitude, std::u16string_v
 
     // The boxes show the position cut to whole hundredths of a second toward the south-west: the
     // shown position lies in the same cell of every level as the value itself.
-    startFresh();
-    MeshState& s = engine_.state();
-    s.IdoText = workingText(lat->floorTimes(360000), 2);
-    s.KeiText = workingText(lon->floorTimes(360000), 3);
-    s.ElvText = trim(elevation);
-    if (const RowFault f = runWindow(out); f != RowFault::None)
+    workingText(lat->floorTimes(360000), 2, latitude_);
+    workingText(lon->floorTimes(360000), 3, longitude_);
+    if (const RowFault f = calculateRow(elevation, out); f != RowFault::None)
         return f;
-    readWindow(out);
 
     const double latDegrees = lat->nearestDouble();
     const double lonDegrees = lon->nearestDouble();
-    if (settings_.format == 3) {
-        // Decimal degrees on the line come from the value, not from the cut hundredths; what
-        // follows the second comma (the elevation) stays as the calculation wrote it.
-        const std::u16string_view line = out[3];
-        const std::size_t first = line.find(u',');
-        const std::size_t second = first == std::u16string_view::npos ? first : line.find(u',', first + 1);
+    if (settings_.format == LineFormat::DecimalDegrees) {
+        // Decimal degrees on the line come from the value, not from the cut hundredths; the
+        // elevation after them stays as the calculation wrote it.
         line_ = fourDecimals(latDegrees, kSeparator);
         line_ += u',';
         line_ += fourDecimals(lonDegrees, kSeparator);
-        if (second != std::u16string_view::npos)
-            line_ += line.substr(second);
+        line_ += std::u16string_view(outcome_.line).substr(outcome_.coordinatesEnd);
         out[3] = line_;
     }
 
@@ -299,11 +238,11 @@ RowFault RowConverter::decimalRow(std::u16string_view latitude, std::u16string_v
         return RowFault::None;
     }
 
-    // The windows' arithmetic on the double nearest to the value, written by the windows' own
-    // code display with its extension.
-    windowDigits(latDegrees, lonDegrees, s);
-    engine_.DisplayCode();
-    readCodes(out);
+    // The windows' arithmetic on the double nearest to the value.
+    const DigitSteps steps = digitSteps(latDegrees, lonDegrees);
+    standard_.clear();
+    appendStandardCode(standard_, steps.digits);
+    windowCodes(steps.digits, standard_, out);
     return RowFault::None;
 }
 

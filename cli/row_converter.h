@@ -1,9 +1,9 @@
-// One position to the texts of a fresh main window: the conversion of one record of `convert`.
+// One position to the texts a fresh main window shows for it: the conversion of one record of
+// `convert`, on the position model.
 #pragma once
 
 #include "jis_mesh.h"
-#include "mesh_engine.h"
-#include "memory_form.h"
+#include "position_model.h"
 
 #include <array>
 #include <string>
@@ -11,11 +11,14 @@
 
 namespace mesh::cli {
 
+// The latitude column of a record that cannot be converted, as the window's latitude box shows it.
+inline constexpr char16_t kBadData[] = u"不正データです";
+
 // What the window's controls choose, and how the position is read and coded.
 struct ConvertSettings {
     bool decimal = false;       // decimal degrees instead of the keyboard notation
     bool jis = false;           // exact cells, edges to the north and east, even-digit 2× codes
-    int format = 2;             // summary line: 1 dd.mmss, 2 dd°mm'ss", 3 dd.dddd
+    LineFormat format = LineFormat::Marked; // the coordinate line
     bool lineElevation = true;  // 標高: the elevation ends the summary line
     bool extension = true;      // 拡張区画: "." and the elevation code after every code
     bool tokyo = false;         // the datum mark "N" after the extension
@@ -60,22 +63,25 @@ public:
                      RowView& out);
 
 private:
-    void startFresh();
-    RowFault runWindow(RowView& out);
     RowFault keyboardRow(std::u16string_view latitude, std::u16string_view longitude, std::u16string_view elevation,
                          RowView& out);
     RowFault decimalRow(std::u16string_view latitude, std::u16string_view longitude, std::u16string_view elevation,
                         RowView& out);
-    void readWindow(RowView& out) const;
-    void readCodes(RowView& out) const;
+    RowFault calculateRow(std::u16string_view elevation, RowView& out);
     void strictCodes(jis::QuarterCell q, RowView& out);
+    void windowCodes(const MeshDigits& digits, std::u16string_view standardCode, RowView& out);
 
     ConvertSettings settings_;
-    MemoryForm form_;
-    MeshEngine engine_;
-    MeshState fresh_;
-    std::u16string line_;                 // a summary line of decimal degrees
-    std::array<std::u16string, 6> codes_; // strict codes
+    CalculationSettings model_;
+    // Buffers kept from row to row, so that a row in the steady state allocates nothing.
+    std::u16string latitude_;
+    std::u16string longitude_;
+    std::u16string elevation_;
+    Outcome outcome_;
+    CodeTexts codes_;
+    std::u16string standard_;              // the standard code of a decimal position
+    std::u16string line_;                  // a coordinate line of decimal degrees
+    std::array<std::u16string, 6> strict_; // strict codes
 };
 
 // A failed row: the window's error text in the latitude, every other text empty.

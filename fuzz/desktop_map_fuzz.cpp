@@ -3,7 +3,7 @@
 #include "desktop_map.h"
 #include "fuzz_input.h"
 #include "memory_form.h"
-#include "mesh_engine.h"
+#include "window_presenter.h"
 
 #include <array>
 #include <cstdlib>
@@ -46,10 +46,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     const std::u16string t = mesh::fuzz::text(data, size);
     mesh::MemoryForm form;
-    mesh::MeshEngine engine(mesh::Edition::Velmor, form, u'.');
+    mesh::WindowPresenter engine(mesh::Edition::Velmor, form, u'.');
     form.onBoxClick = [&](mesh::Box b) { b == mesh::Box::CHK1 ? engine.CHK1Click() : engine.CHK2Click(); };
     engine.state().DispMode = 1;
-    mesh::BtnKashmirClick(engine, [] { return std::u16string(u"山頂,37.122552,139.255102,1137,WGS84"); });
+    engine.BtnKashmirClick([] { return std::u16string(u"山頂,37.122552,139.255102,1137,WGS84"); });
     const mesh::MeshState before = engine.state();
     const Window shown = window(form);
 
@@ -57,7 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto fields = mesh::splitCommaText(mesh::replaceAll(t, u" ", u""));
     const std::size_t datumIndex = positionMark ? 5 : 4;
     try {
-        mesh::BtnKashmirClick(engine, [&] { return t; });
+        engine.BtnKashmirClick([&] { return t; });
     } catch (const mesh::ListIndexError&) {
         // Too few fields change nothing, in the state or on the window.
         check(fields.size() <= datumIndex);

@@ -3,7 +3,7 @@
 // on what the calculation wrote back.
 #include "fuzz_input.h"
 #include "memory_form.h"
-#include "mesh_engine.h"
+#include "window_presenter.h"
 
 #include <array>
 #include <cstdlib>
@@ -48,7 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto boxes = mesh::fuzz::pieces(mesh::fuzz::text(data + 1, size - 1), 3);
     mesh::MemoryForm form;
     const auto edition = (options & 1) ? mesh::Edition::Velmor : mesh::Edition::Nordaq;
-    mesh::MeshEngine engine(edition, form, (options & 2) ? u',' : u'.');
+    mesh::WindowPresenter engine(edition, form, (options & 2) ? u',' : u'.');
     form.onBoxClick = [&](mesh::Box b) { b == mesh::Box::CHK1 ? engine.CHK1Click() : engine.CHK2Click(); };
     engine.state().DispMode = 1 + (options >> 2) % 3;
     form.setChecked(mesh::Box::CHK1, (options & 0x20) != 0);

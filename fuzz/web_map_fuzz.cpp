@@ -1,7 +1,7 @@
 // Fuzzes the web map's point information parser and its import into the window.
 #include "fuzz_input.h"
 #include "memory_form.h"
-#include "mesh_engine.h"
+#include "window_presenter.h"
 #include "web_map.h"
 
 #include <cstdlib>
@@ -22,10 +22,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::abort();
 
     mesh::MemoryForm form;
-    mesh::MeshEngine engine(mesh::Edition::Nordaq, form, u'.');
+    mesh::WindowPresenter engine(mesh::Edition::Nordaq, form, u'.');
     form.onBoxClick = [&](mesh::Box b) { b == mesh::Box::CHK1 ? engine.CHK1Click() : engine.CHK2Click(); };
     engine.state().DispMode = 2;
-    mesh::BtnGSIClick(engine, [&] { return t; });
+    engine.BtnGSIClick([&] { return t; });
     // The import shows the address it parsed; the keyboard entry after it leaves Edit1 alone.
     if (form.text(mesh::Control::Edit1) != boxes.address.value_or(u""))
         std::abort();

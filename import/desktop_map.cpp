@@ -1,72 +1,40 @@
-// The desktop map program's copied waypoint or position mark into the working state.
+// The desktop map program's copied waypoint or position mark, read into its fields.
 #include "desktop_map.h"
 
 #include "comma_text.h"
-#include "mesh_engine.h"
 #include "text.h"
 
-#include <string>
 #include <vector>
 
 namespace mesh {
 
-namespace {
-
-const std::u16string& field(const std::vector<std::u16string>& fields, std::size_t index)
+DesktopMapRecord readDesktopMap(std::u16string_view clipboardText)
 {
-    if (index >= fields.size())
-        throw ListIndexError(index);
-    return fields[index];
-}
-
-bool knownDatum(std::u16string_view d)
-{
-    return d == u"WGS84" || d == u"Tokyo";
-}
-
-} // namespace
-
-ListIndexError::ListIndexError(std::size_t index)
-    : std::runtime_error("リストのインデックスが範囲を超えています (" +
-                         toUtf8(intToText(static_cast<std::int64_t>(index))) + ")")
-{
-}
-
-void BtnKashmirClick(MeshEngine& engine, const ClipboardReader& readClipboard)
-{
-    const std::u16string text = readClipboard();
+    DesktopMapRecord record;
     // Nothing past the datum field of a position mark is ever read.
     constexpr std::size_t kFieldsRead = 6;
-    const std::vector<std::u16string> fields = splitCommaText(replaceAll(text, u" ", u""), kFieldsRead);
-    MeshForm& form = engine.form();
-    MeshState& state = engine.state();
+    const std::vector<std::u16string> fields = splitCommaText(replaceAll(clipboardText, u" ", u""), kFieldsRead);
 
     // The marker word is looked for in the text as read, spaces included.
-    const bool positionMark = pos(u"Kashmir", text) > 0;
-    const std::u16string& datum = field(fields, positionMark ? 5 : 4);
-    if (!knownDatum(datum)) {
-        form.setText(Control::Edit1, kBadData);
-        return;
+    record.positionMark = pos(u"Kashmir", clipboardText) > 0;
+    const std::size_t datumField = record.positionMark ? 5 : 4;
+    if (datumField >= fields.size()) {
+        record.fault = DesktopMapRecord::Fault::MissingField;
+        record.missingField = datumField;
+        return record;
     }
-    form.setText(Control::LabelZahyo, datum);
-    if (positionMark) {
-        // Each untick runs its box's handler at once: the previous position is shown again
-        // without elevation and extension before the new one is stored.
-        form.setChecked(Box::CHK1, false);
-        form.setChecked(Box::CHK2, false);
-        form.setText(Control::Edit1, u"位置のマーク［" + fields[0] + u"］から計算");
-        state.ElvText.clear();
-    } else {
-        form.setText(Control::Edit1, u"ウェイポイント［" + fields[0] + u"］から計算");
-        state.ElvText = fields[3];
+    record.datum = fields[datumField];
+    if (record.datum != u"WGS84" && record.datum != u"Tokyo") {
+        record.fault = DesktopMapRecord::Fault::UnknownDatum;
+        return record;
     }
-    state.IdoText = trim(fields[1]);
-    state.KeiText = trim(fields[2]);
-    if (form.text(Control::LabelZahyo) == u"Tokyo")
-        state.DatumMark = std::u16string(1, u'N');
-    else
-        state.DatumMark.clear();
-    engine.Calculation();
+    // The fields before the datum are all there.
+    record.name = fields[0];
+    record.latitude = trim(fields[1]);
+    record.longitude = trim(fields[2]);
+    if (!record.positionMark)
+        record.elevation = fields[3];
+    return record;
 }
 
 } // namespace mesh

@@ -1,26 +1,31 @@
-// The desktop map program's copied waypoint or position mark: fields, datum and the import
-// button of the tool that reads it.
+// The desktop map program's copied waypoint or position mark: its fields and its datum.
 #pragma once
 
-#include "clipboard_reader.h"
-
-#include <stdexcept>
+#include <cstddef>
+#include <string>
+#include <string_view>
 
 namespace mesh {
 
-class MeshEngine;
-
-// Reading a field past the end of the list: "リストのインデックスが範囲を超えています (N)".
-// The message is UTF-8 and ends with ")", so the error box adds no full stop.
-class ListIndexError : public std::runtime_error {
-public:
-    explicit ListIndexError(std::size_t index);
+struct DesktopMapRecord {
+    enum class Fault {
+        None,
+        MissingField, // the datum field is past the end of the list
+        UnknownDatum, // the datum is neither "WGS84" nor "Tokyo"
+    };
+    Fault fault = Fault::None;
+    std::size_t missingField = 0; // 0-based index of the field read past the end
+    bool positionMark = false;    // the text holds "Kashmir": a position mark, datum at field 5
+    std::u16string name;          // field 0
+    std::u16string latitude;      // field 1, trimmed: the working text
+    std::u16string longitude;     // field 2, trimmed
+    std::u16string elevation;     // field 3 of a waypoint; empty for a position mark
+    std::u16string datum;         // "WGS84" or "Tokyo"
 };
 
-// Reads the clipboard and imports a waypoint (datum at field 4) or, when the text holds
-// "Kashmir", a position mark (datum at field 5, both option boxes unticked first), then runs
-// the calculation. An unknown datum shows 不正データです in Edit1 and changes nothing else.
-// Throws the clipboard's error or ListIndexError before anything has changed.
-void BtnKashmirClick(MeshEngine& engine, const ClipboardReader& readClipboard);
+// Splits the text (spaces removed) into comma-text fields. A waypoint has its datum at field 4;
+// a text that holds "Kashmir" anywhere, spaces included, is a position mark with its datum at
+// field 5. Fields past the datum are never read, so any length costs time linear in it.
+DesktopMapRecord readDesktopMap(std::u16string_view clipboardText);
 
 } // namespace mesh

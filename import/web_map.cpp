@@ -1,7 +1,6 @@
 // The web map's copied point information: cut by markers into the window's boxes.
 #include "web_map.h"
 
-#include "mesh_engine.h"
 #include "text.h"
 
 namespace mesh {
@@ -77,22 +76,6 @@ WebMapBoxes parseWebMap(std::u16string_view clipboardText)
         boxes.elevation = copy(t, h + 3, k - (h + 3));
     }
     return boxes;
-}
-
-void BtnGSIClick(MeshEngine& engine, const ClipboardReader& readClipboard)
-{
-    engine.BtnClrClick();
-    const WebMapBoxes boxes = parseWebMap(readClipboard());
-    MeshForm& form = engine.form();
-    if (boxes.address)
-        form.setText(Control::Edit1, *boxes.address);
-    if (boxes.latitude)
-        form.setText(Control::EditIdo, *boxes.latitude);
-    if (boxes.longitude)
-        form.setText(Control::EditKei, *boxes.longitude);
-    if (boxes.elevation)
-        form.setText(Control::EditElv, *boxes.elevation);
-    engine.BtnKeyInClick();
 }
 
 } // namespace mesh

@@ -1,16 +1,12 @@
 // The web map's copied point information: address, latitude, longitude and elevation cut out
-// by their markers, and the import button of the tool that reads it.
+// by their markers.
 #pragma once
-
-#include "clipboard_reader.h"
 
 #include <optional>
 #include <string>
 #include <string_view>
 
 namespace mesh {
-
-class MeshEngine;
 
 // The box texts found in the text; a box whose markers were not found stays unset.
 struct WebMapBoxes {
@@ -25,8 +21,5 @@ struct WebMapBoxes {
 // the latitude and 256 characters after it for the rest). Time is linear in the text's length.
 WebMapBoxes parseWebMap(std::u16string_view clipboardText);
 
-// Clears the window, reads the clipboard, fills the four boxes and runs the keyboard entry.
-// A clipboard error propagates after the clearing; nothing else is changed then.
-void BtnGSIClick(MeshEngine& engine, const ClipboardReader& readClipboard);
 
 } // namespace mesh

@@ -432,12 +432,12 @@ void TForm1::FormCreate()
 
 void TForm1::BtnGSIClick()
 {
-    mesh::BtnGSIClick(engine_, [this] { return clipboard_.text(); });
+    engine_.BtnGSIClick([this] { return clipboard_.text(); });
 }
 
 void TForm1::BtnKashmirClick()
 {
-    mesh::BtnKashmirClick(engine_, [this] { return clipboard_.text(); });
+    engine_.BtnKashmirClick([this] { return clipboard_.text(); });
 }
 
 void TForm1::BtnKeyInClick()

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "edition_texts.h"
-#include "mesh_engine.h"
+#include "window_presenter.h"
 #include "mesh_form.h"
 
 #include <QWidget>
@@ -33,8 +33,8 @@ public:
     ~TForm1() override;
 
     const EditionTexts& edition() const { return edition_; }
-    MeshEngine& engine() { return engine_; }
-    const MeshEngine& engine() const { return engine_; }
+    WindowPresenter& engine() { return engine_; }
+    const WindowPresenter& engine() const { return engine_; }
     // The window BtnHelp shows; none until start-up has created it.
     void setHelpWindow(QWidget* help) { helpWindow_ = help; }
 
@@ -101,7 +101,7 @@ private:
     const EditionTexts& edition_;
     Clipboard& clipboard_;
     ErrorReporter& errors_;
-    MeshEngine engine_;
+    WindowPresenter engine_;
     QWidget* helpWindow_ = nullptr;
     int boxChangeDepth_ = 0;
     std::exception_ptr nestedError_;

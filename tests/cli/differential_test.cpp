@@ -4,7 +4,7 @@
 #include "row_converter.h"
 
 #include "memory_form.h"
-#include "mesh_engine.h"
+#include "window_presenter.h"
 #include "text.h"
 
 #include <gtest/gtest.h>
@@ -38,9 +38,9 @@ Outcome pressKeyboardButton(Edition edition, const ConvertSettings& s, std::u16s
     MemoryForm form;
     form.setChecked(Box::CHK1, s.lineElevation);
     form.setChecked(Box::CHK2, s.extension);
-    MeshEngine engine(edition, form, u'.');
+    WindowPresenter engine(edition, form, u'.');
     form.onBoxClick = [&](Box b) { b == Box::CHK1 ? engine.CHK1Click() : engine.CHK2Click(); };
-    engine.state().DispMode = s.format;
+    engine.state().DispMode = static_cast<int>(s.format);
     if (s.tokyo)
         engine.state().DatumMark = u"N";
     form.setText(Control::EditIdo, lat);
@@ -130,7 +130,7 @@ std::vector<ConvertSettings> everySetting()
         for (const bool line : {true, false})
             for (const bool ext : {true, false})
                 for (const bool tokyo : {false, true})
-                    all.push_back({false, false, format, line, ext, tokyo});
+                    all.push_back({false, false, static_cast<LineFormat>(format), line, ext, tokyo});
     return all;
 }
 
@@ -138,7 +138,7 @@ void expectSameAsWindow(RowConverter& converter, std::u16string_view lat, std::u
                         std::u16string_view elv)
 {
     const ConvertSettings& s = converter.settings();
-    SCOPED_TRACE(testing::Message() << "format " << s.format << " 標高 " << s.lineElevation << " 拡張区画 "
+    SCOPED_TRACE(testing::Message() << "format " << static_cast<int>(s.format) << " 標高 " << s.lineElevation << " 拡張区画 "
                                     << s.extension << " N " << s.tokyo << " [" << toUtf8(lat) << "] ["
                                     << toUtf8(lon) << "] [" << toUtf8(elv) << "]");
     RowTexts row;
@@ -191,7 +191,7 @@ TEST(Differential, PositionsOnAndBesideCellEdges)
     std::uniform_int_distribution<std::int64_t> latEdge(20 * 480, 46 * 480);
     std::uniform_int_distribution<std::int64_t> lonEdge(22 * 320, 54 * 320);
     std::uniform_int_distribution<std::int64_t> offset(-1, 1);
-    const ConvertSettings settings[] = {{false, false, 3, true, true, false}, {false, false, 1, false, false, true}};
+    const ConvertSettings settings[] = {{false, false, LineFormat::DecimalDegrees, true, true, false}, {false, false, LineFormat::Packed, false, false, true}};
     for (const ConvertSettings& s : settings) {
         RowConverter converter(s);
         for (int n = 0; n < 20000; ++n) {
@@ -225,7 +225,7 @@ TEST(Differential, NothingCarriesOverFromOneRowToTheNext)
 {
     // Each row is compared with its own fresh window while the converter is reused, in an order
     // that puts failures, negative parts and extensions next to each other.
-    RowConverter converter({false, false, 2, true, true, false});
+    RowConverter converter({false, false, LineFormat::Marked, true, true, false});
     const char16_t* const rows[][3] = {
         {u"37°12'25.52", u"139°25'51.02", u"1137"},
         {u"bad", u"139°25'51.02", u"1137"},
@@ -261,8 +261,8 @@ TEST(Differential, DecimalDegreesGiveTheSameRowAsTheSamePositionTyped)
     };
     for (const bool jis : {false, true}) {
         for (int format = 1; format <= 3; ++format) {
-            RowConverter fromDecimal({true, jis, format, true, true, false});
-            RowConverter fromTyped({false, jis, format, true, true, false});
+            RowConverter fromDecimal({true, jis, static_cast<LineFormat>(format), true, true, false});
+            RowConverter fromTyped({false, jis, static_cast<LineFormat>(format), true, true, false});
             for (int n = 0; n < 5000; ++n) {
                 // Every fourth one on a quarter-cell edge: 9a a multiple of 750 and 9b of 1125.
                 std::int64_t a = lat(random);

@@ -60,7 +60,7 @@ void forEveryEdge(F&& f)
 
 TEST(JisEdges, TypedEdgePointsLandNorthEast)
 {
-    RowConverter converter({false, true, 2, true, false, false});
+    RowConverter converter({false, true, LineFormat::Marked, true, false, false});
     RowTexts row;
     forEveryEdge([&](jis::QuarterCell q) {
         const std::int64_t lat = q.row * jis::kHundredthsPerRow;
@@ -74,7 +74,7 @@ TEST(JisEdges, DecimalEdgePointsLandNorthEast)
 {
     // Latitude edges that are finite decimals (every third one: k / 480 = (k / 3) / 160) and every
     // longitude edge (100 + k / 320).
-    RowConverter converter({true, true, 3, false, false, false});
+    RowConverter converter({true, true, LineFormat::DecimalDegrees, false, false, false});
     RowTexts row;
     forEveryEdge([&](jis::QuarterCell q) {
         q.row -= q.row % 3;
@@ -91,7 +91,7 @@ TEST(JisEdges, TheWindowsPutSomeEdgePointsSouthOrWest)
 {
     // What --jis is for: on the same points, the windows' quarter code is not always the cell
     // that begins at the point.
-    RowConverter window({false, false, 2, true, false, false});
+    RowConverter window({false, false, LineFormat::Marked, true, false, false});
     RowTexts row;
     int elsewhere = 0;
     forEveryEdge([&](jis::QuarterCell q) {

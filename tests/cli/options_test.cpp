@@ -20,7 +20,7 @@ TEST(Options, ConvertDefaultsAreTheWindowAsItOpens)
     const ConvertOptions& o = cl.convert;
     EXPECT_FALSE(o.settings.decimal);
     EXPECT_FALSE(o.settings.jis);
-    EXPECT_EQ(o.settings.format, 2);
+    EXPECT_EQ(o.settings.format, LineFormat::Marked);
     EXPECT_TRUE(o.settings.lineElevation);
     EXPECT_TRUE(o.settings.extension);
     EXPECT_FALSE(o.settings.tokyo);
@@ -46,9 +46,9 @@ TEST(Options, ConvertOptions)
          "--jis leaves the extension off"},
         {{"convert", "--extension", "--jis"}, [](auto& o) { return o.settings.jis && o.settings.extension; },
          "--jis keeps an extension that was asked for"},
-        {{"convert", "--format=dd.mmss"}, [](auto& o) { return o.settings.format == 1; }, "dd.mmss"},
-        {{"convert", "--format", "dd.dddd"}, [](auto& o) { return o.settings.format == 3; }, "value apart"},
-        {{"convert", "--format=2"}, [](auto& o) { return o.settings.format == 2; }, "number"},
+        {{"convert", "--format=dd.mmss"}, [](auto& o) { return o.settings.format == LineFormat::Packed; }, "dd.mmss"},
+        {{"convert", "--format", "dd.dddd"}, [](auto& o) { return o.settings.format == LineFormat::DecimalDegrees; }, "value apart"},
+        {{"convert", "--format=2"}, [](auto& o) { return o.settings.format == LineFormat::Marked; }, "number"},
         {{"convert", "--no-line-elevation"}, [](auto& o) { return !o.settings.lineElevation; }, "標高"},
         {{"convert", "--no-extension"}, [](auto& o) { return !o.settings.extension; }, "拡張区画"},
         {{"convert", "--tokyo"}, [](auto& o) { return o.settings.tokyo; }, "N"},

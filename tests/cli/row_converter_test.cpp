@@ -36,7 +36,7 @@ Row convert(const ConvertSettings& s, const char* lat, const char* lon, const ch
 
 ConvertSettings settings(bool decimal, bool jis, int format = 2, bool line = true, bool ext = true, bool tokyo = false)
 {
-    return {decimal, jis, format, line, ext, tokyo};
+    return {decimal, jis, static_cast<LineFormat>(format), line, ext, tokyo};
 }
 
 TEST(RowConverter, WorkedPositions)

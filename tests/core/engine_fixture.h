@@ -3,7 +3,7 @@
 #pragma once
 
 #include "memory_form.h"
-#include "mesh_engine.h"
+#include "window_presenter.h"
 #include "text.h"
 
 #include <map>
@@ -13,7 +13,7 @@ namespace mesh::test {
 
 struct Window {
     MemoryForm form;
-    MeshEngine engine;
+    WindowPresenter engine;
     std::map<Box, int> handlerRuns;
 
     explicit Window(Edition edition, int dispMode = 2, char16_t decimalSeparator = u'.')

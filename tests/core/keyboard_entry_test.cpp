@@ -47,7 +47,7 @@ TEST(KeyboardEntry, LatitudeNotations)
     };
     for (const Typed& c : cases) {
         SCOPED_TRACE(c.typed);
-        EXPECT_EQ(toUtf8(MeshEngine::normalizeCoordinate(fromUtf8(c.typed))), c.working);
+        EXPECT_EQ(toUtf8(normalizeCoordinate(fromUtf8(c.typed))), c.working);
         Window w(Edition::Nordaq);
         w.keyIn(c.typed, "139°25'51.02\"", "1137");
         const std::string box = c.shown ? std::string(" ").append(c.shown).append("\"") : kBad;
@@ -73,7 +73,7 @@ TEST(KeyboardEntry, LongitudeNotations)
     };
     for (const Typed& c : cases) {
         SCOPED_TRACE(c.typed);
-        EXPECT_EQ(toUtf8(MeshEngine::normalizeCoordinate(fromUtf8(c.typed))), c.working);
+        EXPECT_EQ(toUtf8(normalizeCoordinate(fromUtf8(c.typed))), c.working);
         Window w(Edition::Velmor);
         w.keyIn(" 37°12'25.52\"", c.typed, "");
         EXPECT_EQ(w.get(Control::EditKei), std::string(c.shown) + "\"");

@@ -50,7 +50,7 @@ TEST(DesktopMap, Imports)
     for (const Imported& c : cases) {
         SCOPED_TRACE(c.name);
         Window w(Edition::Velmor, 1);
-        BtnKashmirClick(w.engine, [&] { return fromUtf8(c.text); });
+        w.engine.BtnKashmirClick([&] { return fromUtf8(c.text); });
         EXPECT_EQ(w.get(Control::Edit1), c.edit1);
         EXPECT_EQ(w.get(Control::LabelZahyo), c.zahyo);
         EXPECT_EQ(w.get(Control::LabelStd), c.std);
@@ -80,9 +80,9 @@ TEST(DesktopMap, UnknownDatumChangesOnlyTheInformationLine)
                              "地点,37.1,139.2,,,WGS-84,Kashmir", "山頂,北,37.1,139.2,1137,WGS84"}) {
         SCOPED_TRACE(text);
         Window w(Edition::Velmor);
-        BtnKashmirClick(w.engine, [] { return fromUtf8("前,37.122552,139.255102,1137,Tokyo"); });
+        w.engine.BtnKashmirClick([] { return fromUtf8("前,37.122552,139.255102,1137,Tokyo"); });
         Snapshot expected = Snapshot::of(w);
-        BtnKashmirClick(w.engine, [&] { return fromUtf8(text); });
+        w.engine.BtnKashmirClick([&] { return fromUtf8(text); });
         EXPECT_EQ(w.get(Control::Edit1), kBad);
         w.set(Control::Edit1, "ウェイポイント［前］から計算");
         EXPECT_TRUE(Snapshot::of(w) == expected);
@@ -103,10 +103,10 @@ TEST(DesktopMap, TooFewFieldsOrNoClipboardChangeNothing)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         Window w(Edition::Velmor);
-        BtnKashmirClick(w.engine, [] { return fromUtf8("前,37.122552,139.255102,1137,Tokyo"); });
+        w.engine.BtnKashmirClick([] { return fromUtf8("前,37.122552,139.255102,1137,Tokyo"); });
         const Snapshot before = Snapshot::of(w);
         try {
-            BtnKashmirClick(w.engine, [&] { return fromUtf8(c.text); });
+            w.engine.BtnKashmirClick([&] { return fromUtf8(c.text); });
             ADD_FAILURE() << "no error";
         } catch (const ListIndexError& e) {
             EXPECT_STREQ(e.what(), c.message);
@@ -115,7 +115,7 @@ TEST(DesktopMap, TooFewFieldsOrNoClipboardChangeNothing)
     }
     Window w(Edition::Velmor);
     const Snapshot before = Snapshot::of(w);
-    EXPECT_THROW(BtnKashmirClick(w.engine, []() -> std::u16string { throw std::runtime_error("held"); }),
+    EXPECT_THROW(w.engine.BtnKashmirClick([]() -> std::u16string { throw std::runtime_error("held"); }),
                  std::runtime_error);
     EXPECT_TRUE(Snapshot::of(w) == before);
 }
@@ -123,10 +123,10 @@ TEST(DesktopMap, TooFewFieldsOrNoClipboardChangeNothing)
 TEST(DesktopMap, PositionMarkRedisplaysThePreviousPositionBeforeTheNewOne)
 {
     Window w(Edition::Velmor, 1);
-    BtnKashmirClick(w.engine, [] { return fromUtf8("山頂,37.122552,139.255102,1137,WGS84"); });
+    w.engine.BtnKashmirClick([] { return fromUtf8("山頂,37.122552,139.255102,1137,WGS84"); });
     ASSERT_EQ(w.get(Control::DispIkei1), "37.1225,139.2551,1137");
     w.form.recordWrites = true;
-    BtnKashmirClick(w.engine, [] { return fromUtf8("地点,36.000000,140.000000,,,Tokyo,Kashmir"); });
+    w.engine.BtnKashmirClick([] { return fromUtf8("地点,36.000000,140.000000,,,Tokyo,Kashmir"); });
 
     EXPECT_FALSE(w.form.checked(Box::CHK1));
     EXPECT_FALSE(w.form.checked(Box::CHK2));
@@ -149,7 +149,7 @@ TEST(DesktopMap, PositionMarkRedisplaysThePreviousPositionBeforeTheNewOne)
     EXPECT_EQ(w.get(Control::Edit1), "位置のマーク［地点］から計算");
 
     // A later waypoint leaves the boxes unticked.
-    BtnKashmirClick(w.engine, [] { return fromUtf8("山頂,37.122552,139.255102,1137,WGS84"); });
+    w.engine.BtnKashmirClick([] { return fromUtf8("山頂,37.122552,139.255102,1137,WGS84"); });
     EXPECT_FALSE(w.form.checked(Box::CHK1));
     EXPECT_EQ(w.get(Control::DispIkei1), "37.1225,139.2551");
     EXPECT_EQ(w.get(Control::LabelStd), "55396344");
@@ -172,7 +172,7 @@ TEST(DesktopMap, OddTextsFinish)
         SCOPED_TRACE(text.size());
         Window w(Edition::Velmor);
         try {
-            BtnKashmirClick(w.engine, [&] { return text; });
+            w.engine.BtnKashmirClick([&] { return text; });
         } catch (const ListIndexError&) {
         }
     }

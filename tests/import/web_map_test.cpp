@@ -99,7 +99,7 @@ TEST(WebMap, ImportRunsTheKeyboardEntry)
         SCOPED_TRACE(c.text);
         Window w(Edition::Nordaq);
         w.set(Control::DispIkei1, "old");
-        BtnGSIClick(w.engine, [&] { return fromUtf8(c.text); });
+        w.engine.BtnGSIClick([&] { return fromUtf8(c.text); });
         EXPECT_EQ(w.get(Control::EditIdo), c.ido);
         EXPECT_EQ(w.get(Control::EditKei), c.kei);
         EXPECT_EQ(w.get(Control::EditElv), c.elv);
@@ -113,7 +113,7 @@ TEST(WebMap, ClipboardErrorLeavesTheClearedWindowAndTheState)
     w.keyIn("37°12'25.52", "139°25'51.02", "1137");
     w.set(Control::Edit1, "福島県");
     const MeshState before = w.engine.state();
-    EXPECT_THROW(BtnGSIClick(w.engine, []() -> std::u16string { throw std::runtime_error("held"); }),
+    EXPECT_THROW(w.engine.BtnGSIClick([]() -> std::u16string { throw std::runtime_error("held"); }),
                  std::runtime_error);
     EXPECT_EQ(w.get(Control::Edit1), "");
     EXPECT_EQ(w.get(Control::EditIdo), "");
@@ -137,7 +137,7 @@ TEST(WebMap, OddTextsFinishAndLeaveADefinedWindow)
     for (const auto& text : cases) {
         SCOPED_TRACE(text.size());
         Window w(Edition::Nordaq);
-        BtnGSIClick(w.engine, [&] { return text; });
+        w.engine.BtnGSIClick([&] { return text; });
         EXPECT_FALSE(w.get(Control::EditIdo).empty());
     }
 }
