@@ -57,6 +57,11 @@ std::u16string trim(std::u16string_view s)
 
 void appendInt(std::u16string& out, std::int64_t v)
 {
+    // Mesh digits are mostly one digit.
+    if (v >= 0 && v < 10) {
+        out.push_back(static_cast<char16_t>(u'0' + v));
+        return;
+    }
     // Work on the magnitude as unsigned so that the most negative value needs no special case.
     std::uint64_t magnitude = v < 0 ? 0 - static_cast<std::uint64_t>(v) : static_cast<std::uint64_t>(v);
     char16_t buffer[21];

@@ -23,6 +23,7 @@ public:
     std::u16string text(Control c) const override { return texts_[index(c)]; }
     // The same text read in place, for readers that must not copy it (a conversion per row).
     const std::u16string& view(Control c) const { return texts_[index(c)]; }
+    void readText(Control c, std::u16string& out) const override { out.assign(texts_[index(c)]); }
     void setText(Control c, std::u16string_view t) override
     {
         texts_[index(c)].assign(t);

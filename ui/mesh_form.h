@@ -30,6 +30,8 @@ class MeshForm {
 public:
     virtual ~MeshForm() = default;
     virtual std::u16string text(Control c) const = 0;
+    // The same text into out, reusing its storage where the window can.
+    virtual void readText(Control c, std::u16string& out) const { out = text(c); }
     virtual void setText(Control c, std::u16string_view t) = 0;
     virtual bool checked(Box b) const = 0;
     // A change of state runs the box's click handler before this returns; assigning the state

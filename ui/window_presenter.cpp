@@ -11,6 +11,20 @@
 
 namespace mesh {
 
+namespace {
+
+// The text without leading and trailing characters at or below U+0020, as trim cuts it.
+std::u16string_view trimmed(std::u16string_view s)
+{
+    while (!s.empty() && s.front() <= u' ')
+        s.remove_prefix(1);
+    while (!s.empty() && s.back() <= u' ')
+        s.remove_suffix(1);
+    return s;
+}
+
+} // namespace
+
 ListIndexError::ListIndexError(std::size_t index)
     : std::runtime_error("リストのインデックスが範囲を超えています (" +
                          toUtf8(intToText(static_cast<std::int64_t>(index))) + ")")
@@ -107,7 +121,18 @@ void WindowPresenter::DisplayCode()
             scratch_.assign(s.ExtCode);
     }
     const MeshDigits digits{s.Ido1, s.Kei1, s.Ido2, s.Kei2, s.Ido3, s.Kei3, s.Ido4, s.Kei4};
-    codeTexts(s.StdCode, digits, s.Code14, scratch_, codes_);
+    // The keyboard entry shows the codes twice: the texts of the same inputs are made once. The
+    // previous quarter digit is an input only where the quarter indexes leave it standing.
+    const std::int32_t half = (digits.longitude4 / 2 + 1) + (digits.latitude4 / 2) * 2;
+    const bool quarterStands = half < 1 || half > 4;
+    if (!codesValid_ || digits != codesDigits_ || s.StdCode != codesStandard_ || scratch_ != codesExtension_ ||
+        (quarterStands && s.Code14 != codes_.quarter)) {
+        codeTexts(s.StdCode, digits, s.Code14, scratch_, codes_);
+        codesValid_ = true;
+        codesDigits_ = digits;
+        codesStandard_.assign(s.StdCode);
+        codesExtension_.assign(scratch_);
+    }
     s.Code12 = codes_.half;
     s.Code14 = codes_.quarter;
     const Control labels[] = {Control::Label2nd, Control::Label5bai, Control::Label2bai,
@@ -118,9 +143,12 @@ void WindowPresenter::DisplayCode()
 
 void WindowPresenter::BtnKeyInClick()
 {
-    normalizeCoordinate(form_.text(Control::EditIdo), state_.IdoText);
-    normalizeCoordinate(form_.text(Control::EditKei), state_.KeiText);
-    state_.ElvText = trim(form_.text(Control::EditElv));
+    form_.readText(Control::EditIdo, scratch_);
+    normalizeCoordinate(scratch_, state_.IdoText);
+    form_.readText(Control::EditKei, scratch_);
+    normalizeCoordinate(scratch_, state_.KeiText);
+    form_.readText(Control::EditElv, scratch_);
+    state_.ElvText.assign(trimmed(scratch_));
     Calculation();
     // Also after a failed calculation, so the labels show the last good position's codes.
     DisplayCode();

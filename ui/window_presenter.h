@@ -75,7 +75,11 @@ private:
     char16_t decimalSeparator_;
     MeshState state_;
     Outcome outcome_; // the buffers of the last calculation, kept for the next
-    CodeTexts codes_;
+    CodeTexts codes_;             // the code texts last shown, and what they were made of
+    bool codesValid_ = false;
+    MeshDigits codesDigits_;
+    std::u16string codesStandard_;
+    std::u16string codesExtension_;
     std::u16string scratch_;
 };
 
