@@ -58,22 +58,6 @@ std::optional<std::int64_t> hundredths(std::u16string_view working, int degreeDi
     return *d * 360000 + *m * 6000 + *s;
 }
 
-// The working text dd.mmsshh (ddd.mmsshh) of a whole number of hundredths of a second.
-void workingText(std::int64_t h, std::size_t degreeDigits, std::u16string& t)
-{
-    t.clear();
-    const auto put = [&t](std::int64_t v, std::size_t width) {
-        const std::size_t at = t.size();
-        appendInt(t, v);
-        if (t.size() - at < width)
-            t.insert(at, width - (t.size() - at), u'0');
-    };
-    put(h / 360000, degreeDigits);
-    t += u'.';
-    put(h % 360000 / 6000, 2);
-    put(h % 6000, 4);
-}
-
 // The text without leading and trailing characters at or below U+0020, as trim cuts it.
 std::u16string_view trimmed(std::u16string_view s)
 {
@@ -114,10 +98,13 @@ RowConverter::RowConverter(const ConvertSettings& settings) : settings_(settings
     model_.decimalSeparator = kSeparator;
 }
 
-RowFault RowConverter::calculateRow(std::u16string_view elevation, RowView& out)
+RowFault RowConverter::calculateRow(std::u16string_view elevation, RowView& out, const Hundredths* position)
 {
     elevation_.assign(trimmed(elevation));
-    calculate({latitude_, longitude_, elevation_}, model_, outcome_);
+    if (position)
+        calculateHundredths(position->latitude, position->longitude, elevation_, model_, outcome_);
+    else
+        calculate({latitude_, longitude_, elevation_}, model_, outcome_);
     switch (outcome_.stage) {
     case Stage::Latitude: failRow(out); return RowFault::Latitude;
     case Stage::Longitude: failRow(out); return RowFault::Longitude;
@@ -175,7 +162,7 @@ RowFault RowConverter::keyboardRow(std::u16string_view latitude, std::u16string_
 {
     normalizeCoordinate(latitude, latitude_);
     normalizeCoordinate(longitude, longitude_);
-    if (const RowFault f = calculateRow(elevation, out); f != RowFault::None)
+    if (const RowFault f = calculateRow(elevation, out, nullptr); f != RowFault::None)
         return f;
     if (!settings_.jis) {
         windowCodes(outcome_.digits, outcome_.standardCode, out);
@@ -210,9 +197,8 @@ RowFault RowConverter::decimalRow(std::u16string_view latitude, std::u16string_v
 
     // The boxes show the position cut to whole hundredths of a second toward the south-west: the
     // shown position lies in the same cell of every level as the value itself.
-    workingText(lat->floorTimes(360000), 2, latitude_);
-    workingText(lon->floorTimes(360000), 3, longitude_);
-    if (const RowFault f = calculateRow(elevation, out); f != RowFault::None)
+    const Hundredths shown{lat->floorTimes(360000), lon->floorTimes(360000)};
+    if (const RowFault f = calculateRow(elevation, out, &shown); f != RowFault::None)
         return f;
 
     const double latDegrees = lat->nearestDouble();

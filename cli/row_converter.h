@@ -67,7 +67,11 @@ private:
                          RowView& out);
     RowFault decimalRow(std::u16string_view latitude, std::u16string_view longitude, std::u16string_view elevation,
                         RowView& out);
-    RowFault calculateRow(std::u16string_view elevation, RowView& out);
+    struct Hundredths {
+        std::int64_t latitude, longitude;
+    };
+    // The model on the working texts in latitude_ and longitude_, or on a position given exactly.
+    RowFault calculateRow(std::u16string_view elevation, RowView& out, const Hundredths* position);
     void strictCodes(jis::QuarterCell q, RowView& out);
     void windowCodes(const MeshDigits& digits, std::u16string_view standardCode, RowView& out);
 

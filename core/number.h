@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -36,10 +37,21 @@ struct Extended {
 // Texts of any length are accepted and cost time linear in their length.
 Extended parseNumber(std::u16string_view text, char16_t decimalSeparator);
 
+// The same parse as a value: the fault instead of an exception. Never throws but for allocation
+// failure; value is meaningful only without a fault.
+enum class NumberFault { None, NotANumber, OutOfRange };
+struct NumberRead {
+    Extended value;
+    NumberFault fault = NumberFault::None;
+};
+NumberRead readNumber(std::u16string_view text, char16_t decimalSeparator);
+
 // Rounds to the nearest whole number, a half to the even neighbour (-0.5 gives 0).
 // Throws EngineError when the result lies outside the signed 64-bit range (-2^63 itself is in).
 // Any significand and exponent are accepted, not only the form parseNumber gives.
 std::int64_t roundHalfEven(const Extended& x);
+// The same rounding, none outside the signed 64-bit range instead of the exception.
+std::optional<std::int64_t> roundHalfEvenChecked(const Extended& x);
 
 // The double nearest (ties to even) to the exact value of d + m / 60 + s / 360000.
 // Exact for every input, not only for whole numbers. A sum that is exactly zero gives +0; a

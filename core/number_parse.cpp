@@ -7,6 +7,7 @@
 
 #include <bit>
 #include <limits>
+#include <optional>
 #include <string>
 
 namespace mesh {
@@ -133,9 +134,10 @@ bool parsePlainDigits(std::u16string_view text, Extended& out) {
 
 } // namespace
 
-Extended parseNumber(std::u16string_view text, char16_t decimalSeparator) {
-    if (Extended plain; parsePlainDigits(text, plain)) {
-        return plain;
+NumberRead readNumber(std::u16string_view text, char16_t decimalSeparator) {
+    NumberRead read;
+    if (parsePlainDigits(text, read.value)) {
+        return read;
     }
     const std::size_t size = text.size();
     std::size_t i = 0;
@@ -191,7 +193,8 @@ Extended parseNumber(std::u16string_view text, char16_t decimalSeparator) {
         }
     }
     if (!anyMantissa) {
-        notANumber(text);
+        read.fault = NumberFault::NotANumber;
+        return read;
     }
 
     std::int64_t exponent = 0;
@@ -204,7 +207,8 @@ Extended parseNumber(std::u16string_view text, char16_t decimalSeparator) {
         }
         while (i < size && isDigit(text[i])) {
             if (exponent >= 500) {
-                notANumber(text);
+                read.fault = NumberFault::NotANumber;
+                return read;
             }
             exponent = exponent * 10 + (text[i++] - u'0');
         }
@@ -216,21 +220,25 @@ Extended parseNumber(std::u16string_view text, char16_t decimalSeparator) {
         ++i;
     }
     if (i != size) {
-        notANumber(text);
+        read.fault = NumberFault::NotANumber;
+        return read;
     }
 
     Extended zero;
     zero.negative = negative;
     if (significant == 0) {
-        return zero;
+        read.value = zero;
+        return read;
     }
     // Decimal exponent of the leading digit, counted before any digit was dropped.
     const std::int64_t leading = pointShift - 1 + exponent;
     if (leading >= kOverflowLead) {
-        outOfRange(text);
+        read.fault = NumberFault::OutOfRange;
+        return read;
     }
     if (leading <= kZeroLead) {
-        return zero;
+        read.value = zero;
+        return read;
     }
     if (sticky) {
         d.digits.append(static_cast<std::size_t>(pendingZeros), '0');
@@ -240,12 +248,24 @@ Extended parseNumber(std::u16string_view text, char16_t decimalSeparator) {
 
     const RoundedBinary r = roundDecimal(d);
     if (r.overflow) {
-        outOfRange(text);
+        read.fault = NumberFault::OutOfRange;
+        return read;
     }
-    return fromRounded(r, negative);
+    read.value = fromRounded(r, negative);
+    return read;
 }
 
-std::int64_t roundHalfEven(const Extended& x) {
+Extended parseNumber(std::u16string_view text, char16_t decimalSeparator) {
+    const NumberRead read = readNumber(text, decimalSeparator);
+    switch (read.fault) {
+    case NumberFault::None: break;
+    case NumberFault::NotANumber: notANumber(text);
+    case NumberFault::OutOfRange: outOfRange(text);
+    }
+    return read.value;
+}
+
+std::optional<std::int64_t> roundHalfEvenChecked(const Extended& x) {
     if (x.significand == 0) {
         return 0;
     }
@@ -269,7 +289,7 @@ std::int64_t roundHalfEven(const Extended& x) {
 
     constexpr std::uint64_t kTwoTo63 = std::uint64_t{1} << 63;
     if (tooLarge || magnitude > kTwoTo63 || (magnitude == kTwoTo63 && !x.negative)) {
-        throw EngineError("Number out of the 64-bit integer range for rounding");
+        return std::nullopt;
     }
     if (!x.negative) {
         return static_cast<std::int64_t>(magnitude);
@@ -278,6 +298,14 @@ std::int64_t roundHalfEven(const Extended& x) {
         return std::numeric_limits<std::int64_t>::min();
     }
     return -static_cast<std::int64_t>(magnitude);
+}
+
+std::int64_t roundHalfEven(const Extended& x) {
+    const std::optional<std::int64_t> rounded = roundHalfEvenChecked(x);
+    if (!rounded) {
+        throw EngineError("Number out of the 64-bit integer range for rounding");
+    }
+    return *rounded;
 }
 
 } // namespace mesh

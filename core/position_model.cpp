@@ -17,13 +17,12 @@ namespace {
 constexpr std::size_t kLatitudeDegreeDigits = 2;
 constexpr std::size_t kLongitudeDegreeDigits = 3;
 
-std::optional<Extended> readNumber(std::u16string_view text, char16_t separator)
+std::optional<Extended> numberOf(std::u16string_view text, char16_t separator)
 {
-    try {
-        return parseNumber(text, separator);
-    } catch (const EngineError&) {
+    const NumberRead read = readNumber(text, separator);
+    if (read.fault != NumberFault::None)
         return std::nullopt;
-    }
+    return read.value;
 }
 
 // The pieces of a widened working text: degrees, minutes, seconds and hundredths. The text holds
@@ -52,13 +51,13 @@ void widen(std::u16string_view working, std::size_t width, std::u16string& out)
 // truncate to a value that does not fit).
 std::optional<double> degreesOf(const Pieces& p, char16_t separator, double scale, double offset)
 {
-    const auto d = readNumber(p.degrees, separator);
+    const auto d = numberOf(p.degrees, separator);
     if (!d)
         return std::nullopt;
-    const auto m = readNumber(p.minutes, separator);
+    const auto m = numberOf(p.minutes, separator);
     if (!m)
         return std::nullopt;
-    const auto s = readNumber(p.secondsAndHundredths, separator);
+    const auto s = numberOf(p.secondsAndHundredths, separator);
     if (!s)
         return std::nullopt;
     double degrees = 0;
@@ -115,45 +114,90 @@ void appendBox(std::u16string& box, const Pieces& p)
 
 } // namespace
 
+namespace {
+
+// The working text of whole hundredths of a second: degrees widened to degreeDigits, ".",
+// minutes, seconds and hundredths in two digits each.
+void workingText(std::int64_t h, std::size_t degreeDigits, std::u16string& t)
+{
+    t.clear();
+    const std::size_t at = t.size();
+    appendInt(t, h / 360000);
+    if (t.size() - at < degreeDigits)
+        t.insert(at, degreeDigits - (t.size() - at), u'0');
+    t.push_back(u'.');
+    for (const std::int64_t two : {h % 360000 / 6000, h % 6000 / 100, h % 100}) {
+        t.push_back(static_cast<char16_t>(u'0' + two / 10));
+        t.push_back(static_cast<char16_t>(u'0' + two % 10));
+    }
+}
+
+// Degrees known in advance skip the parse of the pieces.
+struct KnownDegrees {
+    bool known = false;
+    double latitude = 0;
+    double longitude = 0;
+};
+
+void calculateFromWorkingTexts(std::u16string_view elevationText, const CalculationSettings& settings,
+                               const KnownDegrees& known, Outcome& out);
+
+} // namespace
+
 void calculate(const WorkingTexts& texts, const CalculationSettings& settings, Outcome& out)
+{
+    widen(texts.latitude, kLatitudeDegreeDigits + 7, out.latitudeText);
+    widen(texts.longitude, kLongitudeDegreeDigits + 7, out.longitudeText);
+    calculateFromWorkingTexts(texts.elevation, settings, {}, out);
+}
+
+void calculateHundredths(std::int64_t latitude, std::int64_t longitude, std::u16string_view elevation,
+                         const CalculationSettings& settings, Outcome& out)
+{
+    workingText(latitude, kLatitudeDegreeDigits, out.latitudeText);
+    workingText(longitude, kLongitudeDegreeDigits, out.longitudeText);
+    // The pieces add up exactly to h / 360000, so the double nearest their sum is the correctly
+    // rounded quotient of two exact doubles (h stays far below 2^53).
+    const KnownDegrees known{true, static_cast<double>(latitude) / 360000.0,
+                             static_cast<double>(longitude) / 360000.0};
+    calculateFromWorkingTexts(elevation, settings, known, out);
+}
+
+namespace {
+
+void calculateFromWorkingTexts(std::u16string_view elevationText, const CalculationSettings& settings,
+                               const KnownDegrees& known, Outcome& out)
 {
     const char16_t sep = settings.decimalSeparator;
 
     out.stage = Stage::Latitude;
-    widen(texts.latitude, kLatitudeDegreeDigits + 7, out.latitudeText);
     const Pieces lat = piecesOf(out.latitudeText, kLatitudeDegreeDigits);
     out.latitudeBox.assign(u" ");
     appendBox(out.latitudeBox, lat);
-    const auto latitude = degreesOf(lat, sep, 1.5, 0);
+    const auto latitude = known.known ? std::optional<double>(known.latitude) : degreesOf(lat, sep, 1.5, 0);
     if (!latitude)
         return;
     out.latitude = *latitude;
 
     out.stage = Stage::Longitude;
-    widen(texts.longitude, kLongitudeDegreeDigits + 7, out.longitudeText);
     const Pieces lon = piecesOf(out.longitudeText, kLongitudeDegreeDigits);
     out.longitudeBox.clear();
     appendBox(out.longitudeBox, lon);
-    const auto longitude = degreesOf(lon, sep, 1, 100);
+    const auto longitude = known.known ? std::optional<double>(known.longitude) : degreesOf(lon, sep, 1, 100);
     if (!longitude)
         return;
     out.longitude = *longitude;
 
     out.stage = Stage::Elevation;
     std::int32_t elevation = 9999;
-    if (!texts.elevation.empty()) {
-        const auto value = readNumber(texts.elevation, sep);
+    if (!elevationText.empty()) {
+        const auto value = numberOf(elevationText, sep);
         if (!value)
             return;
-        std::int64_t rounded = 0;
-        try {
-            rounded = roundHalfEven(*value);
-        } catch (const EngineError&) {
+        const std::optional<std::int64_t> rounded = roundHalfEvenChecked(*value);
+        if (!rounded || *rounded < INT32_MIN || *rounded > INT32_MAX)
             return;
-        }
-        if (rounded < INT32_MIN || rounded > INT32_MAX)
-            return;
-        elevation = static_cast<std::int32_t>(rounded);
+        elevation = static_cast<std::int32_t>(*rounded);
     }
     out.stage = Stage::Complete;
     out.elevation = elevation;
@@ -185,6 +229,8 @@ void calculate(const WorkingTexts& texts, const CalculationSettings& settings, O
     out.standardCode.clear();
     appendStandardCode(out.standardCode, out.digits);
 }
+
+} // namespace
 
 DigitSteps digitSteps(double latitude, double longitude)
 {

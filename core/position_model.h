@@ -52,8 +52,8 @@ struct MeshDigits {
 enum class Stage { Latitude, Longitude, Elevation, Complete };
 
 // Every result of a calculation. Which members hold a result depends on the stage reached:
-//   always          latitudeText, latitudeBox
-//   past Latitude   latitude, longitudeText, longitudeBox
+//   always          latitudeText, longitudeText, latitudeBox
+//   past Latitude   latitude, longitudeBox
 //   past Longitude  longitude
 //   Complete        everything
 // Members that were not reached keep what an earlier calculation into the same value left.
@@ -95,6 +95,12 @@ void appendStandardCode(std::u16string& out, const MeshDigits& digits);
 // and its code, the coordinate line, then the digit steps and the standard code. Never throws but
 // for allocation failure.
 void calculate(const WorkingTexts& texts, const CalculationSettings& settings, Outcome& out);
+
+// The same calculation for a position in whole hundredths of a second (not negative, below 100°
+// of latitude and 1000° of longitude), as if its working texts dd.mmsshh and ddd.mmsshh had been
+// given: the same results, without reading the texts.
+void calculateHundredths(std::int64_t latitude, std::int64_t longitude, std::u16string_view elevation,
+                         const CalculationSettings& settings, Outcome& out);
 
 // The six codes: second level, 5×, 2× (row and column 0..4 of the 2× cell), standard, half and
 // quarter mesh, each followed by the extension.
