@@ -43,6 +43,9 @@ struct Overloaded : Fs... {
 };
 
 constexpr int kClientHeight = 335;
+// The frame keeps this margin around the client area: the window is that much larger than its
+// client area on every side, and every control of the form sits that much further in.
+constexpr int kBorderWidth = 2;
 
 // Only the selected radio button is a tab stop; the others still take the focus when clicked.
 void updateTabStop(QRadioButton* rb)
@@ -218,9 +221,11 @@ TForm1::TForm1(const EditionTexts& edition, Clipboard& clipboard, ErrorReporter&
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(toQString(edition.windowCaption));
+    // A task bar or dock names the program by the application title, not by the caption.
+    setWindowIconText(toQString(edition.applicationTitle));
     setWindowIcon(QIcon(kWindowIcon));
     setFont(designFont(kPGothic, 15));
-    setFixedSize(edition.clientWidth, kClientHeight);
+    setFixedSize(edition.clientWidth + 2 * kBorderWidth, kClientHeight + 2 * kBorderWidth);
     move(kWindowPlace);
 
     const std::vector<ControlSpec> controls = design(edition);
@@ -237,7 +242,8 @@ TForm1::TForm1(const EditionTexts& edition, Clipboard& clipboard, ErrorReporter&
             },
             row.member);
         widget->setObjectName(row.name);
-        widget->setGeometry(row.geometry);
+        widget->setGeometry(row.parent == Parent::Form ? row.geometry.translated(kBorderWidth, kBorderWidth)
+                                                       : row.geometry);
         if (!row.hint.isEmpty())
             widget->setToolTip(row.hint);
         if (!row.font.face.isEmpty()) {
@@ -394,9 +400,12 @@ std::u16string TForm1::text(Control c) const
 void TForm1::setText(Control c, std::u16string_view t)
 {
     QWidget* w = control(c);
-    if (auto* edit = qobject_cast<QLineEdit*>(w))
+    if (auto* edit = qobject_cast<QLineEdit*>(w)) {
         edit->setText(toQString(t));
-    else
+        // A text the program writes is read from its beginning; setText leaves the cursor at
+        // the end, which scrolls a long text's start out of view.
+        edit->setCursorPosition(0);
+    } else
         static_cast<QLabel*>(w)->setText(toQString(t));
 }
 

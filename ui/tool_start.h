@@ -5,6 +5,11 @@
 #include "tform1.h"
 #include "tform2.h"
 
+#include <string>
+#include <string_view>
+
+class QCoreApplication;
+
 namespace mesh::ui {
 
 class Clipboard;
@@ -12,6 +17,18 @@ class ErrorReporter;
 
 // The user's decimal separator: the first UTF-16 unit of the system locale's decimal point.
 char16_t systemDecimalSeparator();
+
+// Installs Qt's own Japanese texts (the edit boxes' context menu, dialog buttons) whatever the
+// user's locale: the interface is Japanese throughout. False when they are not installed; those
+// texts then stay in Qt's English.
+bool installQtJapanese(QCoreApplication& app);
+
+// What a tool says when it cannot start for want of a graphical display: one Japanese and one
+// English line, each ending in a line feed, prefixed with `program`. Empty when the platform Qt
+// is asked for is not X11 (offscreen, Wayland, Windows), or when the X11 display opens. Qt's own
+// failure there is an abort with a core dump, so this runs before the application object.
+// `args` are the program's arguments, to find "-platform NAME".
+std::string missingDisplayMessage(std::string_view program, int argc, const char* const* argv);
 
 // Both windows of a tool in their start-up order: Form1 first (it runs FormCreate), then Form2,
 // hidden, which Form1's help button shows.
@@ -28,7 +45,9 @@ private:
 };
 
 // The whole life of a tool: application object, title, fonts, both windows, the event loop
-// until the main window closes. Returns the program's exit code.
+// until the main window closes. Returns the program's exit code: 1 without a display, with
+// missingDisplayMessage on stderr. It returns rather than exiting, so that the application
+// object is destroyed: on X11 that hands the copied text to a clipboard manager.
 int runTool(int argc, char** argv, const EditionTexts& edition);
 
 } // namespace mesh::ui

@@ -3,12 +3,15 @@
 # Sourced by scenarios.sh. Every wait polls with a bound; nothing relies on a fixed pause.
 #
 # Environment: DISPLAY (the X server to use), NORDAQ and VELMOR (the tools' executables),
-# X11_PEER (tests/e2e/x11_peer). Without DISPLAY the scenario is skipped (status 77), unless
-# MESH_E2E_REQUIRED=1, which CI sets so that a missing display fails instead.
+# X11_PEER (tests/e2e/x11_peer), APPS_DIR (the source's apps/, for the desktop entries). Without
+# DISPLAY the scenario is skipped (status 77), unless MESH_E2E_REQUIRED=1, which CI sets so that
+# a missing display fails instead.
 
 set -euo pipefail
 
 readonly SKIP=77
+# The frame's margin around the main window's client area: client (x, y) is window (x+2, y+2).
+readonly BORDER=2
 # Bounds of the waits, in seconds: generous, because the machine is shared with builds.
 readonly WINDOW_BOUND=60
 readonly COPY_BOUND=30
@@ -25,6 +28,16 @@ STEP=0
 
 cleanup() {
   local pid
+  # The clipboard manager first, alone: its session then ends its own bus, which a kill of the
+  # session would leave behind.
+  if [ -n "${MANAGER_SESSION:-}" ]; then
+    [ -z "${MANAGER_PID:-}" ] || kill "$MANAGER_PID" 2>/dev/null || true
+    local deadline=$((SECONDS + 10))
+    while kill -0 "$MANAGER_SESSION" 2>/dev/null && [ "$SECONDS" -lt "$deadline" ]; do
+      sleep 0.05
+    done
+    kill "$MANAGER_SESSION" 2>/dev/null || true
+  fi
   for pid in "${CHILDREN[@]}"; do
     kill "$pid" 2>/dev/null || true
   done
@@ -107,7 +120,8 @@ use_tool() {
   define_places
 }
 
-# The designed places of the controls: left top width height in the main window's client area.
+# The designed places of the controls: left top width height in the main window's client area,
+# which begins BORDER pixels inside the window.
 # Controls inside the panels are given in window coordinates (Panel2 at 151,106; Panel1 at 8,160).
 define_places() {
   declare -gA PLACE=(
@@ -140,8 +154,8 @@ click_point() {
   local x y w h
   read -r x y w h <<<"$place"
   case $1 in
-    CHK* | RB*) echo "$((x + 7)) $((y + h / 2))" ;;
-    *) echo "$((x + w / 2)) $((y + h / 2))" ;;
+    CHK* | RB*) echo "$((BORDER + x + 7)) $((BORDER + y + h / 2))" ;;
+    *) echo "$((BORDER + x + w / 2)) $((BORDER + y + h / 2))" ;;
   esac
 }
 
@@ -165,13 +179,13 @@ start_tool() {
   CHILDREN+=("$TOOL_PID")
   wait_until "$WINDOW_BOUND" "the main window '$CAPTION'" has_window "$CAPTION"
   WIN=$(tool_window "$CAPTION")
-  local geometry
+  local geometry size="$((CLIENT_WIDTH + 2 * BORDER))x$((335 + 2 * BORDER))"
   geometry=$(xdotool getwindowgeometry "$WIN" | tr -s ' \n' ' ')
-  [[ $geometry == *"Position: 444,158 "*"Geometry: ${CLIENT_WIDTH}x335"* ]] ||
-    fail "the main window is not at 444,158 with ${CLIENT_WIDTH}x335: $geometry"
+  [[ $geometry == *"Position: 444,158 "*"Geometry: $size"* ]] ||
+    fail "the main window is not at 444,158 with $size: $geometry"
   # Keys go to the tool; without a window manager nothing else gives it the focus.
   xdotool windowfocus --sync "$WIN"
-  note "$TOOL started, its window at 444,158, ${CLIENT_WIDTH}x335"
+  note "$TOOL started, its window at 444,158, $size"
 }
 
 # Clicks a control at its designed place; the pointer then leaves the window so that no tooltip
@@ -273,6 +287,73 @@ copy_from() {
          "expected [$(od -An -c "$WORK/want" | tr -s ' \n' ' ')]"
   fi
   note "$button copies '$expected'"
+}
+
+# ---------------------------------------------------------------------------------------------
+# The screen: rectangles of the main window in window coordinates (left top width height).
+
+colours_in() { "$X11_PEER" pixels "$WIN" "$@" | tail -n +2 | tr '\n' ' '; }
+digest_of() { "$X11_PEER" pixels "$WIN" "$@" | head -n 1; }
+
+# expect_plain COLOUR WHAT RECT: the rectangle shows that one colour and nothing else.
+expect_plain() {
+  local colour=$1 what=$2 got
+  shift 2
+  got=$(colours_in "$@")
+  [ "$got" = "$colour " ] || fail "$what ($*) is not plain $colour: $got"
+}
+
+# expect_drawn COLOUR WHAT RECT: something other than that colour is drawn in the rectangle.
+expect_drawn() {
+  local colour=$1 what=$2 got
+  shift 2
+  got=$(colours_in "$@")
+  [ -n "$got" ] && [ "$got" != "$colour " ] || fail "$what ($*) shows nothing but $colour"
+}
+
+# ---------------------------------------------------------------------------------------------
+# A clipboard manager: the one of Xfce's settings daemon, which takes the clipboard's content
+# from a program that ends (CLIPBOARD_MANAGER, SAVE_TARGETS). It runs on a private session bus
+# with settings in the scenario's own folder.
+
+MANAGER_PID=""     # xfsettingsd
+MANAGER_SESSION="" # the dbus-run-session around it, which ends with it
+
+selection_owner() { "$X11_PEER" owner "$1"; }
+has_manager() { [ "$(selection_owner CLIPBOARD_MANAGER)" != 0 ]; }
+lacks_manager() { ! has_manager; }
+manager_holds_clipboard() {
+  local manager
+  manager=$(selection_owner CLIPBOARD_MANAGER)
+  [ "$manager" != 0 ] && [ "$(selection_owner CLIPBOARD)" = "$manager" ]
+}
+
+start_clipboard_manager() {
+  local program
+  for program in xfsettingsd dbus-run-session; do
+    command -v "$program" >/dev/null || fail "$program is not installed (scripts/setup installs it)"
+  done
+  lacks_manager || fail "a clipboard manager runs on $DISPLAY already"
+  local home="$WORK/manager"
+  mkdir -p "$home"
+  HOME=$home XDG_CONFIG_HOME=$home/config XDG_CACHE_HOME=$home/cache XDG_DATA_HOME=$home/data NO_AT_BRIDGE=1 \
+    dbus-run-session -- bash -c 'echo $$ >"$1"; exec xfsettingsd --disable-wm-check --sm-client-disable' \
+    manager "$home/pid" >"$WORK/manager.log" 2>&1 &
+  MANAGER_SESSION=$!
+  wait_until "$WINDOW_BOUND" "the clipboard manager to start" test -s "$home/pid"
+  MANAGER_PID=$(cat "$home/pid")
+  wait_until "$WINDOW_BOUND" "the clipboard manager to take CLIPBOARD_MANAGER" has_manager
+  note "a clipboard manager runs"
+}
+
+# Ends the manager; its session bus goes with it.
+stop_clipboard_manager() {
+  kill "$MANAGER_PID"
+  wait_until "$EXIT_BOUND" "the clipboard manager to end" gone "$MANAGER_PID"
+  wait_until "$EXIT_BOUND" "its session to end" gone "$MANAGER_SESSION"
+  wait_until "$EXIT_BOUND" "CLIPBOARD_MANAGER to lose its owner" lacks_manager
+  MANAGER_PID=""
+  MANAGER_SESSION=""
 }
 
 # ---------------------------------------------------------------------------------------------

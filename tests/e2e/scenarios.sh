@@ -255,6 +255,124 @@ scenario_vanishing_owner() {
   quit_tool
 }
 
+# The window on the screen: a plain margin of the window's colour inside the frame on every side,
+# the controls drawn just inside it; and the names a task bar or dock shows for it, matched by
+# the tool's desktop entry.
+scenario_frame() {
+  start_tool
+  local width=$((CLIENT_WIDTH + 2 * BORDER)) height=$((335 + 2 * BORDER))
+  local face
+  face=$(colours_in 0 0 1 1)
+  face=${face% }
+  expect_plain "$face" "the left margin" 0 0 "$BORDER" "$height"
+  expect_plain "$face" "the right margin" "$((width - BORDER))" 0 "$BORDER" "$height"
+  expect_plain "$face" "the top margin" 0 0 "$width" "$BORDER"
+  expect_plain "$face" "the bottom margin" 0 "$((height - BORDER))" "$width" "$BORDER"
+  note "a plain margin of $BORDER pixels in $face surrounds the client area"
+
+  # The copy buttons begin at client x 2, the top row at client y 2: the client area's first two
+  # columns and rows stay plain there, and the buttons' edges are drawn right after.
+  local rows_top=$((BORDER + 191)) rows_height=$((311 + 20 - 191))
+  expect_plain "$face" "the client area left of the copy buttons" "$BORDER" "$rows_top" 2 "$rows_height"
+  expect_drawn "$face" "the copy buttons' left edge" "$((BORDER + 2))" "$rows_top" 1 "$rows_height"
+  expect_plain "$face" "the client area above the top row" "$BORDER" "$BORDER" "$CLIENT_WIDTH" 2
+  expect_drawn "$face" "the top row's upper edge" "$((BORDER + 4))" "$((BORDER + 2))" 100 1
+  # Btn1tab and the LLEG buttons end at client x 293; what is right of them is the window's.
+  local right=$((BORDER + 294)) rest=$((CLIENT_WIDTH - 294))
+  expect_drawn "$face" "Btn1tab's right edge" "$((right - 1))" "$((BORDER + 134))" 1 "$SUMMARY_HEIGHT"
+  expect_plain "$face" "the client area right of Btn1tab" "$right" "$((BORDER + 134))" "$rest" "$SUMMARY_HEIGHT"
+  expect_drawn "$face" "the LLEG buttons' right edge" "$((right - 1))" "$rows_top" 1 "$rows_height"
+  expect_plain "$face" "the client area right of the LLEG buttons" "$right" "$rows_top" "$rest" "$rows_height"
+  note "the controls sit at their designed places inside the margin"
+
+  # The dock matches the window to the desktop entry by WM_CLASS and shows the entry's Name; the
+  # window's icon name is the same application title. The caption stays the window's own.
+  local names entry="$APPS_DIR/$TOOL/$TOOL.desktop"
+  mapfile -t names < <("$X11_PEER" names "$WIN")
+  [ "${names[1]}" = "$TOOL" ] || fail "WM_CLASS is '${names[0]}', '${names[1]}', not of class $TOOL"
+  [ "${names[2]}" = "$APP_TITLE" ] || fail "the icon name is '${names[2]}', not '$APP_TITLE'"
+  grep -qx "StartupWMClass=${names[1]}" "$entry" || fail "$entry does not name the class ${names[1]}"
+  grep -qx "Name=$APP_TITLE" "$entry" || fail "$entry is not named '$APP_TITLE'"
+  note "WM_CLASS ${names[1]}, icon name and desktop entry name '$APP_TITLE'"
+  quit_tool
+}
+
+# A long text that the program writes into Edit1 shows its beginning. Compared on the screen:
+# two texts with the same beginning and different ends look the same in the box, while a text
+# with a different beginning looks different.
+scenario_long_text() {
+  start_tool
+  local start="北海道河東郡上士幌町字ぬかびら源泉郷北区四十八番地の二十三先にある旧国鉄士幌線の"
+  local other="沖縄県八重山郡竹富町字波照間の日本最南端の碑から北へ三百メートルほど行った畑の"
+  local box=($((BORDER + 4)) $((BORDER + 30)) 288 23)
+  local shown=() texts=("$other" "$start 第一の終わり" "$other" "$start まったく別の終わり方をする二番目")
+  local i now
+  now=$(digest_of "${box[@]}")
+  for i in "${!texts[@]}"; do
+    case $TOOL in
+      nordaq) import_text "住所:${texts[i]}（付近の住所。正確な所属を示すとは限らない。）
+37度12分25.52秒 139度25分51.02秒
+標高:1137m（10m）" ;;
+      velmor) import_text "${texts[i]},37.122552,139.255102,1137,WGS84" ;;
+    esac
+    copies CopyStd 55396344.11
+    # Each text begins differently from the one before: the box changes.
+    wait_until "$COPY_BOUND" "Edit1 to show import $i" digest_differs "$now" "${box[@]}"
+    now=$(digest_of "${box[@]}")
+    shown+=("$now")
+  done
+  [ "${shown[1]}" = "${shown[3]}" ] || fail "Edit1 shows the two texts with one beginning differently"
+  note "Edit1 shows the beginning of a long imported text"
+  quit_tool
+}
+digest_differs() {
+  local before=$1
+  shift
+  [ "$(digest_of "$@")" != "$before" ]
+}
+
+# The text copied last stays on the clipboard after the tool ends, where a clipboard manager
+# runs: the tool hands it over on the way out. Without a manager, or when the tool is killed and
+# cannot hand anything over, the text goes with the tool.
+scenario_clipboard_manager() {
+  local text="000°00'00.00\""
+  local way
+  for way in no_manager button close_box killed; do
+    [ "$way" = button ] && start_clipboard_manager
+    start_tool
+    click RB3 # a calculation of the empty position fills the boxes
+    copy_from SBk "$text"
+    case $way in
+      no_manager | button) quit_tool ;;
+      close_box)
+        "$X11_PEER" close "$WIN"
+        expect_exit_zero
+        ;;
+      killed)
+        local pid=$TOOL_PID
+        TOOL_PID=""
+        kill -KILL "$pid"
+        wait_until "$EXIT_BOUND" "the killed tool to end" gone "$pid"
+        ;;
+    esac
+    case $way in
+      no_manager | killed)
+        wait_until "$COPY_BOUND" "the clipboard to go with the tool" clipboard_has_no_owner
+        note "$way: the clipboard is empty after the tool"
+        ;;
+      *)
+        wait_until "$COPY_BOUND" "the clipboard manager to hold the clipboard" manager_holds_clipboard
+        printf '%s' "$text" >"$WORK/want"
+        clipboard_is "$WORK/want" || fail "$way: the clipboard manager holds something else"
+        # Qt says so when the manager did not take the text in time.
+        ! grep -q "clipboard manager" "$WORK/tool.log" || fail "$way: $(cat "$WORK/tool.log")"
+        note "$way: the clipboard manager holds '$text' after the tool"
+        ;;
+    esac
+  done
+  stop_clipboard_manager
+}
+
 # ---------------------------------------------------------------------------------------------
 
 [ $# -eq 2 ] || { echo "usage: scenarios.sh nordaq|velmor SCENARIO" >&2; exit 2; }

@@ -1,6 +1,6 @@
-// An X11 client for the end-to-end tests that plays the two parts xdotool and xclip cannot:
-// the window manager's close request, and a clipboard owner that vanishes in the middle of a
-// transfer.
+// An X11 client for the end-to-end tests that plays the parts xdotool and xclip cannot: the
+// window manager's close request, a clipboard owner that vanishes in the middle of a transfer,
+// and a few looks at the server's state.
 //
 //   x11_peer close WINDOW
 //       Sends WM_DELETE_WINDOW to WINDOW (decimal id), as a window manager's close box does.
@@ -12,28 +12,49 @@
 //       itself. Either way the requestor is left waiting for a reply that never comes,
 //       and the selection has no owner afterwards. Prints "vanished" just before exiting.
 //       Gives up (status 3) when nobody asks within 120 seconds.
+//   x11_peer owner SELECTION
+//       Prints the window that owns the selection (an atom name, e.g. CLIPBOARD_MANAGER) as a
+//       decimal id, 0 when it has no owner.
+//   x11_peer pixels WINDOW X Y WIDTH HEIGHT
+//       Reads that rectangle of the window as it is on the screen. Prints a digest of its pixels
+//       on the first line, then each colour found in it once, as #rrggbb, in ascending order.
+//   x11_peer names WINDOW
+//       Prints the window's WM_CLASS instance and class, then its _NET_WM_ICON_NAME, one a line.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 #include <sys/select.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <set>
+#include <string>
 #include <string_view>
 
 namespace {
 
 int usage()
 {
-    std::fputs("usage: x11_peer close WINDOW | x11_peer vanish first|data\n", stderr);
+    std::fputs("usage: x11_peer close WINDOW | vanish first|data | owner SELECTION |"
+               " pixels WINDOW X Y WIDTH HEIGHT | names WINDOW\n",
+               stderr);
     return 2;
+}
+
+// A decimal number of the command line; false when the text is not one.
+bool number(const char* text, unsigned long& value)
+{
+    char* end = nullptr;
+    value = std::strtoul(text, &end, 10);
+    return end != text && *end == '\0';
 }
 
 int closeWindow(Display* dpy, const char* idText)
 {
-    char* end = nullptr;
-    const unsigned long id = std::strtoul(idText, &end, 10);
-    if (end == idText || *end != '\0')
+    unsigned long id = 0;
+    if (!number(idText, id))
         return usage();
     XEvent event{};
     event.xclient.type = ClientMessage;
@@ -108,6 +129,70 @@ int vanish(Display* dpy, std::string_view when)
     return 3;
 }
 
+int owner(Display* dpy, const char* selection)
+{
+    std::printf("%lu\n", static_cast<unsigned long>(XGetSelectionOwner(dpy, XInternAtom(dpy, selection, False))));
+    return 0;
+}
+
+int pixels(Display* dpy, char** args)
+{
+    unsigned long id = 0, x = 0, y = 0, width = 0, height = 0;
+    if (!number(args[0], id) || !number(args[1], x) || !number(args[2], y) || !number(args[3], width) ||
+        !number(args[4], height) || width == 0 || height == 0)
+        return usage();
+    XImage* image = XGetImage(dpy, static_cast<Window>(id), static_cast<int>(x), static_cast<int>(y),
+                              static_cast<unsigned>(width), static_cast<unsigned>(height), AllPlanes, ZPixmap);
+    if (!image) {
+        std::fputs("x11_peer: cannot read that part of the window\n", stderr);
+        return 1;
+    }
+    // FNV-1a over the pixels as 24-bit colours, row by row.
+    std::uint64_t digest = 14695981039346656037u;
+    std::set<unsigned long> colours;
+    for (unsigned long row = 0; row < height; ++row)
+        for (unsigned long column = 0; column < width; ++column) {
+            const unsigned long colour =
+                XGetPixel(image, static_cast<int>(column), static_cast<int>(row)) & 0xFFFFFFu;
+            colours.insert(colour);
+            for (int shift = 0; shift < 24; shift += 8) {
+                digest ^= (colour >> shift) & 0xFFu;
+                digest *= 1099511628211u;
+            }
+        }
+    XDestroyImage(image);
+    std::printf("%016llx\n", static_cast<unsigned long long>(digest));
+    for (const unsigned long colour : colours)
+        std::printf("#%06lx\n", colour);
+    return 0;
+}
+
+int names(Display* dpy, const char* idText)
+{
+    unsigned long id = 0;
+    if (!number(idText, id))
+        return usage();
+    XClassHint hint{};
+    if (!XGetClassHint(dpy, static_cast<Window>(id), &hint))
+        return 1;
+    std::printf("%s\n%s\n", hint.res_name, hint.res_class);
+    XFree(hint.res_name);
+    XFree(hint.res_class);
+
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    const Atom iconName = XInternAtom(dpy, "_NET_WM_ICON_NAME", False);
+    if (XGetWindowProperty(dpy, static_cast<Window>(id), iconName, 0, 4096, False,
+                           XInternAtom(dpy, "UTF8_STRING", False), &type, &format, &count, &after, &data) != Success)
+        return 1;
+    std::printf("%.*s\n", static_cast<int>(format == 8 ? count : 0), data ? reinterpret_cast<const char*>(data) : "");
+    if (data)
+        XFree(data);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -125,6 +210,12 @@ int main(int argc, char** argv)
         status = closeWindow(dpy, argv[2]);
     else if (command == "vanish" && argc == 3)
         status = vanish(dpy, argv[2]);
+    else if (command == "owner" && argc == 3)
+        status = owner(dpy, argv[2]);
+    else if (command == "pixels" && argc == 7)
+        status = pixels(dpy, argv + 2);
+    else if (command == "names" && argc == 3)
+        status = names(dpy, argv[2]);
     else
         status = usage();
     XCloseDisplay(dpy);

@@ -9,6 +9,8 @@
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QApplication>
+#include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
@@ -34,6 +36,9 @@ private slots:
     void japaneseGlyphs_data();
     void japaneseGlyphs();
     void systemDecimalSeparator();
+    void qtJapanese();
+    void missingDisplay_data();
+    void missingDisplay();
 };
 
 void UiLayerTest::errorBoxText_data()
@@ -192,6 +197,89 @@ void UiLayerTest::systemDecimalSeparator()
     if (expected.isEmpty())
         QSKIP("MESH_EXPECTED_DECIMAL_SEPARATOR is not set");
     QCOMPARE(QString(QChar(mesh::ui::systemDecimalSeparator())), expected);
+}
+
+void UiLayerTest::qtJapanese()
+{
+    // Run by CTest under an English and a German locale as well: the texts are Japanese anyway.
+    QVERIFY(mesh::ui::installQtJapanese(*qApp));
+    QLineEdit box(QStringLiteral("text"));
+    box.selectAll();
+    std::unique_ptr<QMenu> menu(box.createStandardContextMenu());
+    QStringList texts;
+    for (const QAction* action : menu->actions())
+        if (!action->isSeparator())
+            texts << action->text().section(QLatin1Char('\t'), 0, 0); // without the shortcut
+    QCOMPARE(texts, (QStringList{"元に戻す(&U)", "やり直す(&R)", "切り取り(&T)", "コピー(&C)", "貼り付け(&P)", "削除",
+                                  "すべてを選択"}));
+}
+
+void UiLayerTest::missingDisplay_data()
+{
+    // An environment variable's value, or unset.
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("qpaPlatform");
+    QTest::addColumn<QString>("display");
+    QTest::addColumn<QString>("waylandDisplay");
+    QTest::addColumn<QString>("message");
+    const QString unset = QStringLiteral("<unset>");
+    // No X server listens there: its socket would be /tmp/.X11-unix/X59999.
+    const QString nowhere = QStringLiteral(":59999");
+    const QString notSet = QStringLiteral(
+        "nordaq: 画面を表示できません。グラフィック表示の環境が必要です (DISPLAY が設定されていません)。\n"
+        "nordaq: cannot show a window: a graphical display is needed (DISPLAY is not set).\n");
+    const QString cannotOpen = QStringLiteral(
+        "nordaq: 画面を表示できません。グラフィック表示の環境が必要です (ディスプレイ :59999 を開けません)。\n"
+        "nordaq: cannot show a window: a graphical display is needed (cannot open the display :59999).\n");
+    QTest::newRow("X11 by default, no DISPLAY") << QStringList{} << unset << unset << unset << notSet;
+    QTest::newRow("X11 by default, empty DISPLAY") << QStringList{} << unset << "" << unset << notSet;
+    QTest::newRow("X11 by default, no server") << QStringList{} << unset << nowhere << unset << cannotOpen;
+    QTest::newRow("xcb asked for, with options") << QStringList{} << "xcb:nomitshm" << unset << unset << notSet;
+    QTest::newRow("xcb first of a list") << QStringList{} << "xcb;offscreen" << nowhere << unset << cannotOpen;
+    QTest::newRow("-platform xcb over offscreen") << QStringList{"-platform", "xcb"} << "offscreen" << unset << unset
+                                                  << notSet;
+    // Platforms that need no X11 display start as ever.
+    QTest::newRow("offscreen") << QStringList{} << "offscreen" << unset << unset << "";
+    QTest::newRow("-platform offscreen") << QStringList{"-platform", "offscreen"} << unset << unset << unset << "";
+    QTest::newRow("Wayland session") << QStringList{} << unset << unset << "wayland-0" << "";
+    QTest::newRow("wayland asked for") << QStringList{} << "wayland" << unset << unset << "";
+    // Only a session of both, when X11 is asked for by name, needs DISPLAY.
+    QTest::newRow("xcb in a Wayland session") << QStringList{} << "xcb" << unset << "wayland-0" << notSet;
+}
+
+void UiLayerTest::missingDisplay()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, qpaPlatform);
+    QFETCH(QString, display);
+    QFETCH(QString, waylandDisplay);
+    QFETCH(QString, message);
+    // The test's own environment comes back afterwards, whatever happens.
+    struct Variable {
+        const char* name;
+        QByteArray saved;
+        bool wasSet;
+        explicit Variable(const char* n) : name(n), saved(qgetenv(n)), wasSet(qEnvironmentVariableIsSet(n)) {}
+        ~Variable() { wasSet ? qputenv(name, saved) : qunsetenv(name); }
+        void set(const QString& value) const
+        {
+            value == QLatin1String("<unset>") ? qunsetenv(name) : qputenv(name, value.toUtf8());
+        }
+    };
+    const Variable qpa("QT_QPA_PLATFORM"), x11("DISPLAY"), wayland("WAYLAND_DISPLAY");
+    qpa.set(qpaPlatform);
+    x11.set(display);
+    wayland.set(waylandDisplay);
+
+    std::vector<QByteArray> argumentBytes{QByteArrayLiteral("nordaq")};
+    for (const QString& a : arguments)
+        argumentBytes.push_back(a.toUtf8());
+    std::vector<const char*> argv;
+    for (const QByteArray& a : argumentBytes)
+        argv.push_back(a.constData());
+    argv.push_back(nullptr);
+    const std::string said = mesh::ui::missingDisplayMessage("nordaq", int(argumentBytes.size()), argv.data());
+    QCOMPARE(QString::fromStdString(said), message);
 }
 
 QTEST_MAIN(UiLayerTest)

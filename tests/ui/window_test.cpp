@@ -35,6 +35,8 @@ private slots:
     void elevationBoxAndExtensionBox_data();
     void elevationBoxAndExtensionBox();
     void boxChangedFromCode();
+    void programTextShowsItsStart_data();
+    void programTextShowsItsStart();
     void helpButton_data();
     void helpButton();
     void quitButton_data();
@@ -68,7 +70,9 @@ void WindowTest::startUp()
 
     QCOMPARE(form.objectName(), QStringLiteral("Form1"));
     QCOMPARE(form.windowTitle(), caption);
-    QCOMPARE(form.size(), QSize(clientWidth, 335));
+    // The frame's 2-pixel margin surrounds the client area.
+    QCOMPARE(form.size(), QSize(clientWidth + 4, 335 + 4));
+    QCOMPARE(form.windowIconText(), toQString(editionNamed(edition).applicationTitle));
     QCOMPARE(form.minimumSize(), form.maximumSize()); // the user cannot resize it
     QCOMPARE(form.pos(), QPoint(444, 158));
     QCOMPARE(form.font().family(), QStringLiteral("ＭＳ Ｐゴシック"));
@@ -98,7 +102,7 @@ void WindowTest::controls_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("parent");
-    QTest::addColumn<QRect>("geometry");
+    QTest::addColumn<QRect>("geometry"); // in the client area, or in the panel
     QTest::addColumn<QString>("text"); // caption, or the text shown after start-up
     QTest::addColumn<QString>("hint");
     QTest::addColumn<QString>("face");
@@ -188,7 +192,8 @@ void WindowTest::controls()
 
     QVERIFY2(w->inherits(kind.toLatin1().constData()), w->metaObject()->className());
     QCOMPARE(w->parentWidget()->objectName(), parent);
-    QCOMPARE(w->geometry(), geometry);
+    // The client area begins inside the frame's 2-pixel margin; a panel's controls move with it.
+    QCOMPARE(w->geometry(), parent == "Form1" ? geometry.translated(2, 2) : geometry);
     QString shown;
     if (auto* b = qobject_cast<QAbstractButton*>(w))
         shown = b->text();
@@ -408,6 +413,44 @@ void WindowTest::boxChangedFromCode()
     form.setChecked(Box::CHK1, false);
     QCOMPARE(tool.shown(Control::LabelStd), QStringLiteral("kept"));
     QCOMPARE(tool.shown(Control::DispIkei1), QStringLiteral("kept"));
+}
+
+void WindowTest::programTextShowsItsStart_data()
+{
+    QTest::addColumn<QString>("edition");
+    QTest::addColumn<QString>("clipboard");
+    QTest::addColumn<QString>("edit1");
+    const QString place = QStringLiteral("北海道河東郡上士幌町字ぬかびら源泉郷北区四十八番地の二十三先にある旧国鉄士幌線");
+    QTest::newRow("nordaq address") << "nordaq"
+        << "住所:" + place + "（付近の住所。正確な所属を示すとは限らない。）\n43度25分12.34秒 143度09分45.67秒\n標高:650m（10m）"
+        << place;
+    QTest::newRow("velmor waypoint") << "velmor" << place + ",43.251234,143.094567,650,WGS84"
+                                     << "ウェイポイント［" + place + "］から計算";
+}
+
+void WindowTest::programTextShowsItsStart()
+{
+    QFETCH(QString, edition);
+    QFETCH(QString, clipboard);
+    QFETCH(QString, edit1);
+    Tool tool(edition);
+    tool.form().show();
+    auto* box = tool.widget<QLineEdit>("Edit1");
+    QVERIFY(box->fontMetrics().horizontalAdvance(edit1) > box->width()); // longer than the box
+    tool.clipboard.setText(toU16(clipboard));
+    tool.click(edition == "nordaq" ? "BtnGSI" : "BtnKashmir");
+    QCOMPARE(box->text(), edit1);
+    // The cursor decides which part of a long text is in view: the start, as a reader begins.
+    QCOMPARE(box->cursorPosition(), 0);
+    for (const char* name : {"EditIdo", "EditKei", "DispIkei1"})
+        QCOMPARE(tool.widget<QLineEdit>(name)->cursorPosition(), 0);
+
+    // Typing goes on as usual: the cursor follows what is typed.
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_End);
+    QTest::keyClicks(box, QStringLiteral("!"));
+    QCOMPARE(box->text(), edit1 + "!");
+    QCOMPARE(box->cursorPosition(), box->text().size());
 }
 
 void WindowTest::helpButton_data()
