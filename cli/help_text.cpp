@@ -68,10 +68,14 @@ convert
                          東経 110°〜200° (第1次地域区画が 2 桁ずつ) の外の位置は不正データです
 
   出力
-    -o, --output=ファイル  標準出力の代わりにファイルへ書く
+    -o, --output=ファイル  標準出力の代わりにファイルへ書く。隣の一時ファイルに書き、終わって
+                         から置き換えるので、中断や失敗のときファイルは元のままです。入力と
+                         同じファイルは (別名・リンクでも) 書く前に断ります
     --output-encoding=utf-8|utf-8-bom|cp932
                          既定は (最初の) 入力と同じ。入力に BOM があれば BOM も付けます
     --threads=N          変換するスレッドの数 (既定はプロセッサの数)
+    --max-record=サイズ  1 レコードの長さの上限 (既定 64M。K、M、G を付けられます)。超えると
+                         そこで止めます (改行のない入力が全メモリを使わないように)
     --progress, --no-progress
                          標準エラーに進み具合を表示する (既定は端末のとき)
 
@@ -167,10 +171,16 @@ convert
                          codes) are bad records
 
   Output
-    -o, --output=FILE    write to FILE instead of standard output
+    -o, --output=FILE    write to FILE instead of standard output. The run writes a temporary
+                         file beside it and puts it in FILE's place at the end, so an interrupted
+                         or failed run leaves FILE as it was; a FILE that is one of the inputs
+                         (under any name or link) is refused before anything is written
     --output-encoding=utf-8|utf-8-bom|cp932
                          default: that of the (first) input, with a byte order mark when it has one
     --threads=N          conversion threads (default: one per processor)
+    --max-record=SIZE    the longest record read (default 64M; K, M and G may follow the
+                         number); a longer one ends the run, so that input without line ends
+                         cannot take all memory
     --progress, --no-progress
                          a progress line on standard error (default: when that is a terminal)
 
