@@ -229,6 +229,26 @@ private:
                                   "no --jis code for this position (outside 6°40′–66°40′ N, 110°–200° E, "
                                   "or not whole hundredths of a second)")));
             break;
+        case RowFault::LatitudeSexagesimal:
+        case RowFault::LongitudeSexagesimal: {
+            const bool latitude = fault == RowFault::LatitudeSexagesimal;
+            report(b, r,
+                   std::string(latitude ? tr(lang_, "緯度 ", "latitude ") : tr(lang_, "経度 ", "longitude ")) +
+                       quotedInput(toUtf8(fields_[latitude ? 0 : 1])) +
+                       std::string(tr(lang_, " の分か秒が 60 以上です (度の小数なら --decimal)",
+                                      " has minutes or seconds of 60 or more (for decimal degrees give --decimal)")));
+            break;
+        }
+        case RowFault::LatitudeDecimal:
+        case RowFault::LongitudeDecimal: {
+            const bool latitude = fault == RowFault::LatitudeDecimal;
+            report(b, r,
+                   std::string(latitude ? tr(lang_, "緯度 ", "latitude ") : tr(lang_, "経度 ", "longitude ")) +
+                       quotedInput(toUtf8(fields_[latitude ? 0 : 1])) +
+                       std::string(tr(lang_, " は度の小数です: --decimal を付けてください",
+                                      " is in decimal degrees: give --decimal")));
+            break;
+        }
         }
         return false;
     }

@@ -86,7 +86,9 @@ convert
 cell
   コード (ないときは標準入力の各行) ごとに、区画の種類と、南西端・北東端・中心を
   度分秒と度の小数で示します。4、6、7、8、9 (2倍地域メッシュは最後が 5、1/2地域メッシュは
-  1〜4)、10 桁のコードを、拡張区画 (.11、.11N、N) があってもなくても読みます。
+  1〜4)、10 桁のコードを、拡張区画 (.11、.11N、N) があってもなくても読みます。拡張区画は
+  画面が付けるとおりの形だけです: "." と標高コード (2 桁以上、100 m 未満の下は -1 など)、
+  続けて "N" も。"N" だけ、"." だけもよく、".1" や ".N" は誤りです。
     --jis                2倍地域メッシュを標準の偶数の数字の形で読む (553963445)
     --csv, --tsv         表計算ソフト向けに、見出しと一コード一行で出力する
 
@@ -193,7 +195,10 @@ cell
   Tells for each CODE (or each line of standard input) its level, and the south-west corner,
   north-east corner and centre of its cell in degrees, minutes and seconds and in decimal
   degrees. Reads codes of 4, 6, 7, 8, 9 (ending in 5 for the 2x mesh, in 1 to 4 for the half
-  mesh) and 10 digits, with or without an extension (.11, .11N, N).
+  mesh) and 10 digits, with or without an extension (.11, .11N, N). The extension is read
+  only in the forms the windows write: "." with the elevation code (two digits or more, or
+  "-" and digits below -99 m), optionally followed by "N"; "N" alone; "." alone. ".1" and
+  ".N" are errors.
     --jis                read 2x codes in the standard's even-digit form (553963445)
     --csv, --tsv         one row per code under a header, for spreadsheets
 

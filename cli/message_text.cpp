@@ -11,10 +11,12 @@ constexpr std::size_t kQuotedLength = 40;
 
 } // namespace
 
-std::string quotedInput(std::string_view text)
+std::string quotedInput(std::string_view text) { return '"' + escapedInput(text) + '"'; }
+
+std::string escapedInput(std::string_view text)
 {
     static constexpr char kHex[] = "0123456789abcdef";
-    std::string out = "\"";
+    std::string out;
     std::size_t i = 0;
     while (i < text.size() && i < kQuotedLength) {
         const auto u = static_cast<unsigned char>(text[i]);
@@ -42,7 +44,6 @@ std::string quotedInput(std::string_view text)
     }
     if (i < text.size())
         out += "...";
-    out += '"';
     return out;
 }
 

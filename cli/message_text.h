@@ -10,5 +10,7 @@ namespace mesh::cli {
 // are no UTF-8 written as \n, \r, \t or \xNN, cut after about 40 bytes on a character boundary
 // with "..." to show the cut.
 std::string quotedInput(std::string_view text);
+// The same without the quotes.
+std::string escapedInput(std::string_view text);
 
 } // namespace mesh::cli
