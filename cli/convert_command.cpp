@@ -510,7 +510,7 @@ public:
             const std::optional<FileIdentity> inputFile = io_.identify(name, false);
             if ((name != "-" && name == o_.output) || (outputFile && inputFile && *outputFile == *inputFile)) {
                 error(std::string(tr(lang_, "入力と同じファイルには書けません: ", "cannot write over an input: ")) +
-                      name);
+                      displayName(name, lang_));
                 return 2;
             }
         }
