@@ -514,14 +514,13 @@ public:
                 return 2;
             }
         }
-        std::unique_ptr<ByteSink> sink;
         try {
-            sink = io_.openOutput(o_.output);
+            sink_ = io_.openOutput(o_.output);
         } catch (const IoError& e) {
             error(e.what());
             return 2;
         }
-        writer_.emplace(*sink, io_.standardError(), o_.progress.value_or(io_.standardErrorIsTerminal()), lang_);
+        writer_.emplace(*sink_, io_.standardError(), o_.progress.value_or(io_.standardErrorIsTerminal()), lang_);
 
         for (std::size_t f = 0; f < names_.size() && !writer_->broken() && !aborted_; ++f)
             readFile(f);
@@ -535,7 +534,7 @@ public:
         // A run that failed leaves an output file as it was.
         if (status_ != 2) {
             try {
-                sink->commit();
+                sink_->commit();
             } catch (const IoError& e) {
                 error(e.what());
                 status_ = 2;
@@ -793,6 +792,8 @@ private:
     Language lang_;
     Io& io_;
     std::vector<std::string> names_;
+    // Declared before the writer and the pipeline, so that it outlives their threads.
+    std::unique_ptr<ByteSink> sink_;
     std::optional<Writer> writer_;
     std::optional<Pipeline> pipeline_;
     Encoding output_ = Encoding::Utf8;

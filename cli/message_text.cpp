@@ -21,7 +21,10 @@ std::string escapedInput(std::string_view text)
     while (i < text.size() && i < kQuotedLength) {
         const auto u = static_cast<unsigned char>(text[i]);
         const std::size_t len = utf8CharacterLength(text, i);
-        if (len > 1 && len != std::string_view::npos) {
+        // C1 control characters (U+0080 to U+009F) are written out like the others: some
+        // terminals act on them.
+        const bool c1 = len == 2 && u == 0xC2 && static_cast<unsigned char>(text[i + 1]) < 0xA0;
+        if (len > 1 && len != std::string_view::npos && !c1) {
             out.append(text.substr(i, len));
             i += len;
             continue;
@@ -32,6 +35,13 @@ std::string escapedInput(std::string_view text)
             out += "\\r";
         } else if (u == '\t') {
             out += "\\t";
+        } else if (c1) {
+            for (const unsigned char b : {u, static_cast<unsigned char>(text[i + 1])}) {
+                out += "\\x";
+                out += kHex[b >> 4];
+                out += kHex[b & 0xF];
+            }
+            ++i;
         } else if (u < 0x20 || u >= 0x7F) {
             // Control characters, and bytes that start no whole character.
             out += "\\x";
