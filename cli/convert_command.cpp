@@ -610,8 +610,12 @@ private:
     // a byte that no UTF-8 holds decides it earlier.
     static bool encodingKnown(std::string_view head, bool eof)
     {
-        return eof || head.size() >= kLookAhead || head.substr(0, 3) == kUtf8Bom ||
-               head.substr(0, 2) == "\xFF\xFE" || head.substr(0, 2) == "\xFE\xFF" || !looksLikeUtf8(head);
+        if (eof || head.size() >= kLookAhead)
+            return true;
+        if (head.size() < 4)
+            return false; // a byte order mark cut between two reads is seen whole
+        return head.substr(0, 3) == kUtf8Bom || head.substr(0, 2) == "\xFF\xFE" || head.substr(0, 2) == "\xFE\xFF" ||
+               !looksLikeUtf8(head);
     }
 
     void readFile(std::size_t f)

@@ -196,6 +196,10 @@ TEST(ConvertHostile, TheEncodingIsToldFromTheSameBytesForAFileAndAPipe)
     EXPECT_NE(outputs.front().find(toCp932("基準地域メッシュ")), std::string::npos);
     EXPECT_NE(outputs.front().find(toCp932("只見,35.5,139.5") + toCp932(kAdded)), std::string::npos);
 
+    // A UTF-16 mark read a byte at a time is still one.
+    for (const std::size_t readSize : {std::size_t{1}, std::size_t{1} << 20})
+        EXPECT_EQ(run({}, std::string("\xFF\xFE" "3\0" "5\0", 6), readSize).status, 2);
+
     // The first non-ASCII byte after a plain header line, in a short file.
     const Outcome shortFile = run({"--decimal", "-H"}, "lat,lon,name\n35.5,139.5," + toCp932("只見") + "\n", 3);
     EXPECT_EQ(shortFile.out, toCp932("lat,lon,name,北緯,東経,標高,座標,第2次地域区画,5倍地域メッシュ,2倍地域メッシュ,"
