@@ -110,8 +110,7 @@ public:
     BatchWorker(const ConvertOptions& options, Language lang, const std::vector<std::string>& names,
                 Encoding output)
         : options_(options), lang_(lang), names_(names), converter_(options.settings), output_(output),
-          encoder_(output == Encoding::Utf8 ? nullptr : Encoder::make(output)),
-          fieldDecoder_(Decoder::make(Encoding::Cp932))
+          encoder_(output == Encoding::Utf8 ? nullptr : Encoder::make(output))
     {
     }
 
@@ -184,6 +183,8 @@ private:
             for (int k = 0; k < 3; ++k) {
                 if (wanted[k] == index) {
                     if (b.textEncoding == Encoding::Cp932 && !allAscii(field)) {
+                        if (!fieldDecoder_)
+                            fieldDecoder_ = Decoder::make(Encoding::Cp932);
                         utf8_.clear();
                         fieldDecoder_->decode(field, true, utf8_);
                         decodeUtf8(utf8_, fields_[k]);
@@ -608,14 +609,25 @@ private:
     // The encoding of a file, told from its first bytes: a byte order mark, or whether they are
     // UTF-8. Nothing is known until kLookAhead bytes (or the whole file) are in, unless a mark or
     // a byte that no UTF-8 holds decides it earlier.
-    static bool encodingKnown(std::string_view head, bool eof)
+    // `valid` is how far head is known to be UTF-8; the check goes on from there, so that many
+    // small reads (a pipe) cost no more than one large one.
+    static bool encodingKnown(std::string_view head, bool eof, std::size_t& valid)
     {
         if (eof || head.size() >= kLookAhead)
             return true;
         if (head.size() < 4)
             return false; // a byte order mark cut between two reads is seen whole
-        return head.substr(0, 3) == kUtf8Bom || head.substr(0, 2) == "\xFF\xFE" || head.substr(0, 2) == "\xFE\xFF" ||
-               !looksLikeUtf8(head);
+        if (head.substr(0, 3) == kUtf8Bom || head.substr(0, 2) == "\xFF\xFE" || head.substr(0, 2) == "\xFE\xFF")
+            return true;
+        while (valid < head.size()) {
+            const std::size_t len = utf8CharacterLength(head, valid);
+            if (len == 0)
+                return true; // no UTF-8
+            if (len == std::string_view::npos)
+                return false; // a character cut by the read
+            valid += len;
+        }
+        return false;
     }
 
     void readFile(std::size_t f)
@@ -629,9 +641,10 @@ private:
             return;
         }
         const std::optional<std::uint64_t> size = source->size();
-        std::string raw(kBlockSize, '\0');
+        const auto raw = std::make_unique_for_overwrite<char[]>(kBlockSize);
         std::string buf;  // the records not yet handed on, in textEncoding
         std::string head; // the first bytes, until the encoding is known
+        std::size_t headValid = 0;
         std::unique_ptr<Decoder> decoder; // when the records are decoded to UTF-8
         Encoding input = Encoding::Utf8;
         Encoding textEncoding = Encoding::Utf8;
@@ -703,18 +716,21 @@ private:
         for (;;) {
             std::size_t n = 0;
             try {
-                n = source->read(raw.data(), raw.size());
+                n = source->read(raw.get(), kBlockSize);
             } catch (const IoError& e) {
                 error(e.what());
                 status_ = 2;
                 break;
             }
             const bool eof = n == 0;
-            const std::string_view block(raw.data(), n);
+            const std::string_view block(raw.get(), n);
             consumed += n;
             if (first) {
                 head.append(block);
-                if (!o_.inputEncoding && !encodingKnown(head, eof))
+                // A byte order mark is looked for also when the encoding is named.
+                if (!eof && head.size() < 4)
+                    continue;
+                if (!o_.inputEncoding && !encodingKnown(head, eof, headValid))
                     continue;
                 first = false;
                 const std::string_view h(head);
@@ -784,7 +800,7 @@ private:
             }
             buf.erase(0, start);
             // A short read means a pipe or a terminal that has no more for now: pass on what there is.
-            if (n < raw.size())
+            if (n < kBlockSize)
                 submit();
             if (writer_->broken())
                 break;

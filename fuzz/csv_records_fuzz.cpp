@@ -179,13 +179,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (std::size_t k = 0; k < ins.records.size(); ++k) {
         const std::string_view r = ins.records[k];
         const std::string_view w = outs.records[k];
-        // The columns that came in, byte for byte; an open quote closed.
-        std::string columns(withoutLineEnd(r));
-        if (k + 1 == ins.records.size() && ins.lastOpen)
+        // The columns that came in, byte for byte; an open quote closed (the line ends inside
+        // it are text).
+        const bool open = k + 1 == ins.records.size() && ins.lastOpen;
+        std::string columns(open ? r : withoutLineEnd(r));
+        if (open)
             columns += '"';
         check(w.starts_with(columns));
         // Each line end as it came; a last record without one takes the one before it.
-        const std::string_view end = lineEnd(r).empty() ? previousEnd : lineEnd(r);
+        const std::string_view end = open || lineEnd(r).empty() ? previousEnd : lineEnd(r);
         check(lineEnd(w) == end);
         previousEnd = end;
         // Ten added fields after a delimiter, each reading back as what writing it gives.

@@ -196,7 +196,9 @@ TEST(ConvertHostile, TheEncodingIsToldFromTheSameBytesForAFileAndAPipe)
     EXPECT_NE(outputs.front().find(toCp932("基準地域メッシュ")), std::string::npos);
     EXPECT_NE(outputs.front().find(toCp932("只見,35.5,139.5") + toCp932(kAdded)), std::string::npos);
 
-    // A UTF-16 mark read a byte at a time is still one.
+    // A byte order mark read a byte at a time is still one, also with the encoding named.
+    EXPECT_EQ(run({"--encoding=utf-8", "--lat=2", "--lon=3", "--decimal"}, "\xEF\xBB\xBF\"a\nb\",35.5,139.5\n", 1).out,
+              "\xEF\xBB\xBF\"a\nb\",35.5,139.5" + kAdded + "\n");
     for (const std::size_t readSize : {std::size_t{1}, std::size_t{1} << 20})
         EXPECT_EQ(run({}, std::string("\xFF\xFE" "3\0" "5\0", 6), readSize).status, 2);
 
