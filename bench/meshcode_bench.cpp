@@ -121,6 +121,8 @@ public:
     {
         return std::make_unique<Forward>(out);
     }
+    // Generated input and counted output are no files: nothing to refuse as the same file.
+    std::optional<mesh::cli::FileIdentity> identify(const std::string&, bool) const override { return std::nullopt; }
     mesh::cli::ByteSink& standardOutput() override { return out; }
     mesh::cli::ByteSink& standardError() override { return err; }
     bool standardErrorIsTerminal() const override { return false; }

@@ -44,3 +44,16 @@ for millions in 1 3; do
                m, (t == 0 ? "per processor" : t), w, u + s, n / w, n / (u + s), r / 1024, n }'
   done
 done
+
+# Shift_JIS input: clean, and full of bytes that are no character (each is kept as it came and
+# read as a replacement character). The two should take about the same time per megabyte.
+awk 'BEGIN { for (i = 0; i < 100000; i++) printf "\x92\x6e\x93\x5f%06d,35.5,139.5\n", i }' > "$work/clean.csv"
+awk 'BEGIN { for (i = 0; i < 100000; i++) printf "\x80\xfd\x80\xfd\x80\xfd\x80\xfd\x80\xfd,35.5,139.5\n" }' > "$work/bad.csv"
+for kind in clean bad; do
+  file=$work/$kind.csv
+  start=$(date +%s.%N)
+  "$meshcode" convert --decimal --lat=2 --lon=3 --no-progress "$file" > "$work/out.csv" 2>/dev/null || true
+  end=$(date +%s.%N)
+  awk -v k="$kind" -v b="$start" -v e="$end" -v s="$(stat -c %s "$file")" \
+    'BEGIN { printf "Shift_JIS %s, %.1f MB: %.2f s wall, %.1f MB/s\n", k, s / 1e6, e - b, s / 1e6 / (e - b) }'
+done

@@ -3,7 +3,9 @@
 
 #include "csv.h"
 #include "io.h"
+#include "message_text.h"
 #include "text.h"
+#include "text_codec.h"
 
 #include <array>
 
@@ -13,9 +15,13 @@ namespace {
 
 std::string number(std::int64_t v) { return toUtf8(intToText(v)); }
 
+// The character at a place in the code, whole (a fullwidth digit is three bytes) and escaped.
 std::string digitText(std::string_view text, std::size_t at)
 {
-    return at < text.size() ? std::string(1, text[at]) : std::string();
+    if (at >= text.size())
+        return {};
+    const std::size_t len = utf8CharacterLength(text, at);
+    return escapedInput(text.substr(at, len == 0 || len == std::string_view::npos ? 1 : len));
 }
 
 std::string englishLevel(jis::Level level)
@@ -131,11 +137,14 @@ void writeRow(std::string& out, const jis::CodeCell* c, std::string_view code, c
     out += '\n';
 }
 
+// Spaces, tabs and line ends around a code; any other control character is part of it, and
+// no digit.
 std::string_view trimmed(std::string_view s)
 {
-    while (!s.empty() && static_cast<unsigned char>(s.front()) <= ' ')
+    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+    while (!s.empty() && blank(s.front()))
         s.remove_prefix(1);
-    while (!s.empty() && static_cast<unsigned char>(s.back()) <= ' ')
+    while (!s.empty() && blank(s.back()))
         s.remove_suffix(1);
     return s;
 }
@@ -146,7 +155,8 @@ std::string describeFault(const jis::CodeCell& c, std::string_view text, Languag
 {
     const std::string d = digitText(text, c.faultAt);
     const std::string place = number(static_cast<std::int64_t>(c.faultAt) + 1);
-    const bool latitude = c.faultAt % 2 == 0;
+    // The two digits of each first-level part, one digit of each part after them.
+    const bool latitude = c.fault == jis::CodeFault::FirstLevel ? c.faultAt == 0 : c.faultAt % 2 == 0;
     const auto ja = lang == Language::Japanese;
     switch (c.fault) {
     case jis::CodeFault::None: return {};
@@ -159,9 +169,9 @@ std::string describeFault(const jis::CodeCell& c, std::string_view text, Languag
                   : number(static_cast<std::int64_t>(c.faultAt)) + " digits: a code has 4, 6, 7, 8, 9 or 10 digits";
     case jis::CodeFault::FirstLevel:
         return ja ? std::string("第1次地域区画の") + (latitude ? "緯度" : "経度") + "の部分 " +
-                        std::string(text.substr(c.faultAt, 2)) + " が 10 未満です"
+                        escapedInput(text.substr(c.faultAt, 2)) + " が 10 未満です"
                   : std::string("the first-level ") + (latitude ? "latitude" : "longitude") + " part " +
-                        std::string(text.substr(c.faultAt, 2)) + " is below 10";
+                        escapedInput(text.substr(c.faultAt, 2)) + " is below 10";
     case jis::CodeFault::SecondLevel:
         return ja ? std::string("第2次地域区画の") + (latitude ? "緯度" : "経度") + "の数字 " + d +
                         " は 0〜7 にありません"
@@ -190,8 +200,8 @@ std::string describeFault(const jis::CodeCell& c, std::string_view text, Languag
         return ja ? "1/4地域メッシュの数字 " + d + " は 1〜4 にありません"
                   : "the quarter mesh digit " + d + " is not 1 to 4";
     case jis::CodeFault::Extension:
-        return ja ? "拡張区画の書き方が違います (" + place + " 文字目): \".\" と標高コード、\"N\" です"
-                  : "bad extension (character " + place + "): it is \".\" with an elevation code, and \"N\"";
+        return ja ? "拡張区画の書き方が違います (" + place + " 文字目): \".\" と 2 桁以上の標高コード、続けて \"N\"、または \"N\" だけです"
+                  : "bad extension (character " + place + "): it is \".\" with an elevation code of two digits or more, then \"N\"; or \"N\" alone";
     }
     return {};
 }
@@ -240,7 +250,7 @@ int runCell(const CellOptions& options, Language lang, Io& io)
         const std::string_view code = trimmed(given);
         const jis::CodeCell c = jis::readCode(code, form);
         if (c.fault != jis::CodeFault::None) {
-            err += "meshcode: " + std::string(code) + ": " + describeFault(c, code, lang) + "\n";
+            err += "meshcode: " + escapedInput(code) + ": " + describeFault(c, code, lang) + "\n";
             status = 1;
             if (options.output != CellOutput::Text)
                 writeRow(out, nullptr, code, delim, lang);

@@ -5,6 +5,7 @@
 
 #include "csv.h"
 #include "io.h"
+#include "message_text.h"
 #include "row_converter.h"
 #include "text.h"
 #include "text_codec.h"
@@ -29,12 +30,27 @@ const std::array<std::string_view, 10> kAddedColumns = {
 namespace {
 
 constexpr std::size_t kBlockSize = 1 << 20;       // bytes read at a time
+// Bytes that the encoding is told from: the same for a file and a pipe, however a read cuts them.
+constexpr std::size_t kLookAhead = 1 << 20;
 constexpr std::size_t kBatchRecords = 4096;       // records handed to a worker at a time
 constexpr std::size_t kBatchBytes = 1 << 20;      // or this much record text
 constexpr std::size_t kNoColumn = static_cast<std::size_t>(-1);
-constexpr std::size_t kQuotedLength = 40;         // of a text quoted in a message
 
-enum class LineEnd : std::uint8_t { Lf, CrLf };
+enum class LineEnd : std::uint8_t { Lf, CrLf, Cr };
+
+std::string_view lineEndText(LineEnd e) { return e == LineEnd::CrLf ? "\r\n" : e == LineEnd::Cr ? "\r" : "\n"; }
+
+// A CP932 delimiter below 0x40 is never the second byte of a character, so records of such
+// text are split and copied as bytes; any other would be looked for inside characters.
+bool splitsAsBytes(Encoding e, char delimiter) { return e == Encoding::Utf8 || static_cast<unsigned char>(delimiter) < 0x40; }
+
+bool allAscii(std::string_view s)
+{
+    for (const char c : s)
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return false;
+    return true;
+}
 
 struct Columns {
     std::size_t latitude = 0; // 0-based; kNoColumn for none
@@ -47,7 +63,7 @@ struct Record {
     std::size_t length = 0; // without the line end
     std::uint64_t line = 0; // where it begins, from 1
     LineEnd end = LineEnd::Lf;
-    bool openQuote = false; // the input ended inside quotes
+    bool openQuote = false; // the input ended inside quotes: the output closes them
     bool header = false;    // the header line that gets the added column names
 };
 
@@ -55,10 +71,11 @@ struct Batch {
     std::uint64_t seq = 0;
     std::size_t file = 0;
     Columns columns;
+    Encoding textEncoding = Encoding::Utf8; // of text: the input's own, or UTF-8 decoded from it
     std::string text;
     std::vector<Record> records;
-    ByteBuffer utf8;      // the records out, in UTF-8
-    std::string encoded;  // the same in another output encoding
+    ByteBuffer utf8;      // the records out: in the output encoding, or in UTF-8 before `encoded`
+    std::string encoded;  // the same in the output encoding, when the whole batch is encoded
     bool isEncoded = false;
     std::string messages; // for standard error
     std::uint64_t rows = 0;
@@ -80,38 +97,6 @@ struct Batch {
     std::string_view output() const { return isEncoded ? std::string_view(encoded) : utf8.view(); }
 };
 
-// A text from the input, shortened and with its control characters written out, so that a
-// message stays on one line and sends nothing to the terminal.
-std::string quoted(std::string_view text)
-{
-    std::string out = "\"";
-    // Cut on a character boundary.
-    std::size_t n = std::min(text.size(), kQuotedLength);
-    while (n < text.size() && n > 0 && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80)
-        --n;
-    static constexpr char kHex[] = "0123456789abcdef";
-    for (const char c : text.substr(0, n)) {
-        const auto u = static_cast<unsigned char>(c);
-        if (c == '\n') {
-            out += "\\n";
-        } else if (c == '\r') {
-            out += "\\r";
-        } else if (c == '\t') {
-            out += "\\t";
-        } else if (u < 0x20 || u == 0x7F) {
-            out += "\\x";
-            out += kHex[u >> 4];
-            out += kHex[u & 0xF];
-        } else {
-            out += c;
-        }
-    }
-    if (n < text.size())
-        out += "...";
-    out += '"';
-    return out;
-}
-
 std::string numberText(std::uint64_t v) { return toUtf8(intToText(static_cast<std::int64_t>(v))); }
 
 std::string displayName(const std::string& path, Language lang)
@@ -124,7 +109,7 @@ class BatchWorker {
 public:
     BatchWorker(const ConvertOptions& options, Language lang, const std::vector<std::string>& names,
                 Encoding output)
-        : options_(options), lang_(lang), names_(names), converter_(options.settings),
+        : options_(options), lang_(lang), names_(names), converter_(options.settings), output_(output),
           encoder_(output == Encoding::Utf8 ? nullptr : Encoder::make(output))
     {
     }
@@ -134,29 +119,44 @@ public:
         ByteBuffer& out = b.utf8;
         out.clear();
         const char delim = options_.delimiter;
-        const std::string_view delimiter(&delim, 1);
+        // The records as they came, when they are in the output's encoding: then only the added
+        // columns are encoded, one record at a time. Otherwise all of it is UTF-8 until the end.
+        const bool wholeBatch = b.textEncoding != output_;
+        ByteBuffer& added = wholeBatch || output_ == Encoding::Utf8 ? out : added_;
         for (const Record& r : b.records) {
             const std::string_view record = std::string_view(b.text).substr(r.offset, r.length);
             out.append(record);
+            if (r.openQuote)
+                out.append("\"");
+            added_.clear();
             if (r.header) {
                 for (const std::string_view name : kAddedColumns) {
-                    out.append(delimiter);
+                    added.append(std::string_view(&delim, 1));
                     std::string field;
                     appendField(field, name, delim);
-                    out.append(field);
+                    added.append(field);
                 }
             } else {
                 ++b.rows;
                 if (!convertRecord(record, r, b))
                     ++b.failed;
                 for (const std::u16string_view text : row_) {
-                    out.append(delimiter);
-                    appendField(out, text, delim);
+                    added.append(std::string_view(&delim, 1));
+                    appendField(added, text, delim);
                 }
             }
-            out.append(r.end == LineEnd::CrLf ? "\r\n" : "\n");
+            if (&added != &out) {
+                if (allAscii(added_.view())) {
+                    out.append(added_.view());
+                } else {
+                    encodedAdded_.clear();
+                    encoder_->encode(added_.view(), encodedAdded_);
+                    out.append(encodedAdded_);
+                }
+            }
+            out.append(lineEndText(r.end));
         }
-        if (encoder_) {
+        if (wholeBatch && encoder_) {
             encoder_->encode(out.view(), b.encoded);
             b.isEncoded = true;
         }
@@ -168,7 +168,7 @@ private:
         const Columns& c = b.columns;
         if (r.openQuote) {
             failRow(row_);
-            report(b, r, tr(lang_, "引用符が閉じないまま入力が終わりました", "the input ends inside quotes"));
+            report(b, r, tr(lang_, "引用符が閉じていません (ファイルの終わり)", "unterminated quote at the end of the input"));
             return false;
         }
         const std::size_t wanted[3] = {c.latitude, c.longitude, c.elevation};
@@ -182,7 +182,15 @@ private:
         for (std::size_t index = 0; index <= last && reader.next(field, scratch_); ++index) {
             for (int k = 0; k < 3; ++k) {
                 if (wanted[k] == index) {
-                    decodeUtf8(field, fields_[k]);
+                    if (b.textEncoding == Encoding::Cp932 && !allAscii(field)) {
+                        if (!fieldDecoder_)
+                            fieldDecoder_ = Decoder::make(Encoding::Cp932);
+                        utf8_.clear();
+                        fieldDecoder_->decode(field, true, utf8_);
+                        decodeUtf8(utf8_, fields_[k]);
+                    } else {
+                        decodeUtf8(field, fields_[k]);
+                    }
                     found[k] = true;
                 }
             }
@@ -204,15 +212,15 @@ private:
             return true;
         case RowFault::Latitude:
             report(b, r, std::string(tr(lang_, "緯度を読めません: ", "latitude cannot be read: ")) +
-                             quoted(toUtf8(fields_[0])));
+                             quotedInput(toUtf8(fields_[0])));
             break;
         case RowFault::Longitude:
             report(b, r, std::string(tr(lang_, "経度を読めません: ", "longitude cannot be read: ")) +
-                             quoted(toUtf8(fields_[1])));
+                             quotedInput(toUtf8(fields_[1])));
             break;
         case RowFault::Elevation:
             report(b, r, std::string(tr(lang_, "標高を読めません: ", "elevation cannot be read: ")) +
-                             quoted(toUtf8(fields_[2])));
+                             quotedInput(toUtf8(fields_[2])));
             break;
         case RowFault::Area:
             report(b, r,
@@ -222,6 +230,26 @@ private:
                                   "no --jis code for this position (outside 6°40′–66°40′ N, 110°–200° E, "
                                   "or not whole hundredths of a second)")));
             break;
+        case RowFault::LatitudeSexagesimal:
+        case RowFault::LongitudeSexagesimal: {
+            const bool latitude = fault == RowFault::LatitudeSexagesimal;
+            report(b, r,
+                   std::string(latitude ? tr(lang_, "緯度 ", "latitude ") : tr(lang_, "経度 ", "longitude ")) +
+                       quotedInput(toUtf8(fields_[latitude ? 0 : 1])) +
+                       std::string(tr(lang_, " の分か秒が 60 以上です (度の小数なら --decimal)",
+                                      " has minutes or seconds of 60 or more (for decimal degrees give --decimal)")));
+            break;
+        }
+        case RowFault::LatitudeDecimal:
+        case RowFault::LongitudeDecimal: {
+            const bool latitude = fault == RowFault::LatitudeDecimal;
+            report(b, r,
+                   std::string(latitude ? tr(lang_, "緯度 ", "latitude ") : tr(lang_, "経度 ", "longitude ")) +
+                       quotedInput(toUtf8(fields_[latitude ? 0 : 1])) +
+                       std::string(tr(lang_, " は度の小数です: --decimal を付けてください",
+                                      " is in decimal degrees: give --decimal")));
+            break;
+        }
         }
         return false;
     }
@@ -245,7 +273,12 @@ private:
     Language lang_;
     const std::vector<std::string>& names_;
     RowConverter converter_;
+    Encoding output_;
     std::unique_ptr<Encoder> encoder_;
+    std::unique_ptr<Decoder> fieldDecoder_; // CP932 fields that are read
+    ByteBuffer added_;                      // one record's added columns, in UTF-8
+    std::string encodedAdded_;
+    std::string utf8_;
     std::string scratch_;
     std::u16string fields_[3];
     RowView row_;
@@ -471,23 +504,26 @@ public:
     int run()
     {
         names_ = o_.files.empty() ? std::vector<std::string>{"-"} : o_.files;
+        // Writing over an input would empty it before it is read, or read back what the run
+        // wrote: refused before anything is written, under whatever name the file is given.
+        const std::optional<FileIdentity> outputFile = io_.identify(o_.output, true);
         for (const std::string& name : names_) {
-            if (name != "-" && name == o_.output) {
+            const std::optional<FileIdentity> inputFile = io_.identify(name, false);
+            if ((name != "-" && name == o_.output) || (outputFile && inputFile && *outputFile == *inputFile)) {
                 error(std::string(tr(lang_, "入力と同じファイルには書けません: ", "cannot write over an input: ")) +
-                      name);
+                      displayName(name, lang_));
                 return 2;
             }
         }
-        std::unique_ptr<ByteSink> sink;
         try {
-            sink = io_.openOutput(o_.output);
+            sink_ = io_.openOutput(o_.output);
         } catch (const IoError& e) {
             error(e.what());
             return 2;
         }
-        writer_.emplace(*sink, io_.standardError(), o_.progress.value_or(io_.standardErrorIsTerminal()), lang_);
+        writer_.emplace(*sink_, io_.standardError(), o_.progress.value_or(io_.standardErrorIsTerminal()), lang_);
 
-        for (std::size_t f = 0; f < names_.size() && !writer_->broken(); ++f)
+        for (std::size_t f = 0; f < names_.size() && !writer_->broken() && !aborted_; ++f)
             readFile(f);
         if (pipeline_)
             pipeline_->finish();
@@ -495,6 +531,15 @@ public:
         if (const auto& e = writer_->ioError()) {
             error(*e);
             status_ = 2;
+        }
+        // A run that failed leaves an output file as it was.
+        if (status_ != 2) {
+            try {
+                sink_->commit();
+            } catch (const IoError& e) {
+                error(e.what());
+                status_ = 2;
+            }
         }
         if (status_ == 0 && writer_->failed() > 0)
             status_ = 1;
@@ -523,6 +568,7 @@ private:
         if (pipeline_)
             return;
         const Encoding output = o_.outputEncoding.value_or(input);
+        output_ = output;
         const bool outputBom = output == Encoding::Utf8 && o_.outputBom.value_or(bom && input == Encoding::Utf8);
         if (outputBom)
             writer_->writeDirect(kUtf8Bom);
@@ -560,6 +606,30 @@ private:
         return c;
     }
 
+    // The encoding of a file, told from its first bytes: a byte order mark, or whether they are
+    // UTF-8. Nothing is known until kLookAhead bytes (or the whole file) are in, unless a mark or
+    // a byte that no UTF-8 holds decides it earlier.
+    // `valid` is how far head is known to be UTF-8; the check goes on from there, so that many
+    // small reads (a pipe) cost no more than one large one.
+    static bool encodingKnown(std::string_view head, bool eof, std::size_t& valid)
+    {
+        if (eof || head.size() >= kLookAhead)
+            return true;
+        if (head.size() < 4)
+            return false; // a byte order mark cut between two reads is seen whole
+        if (head.substr(0, 3) == kUtf8Bom || head.substr(0, 2) == "\xFF\xFE" || head.substr(0, 2) == "\xFE\xFF")
+            return true;
+        while (valid < head.size()) {
+            const std::size_t len = utf8CharacterLength(head, valid);
+            if (len == 0)
+                return true; // no UTF-8
+            if (len == std::string_view::npos)
+                return false; // a character cut by the read
+            valid += len;
+        }
+        return false;
+    }
+
     void readFile(std::size_t f)
     {
         std::unique_ptr<ByteSource> source;
@@ -571,10 +641,13 @@ private:
             return;
         }
         const std::optional<std::uint64_t> size = source->size();
-        std::string raw(kBlockSize, '\0');
-        std::string buf;
-        std::string head;
-        std::unique_ptr<Decoder> decoder;
+        const auto raw = std::make_unique_for_overwrite<char[]>(kBlockSize);
+        std::string buf;  // the records not yet handed on, in textEncoding
+        std::string head; // the first bytes, until the encoding is known
+        std::size_t headValid = 0;
+        std::unique_ptr<Decoder> decoder; // when the records are decoded to UTF-8
+        Encoding input = Encoding::Utf8;
+        Encoding textEncoding = Encoding::Utf8;
         RecordSplitter splitter(o_.delimiter);
         std::uint64_t line = 1;
         std::uint64_t consumed = 0;
@@ -603,7 +676,13 @@ private:
             bool header = false;
             if (headerPending) {
                 headerPending = false;
-                columns = columnsOf(splitFields(text, o_.delimiter), f);
+                std::string names;
+                if (textEncoding == Encoding::Cp932) {
+                    Decoder::make(Encoding::Cp932)->decode(text, true, names);
+                } else {
+                    names.assign(text);
+                }
+                columns = columnsOf(splitFields(names, o_.delimiter), f);
                 if (!columns)
                     return false;
                 if (headerWritten_)
@@ -615,6 +694,7 @@ private:
                 batch = &pipeline_->acquire();
                 batch->file = f;
                 batch->columns = *columns;
+                batch->textEncoding = textEncoding;
                 batch->fileSize = size;
             }
             batch->records.push_back({batch->text.size(), text.size(), at, end, openQuote, header});
@@ -623,24 +703,34 @@ private:
                 submit();
             return true;
         };
+        const auto lineEndOf = [](std::string_view& text) {
+            if (text.ends_with("\r\n")) {
+                text.remove_suffix(2);
+                return LineEnd::CrLf;
+            }
+            const LineEnd e = text.back() == '\r' ? LineEnd::Cr : LineEnd::Lf;
+            text.remove_suffix(1);
+            return e;
+        };
 
         for (;;) {
             std::size_t n = 0;
             try {
-                n = source->read(raw.data(), raw.size());
+                n = source->read(raw.get(), kBlockSize);
             } catch (const IoError& e) {
                 error(e.what());
                 status_ = 2;
                 break;
             }
             const bool eof = n == 0;
-            const std::string_view block(raw.data(), n);
+            const std::string_view block(raw.get(), n);
             consumed += n;
             if (first) {
-                // The encoding is told from what comes first: a few bytes at least, so that a
-                // byte order mark cut between two reads is still seen whole.
                 head.append(block);
-                if (head.size() < 4 && !eof)
+                // A byte order mark is looked for also when the encoding is named.
+                if (!eof && head.size() < 4)
+                    continue;
+                if (!o_.inputEncoding && !encodingKnown(head, eof, headValid))
                     continue;
                 first = false;
                 const std::string_view h(head);
@@ -652,25 +742,33 @@ private:
                     return;
                 }
                 const bool bom = h.substr(0, 3) == kUtf8Bom;
-                const Encoding enc =
-                    o_.inputEncoding.value_or(bom || looksLikeUtf8(h) ? Encoding::Utf8 : Encoding::Cp932);
-                decoder = Decoder::make(enc);
-                startOutput(enc, bom);
-                decoder->decode(enc == Encoding::Utf8 && bom ? h.substr(3) : h, eof, buf);
+                input = o_.inputEncoding.value_or(bom || looksLikeUtf8(h.substr(0, kLookAhead)) ? Encoding::Utf8
+                                                                                                : Encoding::Cp932);
+                startOutput(input, bom);
+                // The records as they came when the output keeps their encoding; else in UTF-8.
+                if (input == output_ && splitsAsBytes(input, o_.delimiter)) {
+                    textEncoding = input;
+                } else {
+                    textEncoding = Encoding::Utf8;
+                    decoder = Decoder::make(input);
+                }
+                const std::string_view body = input == Encoding::Utf8 && bom ? h.substr(3) : h;
+                if (decoder)
+                    decoder->decode(body, eof, buf);
+                else
+                    buf.append(body);
                 head = std::string();
-            } else {
+            } else if (decoder) {
                 decoder->decode(block, eof, buf);
+            } else {
+                buf.append(block);
             }
 
             std::size_t start = 0;
             bool stop = false;
-            for (std::size_t len; (len = splitter.next(std::string_view(buf).substr(start))) != 0;) {
-                std::string_view text(buf.data() + start, len - 1);
-                LineEnd end = LineEnd::Lf;
-                if (!text.empty() && text.back() == '\r') {
-                    text.remove_suffix(1);
-                    end = LineEnd::CrLf;
-                }
+            for (std::size_t len; (len = splitter.next(std::string_view(buf).substr(start), eof)) != 0;) {
+                std::string_view text(buf.data() + start, len);
+                const LineEnd end = lineEndOf(text);
                 lastEnd = end;
                 if (!addRecord(text, line, end, false)) {
                     stop = true;
@@ -683,6 +781,16 @@ private:
                 status_ = 2;
                 break;
             }
+            if (buf.size() - start > o_.maxRecord) {
+                error(displayName(names_[f], lang_) + ":" + numberText(line) + ": " +
+                      std::string(tr(lang_, "レコードが長すぎます (", "a record longer than ")) +
+                      numberText(o_.maxRecord) +
+                      std::string(tr(lang_, " バイト超、改行がないのでは)。上限は --max-record で上げられます",
+                                     " bytes (is there no line end?); --max-record raises the limit")));
+                status_ = 2;
+                aborted_ = true;
+                break;
+            }
             if (eof) {
                 // A last record without a line end gets the line end of the one before it.
                 if (start < buf.size() && !addRecord(std::string_view(buf).substr(start), line, lastEnd,
@@ -692,7 +800,7 @@ private:
             }
             buf.erase(0, start);
             // A short read means a pipe or a terminal that has no more for now: pass on what there is.
-            if (n < raw.size())
+            if (n < kBlockSize)
                 submit();
             if (writer_->broken())
                 break;
@@ -704,9 +812,13 @@ private:
     Language lang_;
     Io& io_;
     std::vector<std::string> names_;
+    // Declared before the writer and the pipeline, so that it outlives their threads.
+    std::unique_ptr<ByteSink> sink_;
     std::optional<Writer> writer_;
     std::optional<Pipeline> pipeline_;
+    Encoding output_ = Encoding::Utf8;
     bool headerWritten_ = false;
+    bool aborted_ = false; // a fault that ends the whole run
     int status_ = 0;
 };
 

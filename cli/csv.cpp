@@ -7,15 +7,34 @@
 
 namespace mesh::cli {
 
-std::size_t RecordSplitter::next(std::string_view data)
+namespace {
+
+// Line ends in p[from, to) that lie inside quotes: each line feed, each carriage return, and
+// "\r\n" once. A line feed at the start of the range is looked at together with the byte before
+// it, which the caller keeps in data (it is never before the start of the record).
+std::uint64_t lineEndsIn(const char* p, std::size_t from, std::size_t to)
+{
+    std::uint64_t n = 0;
+    for (std::size_t k = from; k < to; ++k) {
+        if (p[k] == '\r' || (p[k] == '\n' && (k == 0 || p[k - 1] != '\r')))
+            ++n;
+    }
+    return n;
+}
+
+} // namespace
+
+std::size_t RecordSplitter::next(std::string_view data, bool last)
 {
     const char* const p = data.data();
     const std::size_t n = data.size();
     if (at_ == 0 && !inQuotes_) {
-        // Most records open no quotes: then the record is everything up to the first line feed.
+        // Most records open no quotes: then the record is everything up to the first line end.
         // A quote opens quoting only at the start of a field, so only those quotes are looked at.
         if (const void* lf = std::memchr(p, '\n', n)) {
-            const std::size_t end = static_cast<std::size_t>(static_cast<const char*>(lf) - p);
+            std::size_t end = static_cast<std::size_t>(static_cast<const char*>(lf) - p);
+            if (const void* cr = std::memchr(p, '\r', end))
+                end = static_cast<std::size_t>(static_cast<const char*>(cr) - p);
             bool opens = false;
             for (std::size_t k = 0; k < end && !opens;) {
                 const void* q = std::memchr(p + k, '"', end - k);
@@ -27,23 +46,18 @@ std::size_t RecordSplitter::next(std::string_view data)
             }
             if (!opens) {
                 completedLineFeeds_ = 0;
-                return end + 1;
+                // A carriage return found here lies before the line feed, so its next byte exists.
+                return p[end] == '\r' && p[end + 1] == '\n' ? end + 2 : end + 1;
             }
         }
     }
     std::size_t i = at_;
     while (i < n) {
         if (inQuotes_) {
-            // Jump to the next quote; everything before it, line feeds included, is text.
+            // Jump to the next quote; everything before it, line ends included, is text.
             const void* q = std::memchr(p + i, '"', n - i);
             const std::size_t end = q ? static_cast<std::size_t>(static_cast<const char*>(q) - p) : n;
-            for (std::size_t k = i; k < end;) {
-                const void* lf = std::memchr(p + k, '\n', end - k);
-                if (!lf)
-                    break;
-                ++innerLineFeeds_;
-                k = static_cast<std::size_t>(static_cast<const char*>(lf) - p) + 1;
-            }
+            innerLineFeeds_ += lineEndsIn(p, i, end);
             if (!q) {
                 i = n;
                 break;
@@ -62,11 +76,18 @@ std::size_t RecordSplitter::next(std::string_view data)
             continue;
         }
         const char c = p[i];
-        if (c == '\n') {
+        if (c == '\n' || c == '\r') {
+            std::size_t length = i + 1;
+            if (c == '\r') {
+                if (i + 1 == n && !last)
+                    break; // "\r\n" or a carriage return alone: the next byte decides
+                if (i + 1 < n && p[i + 1] == '\n')
+                    ++length;
+            }
             const std::uint64_t lineFeeds = innerLineFeeds_;
             reset();
             completedLineFeeds_ = lineFeeds;
-            return i + 1;
+            return length;
         }
         if (c == delimiter_) {
             fieldStart_ = true;

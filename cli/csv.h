@@ -13,8 +13,8 @@
 namespace mesh::cli {
 
 // The reading rules (RFC 4180, with the leniency spreadsheets show):
-// - a record ends at a line feed outside quotes; a carriage return right before it belongs to
-//   the line end ("\r\n"), any other carriage return to the field;
+// - a record ends at a line end outside quotes: a line feed, a carriage return, or the two as
+//   "\r\n" (files saved on old Macs end their lines in a carriage return alone);
 // - a field that begins with a double quote is quoted: delimiters and line breaks inside it are
 //   text, a doubled quote is one quote, and the closing quote ends the quoting (characters that
 //   follow it up to the delimiter are kept as text);
@@ -24,14 +24,16 @@ public:
     explicit RecordSplitter(char delimiter) : delimiter_(delimiter) {}
 
     // data begins at the start of the current record and has grown since the last call (or is
-    // new after reset()). Returns the length of the record including its line feed, or 0 when the
+    // new after reset()). Returns the length of the record including its line end, or 0 when the
     // record does not end inside data yet; the scan goes on where it stopped at the next call.
-    std::size_t next(std::string_view data);
+    // `last` says that nothing follows data: a carriage return at its very end is then a line
+    // end of its own rather than perhaps the first half of "\r\n".
+    std::size_t next(std::string_view data, bool last = false);
     // Forget the current record; the next call starts a new one.
     void reset();
-    // Line feeds inside quotes of the record that the last call of next() completed.
+    // Line ends inside quotes of the record that the last call of next() completed.
     std::uint64_t innerLineFeeds() const { return completedLineFeeds_; }
-    // At the end of the input, after next(data) found no line feed: whether the last record
+    // At the end of the input, after next(data, true) found no line end: whether the last record
     // ends inside an open quote (a quote that is the very last byte closes it).
     bool endsInQuotes(std::string_view data) const
     {

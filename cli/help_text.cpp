@@ -68,10 +68,14 @@ convert
                          東経 110°〜200° (第1次地域区画が 2 桁ずつ) の外の位置は不正データです
 
   出力
-    -o, --output=ファイル  標準出力の代わりにファイルへ書く
+    -o, --output=ファイル  標準出力の代わりにファイルへ書く。隣の一時ファイルに書き、終わって
+                         から置き換えるので、中断や失敗のときファイルは元のままです。入力と
+                         同じファイルは (別名・リンクでも) 書く前に断ります
     --output-encoding=utf-8|utf-8-bom|cp932
                          既定は (最初の) 入力と同じ。入力に BOM があれば BOM も付けます
     --threads=N          変換するスレッドの数 (既定はプロセッサの数)
+    --max-record=サイズ  1 レコードの長さの上限 (既定 64M。K、M、G を付けられます)。超えると
+                         そこで止めます (改行のない入力が全メモリを使わないように)
     --progress, --no-progress
                          標準エラーに進み具合を表示する (既定は端末のとき)
 
@@ -82,7 +86,9 @@ convert
 cell
   コード (ないときは標準入力の各行) ごとに、区画の種類と、南西端・北東端・中心を
   度分秒と度の小数で示します。4、6、7、8、9 (2倍地域メッシュは最後が 5、1/2地域メッシュは
-  1〜4)、10 桁のコードを、拡張区画 (.11、.11N、N) があってもなくても読みます。
+  1〜4)、10 桁のコードを、拡張区画 (.11、.11N、N) があってもなくても読みます。拡張区画は
+  画面が付けるとおりの形だけです: "." と標高コード (2 桁以上、100 m 未満の下は -1 など)、
+  続けて "N" も。"N" だけ、"." だけもよく、".1" や ".N" は誤りです。
     --jis                2倍地域メッシュを標準の偶数の数字の形で読む (553963445)
     --csv, --tsv         表計算ソフト向けに、見出しと一コード一行で出力する
 
@@ -167,10 +173,16 @@ convert
                          codes) are bad records
 
   Output
-    -o, --output=FILE    write to FILE instead of standard output
+    -o, --output=FILE    write to FILE instead of standard output. The run writes a temporary
+                         file beside it and puts it in FILE's place at the end, so an interrupted
+                         or failed run leaves FILE as it was; a FILE that is one of the inputs
+                         (under any name or link) is refused before anything is written
     --output-encoding=utf-8|utf-8-bom|cp932
                          default: that of the (first) input, with a byte order mark when it has one
     --threads=N          conversion threads (default: one per processor)
+    --max-record=SIZE    the longest record read (default 64M; K, M and G may follow the
+                         number); a longer one ends the run, so that input without line ends
+                         cannot take all memory
     --progress, --no-progress
                          a progress line on standard error (default: when that is a terminal)
 
@@ -183,7 +195,10 @@ cell
   Tells for each CODE (or each line of standard input) its level, and the south-west corner,
   north-east corner and centre of its cell in degrees, minutes and seconds and in decimal
   degrees. Reads codes of 4, 6, 7, 8, 9 (ending in 5 for the 2x mesh, in 1 to 4 for the half
-  mesh) and 10 digits, with or without an extension (.11, .11N, N).
+  mesh) and 10 digits, with or without an extension (.11, .11N, N). The extension is read
+  only in the forms the windows write: "." with the elevation code (two digits or more, or
+  "-" and digits below -99 m), optionally followed by "N"; "N" alone; "." alone. ".1" and
+  ".N" are errors.
     --jis                read 2x codes in the standard's even-digit form (553963445)
     --csv, --tsv         one row per code under a header, for spreadsheets
 

@@ -31,6 +31,17 @@ public:
     virtual ~ByteSink() = default;
     // Writes all of data. Throws IoError.
     virtual void write(std::string_view data) = 0;
+    // Makes what was written the content of the output. A named file is written beside its
+    // target and takes the target's place only here, whole; a sink dropped without commit()
+    // leaves the target as it was. Throws IoError.
+    virtual void commit() {}
+};
+
+// A regular file, told apart from every other name for it (a link, a relative path).
+struct FileIdentity {
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    bool operator==(const FileIdentity&) const = default;
 };
 
 class Io {
@@ -40,6 +51,9 @@ public:
     virtual std::unique_ptr<ByteSource> openInput(const std::string& path) = 0;
     // "-" is standard output. Throws IoError.
     virtual std::unique_ptr<ByteSink> openOutput(const std::string& path) = 0;
+    // The regular file that a path names ("-": standard input, or standard output when `output`);
+    // none for anything else (a terminal, a pipe, a missing file).
+    virtual std::optional<FileIdentity> identify(const std::string& path, bool output) const = 0;
     virtual ByteSink& standardOutput() = 0;
     virtual ByteSink& standardError() = 0;
     virtual bool standardErrorIsTerminal() const = 0;
@@ -50,5 +64,9 @@ public:
 
 // The real files, standard streams and environment of the process.
 Io& systemIo();
+
+// Opens /dev/null on any of descriptors 0, 1 and 2 that the process was started without, so
+// that no file opened later takes their place and receives what is meant for the streams.
+void holdStandardDescriptors();
 
 } // namespace mesh::cli

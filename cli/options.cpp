@@ -23,6 +23,26 @@ std::optional<std::size_t> positiveNumber(std::string_view s)
     return v == 0 ? std::nullopt : std::optional<std::size_t>(v);
 }
 
+// A size in bytes: digits with an optional K, M or G (binary multiples), from 1 byte to 1 TiB.
+std::optional<std::uint64_t> byteSize(std::string_view s)
+{
+    std::uint64_t unit = 1;
+    if (!s.empty()) {
+        switch (s.back()) {
+        case 'K': case 'k': unit = std::uint64_t{1} << 10; break;
+        case 'M': case 'm': unit = std::uint64_t{1} << 20; break;
+        case 'G': case 'g': unit = std::uint64_t{1} << 30; break;
+        default: break;
+        }
+        if (unit != 1)
+            s.remove_suffix(1);
+    }
+    const auto v = positiveNumber(s);
+    if (!v || *v * unit > (std::uint64_t{1} << 40))
+        return std::nullopt;
+    return *v * unit;
+}
+
 std::optional<Language> languageNamed(std::string_view s)
 {
     if (s == "ja")
@@ -164,6 +184,7 @@ private:
             {"--no-extension", false}, {"--tokyo", false}, {"--tsv", false}, {"--delimiter", true},
             {"--encoding", true}, {"--output-encoding", true}, {"--output", true}, {"-o", true},
             {"--threads", true}, {"--progress", false}, {"--no-progress", false}, {"--lang", true},
+            {"--max-record", true},
         };
         walk(
             takesValue,
@@ -232,6 +253,11 @@ private:
                 } else if (n == "--threads") {
                     if (const auto t = positiveNumber(*g.value); t && *t <= 256)
                         o.threads = static_cast<unsigned>(*t);
+                    else
+                        badValue(g);
+                } else if (n == "--max-record") {
+                    if (const auto b = byteSize(*g.value))
+                        o.maxRecord = *b;
                     else
                         badValue(g);
                 } else if (n == "--progress" || n == "--no-progress") {

@@ -5,6 +5,7 @@
 #include "text_codec.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -45,6 +46,7 @@ struct ConvertOptions {
     std::string output = "-";
     std::vector<std::string> files;         // none: standard input
     unsigned threads = 0;                   // 0: one per processor
+    std::uint64_t maxRecord = std::uint64_t{64} << 20; // bytes of one record (input without line ends stops here)
     std::optional<bool> progress;           // none: when standard error is a terminal
 };
 

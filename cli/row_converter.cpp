@@ -43,9 +43,14 @@ std::optional<std::int64_t> wholeNumber(const Extended& x)
     return x.negative ? -v : v;
 }
 
+struct Hundredths {
+    std::int64_t total = 0;
+    bool sexagesimal = true; // minutes and seconds below 60
+};
+
 // Hundredths of a second of a widened working text, read at the same places and with the same
 // parse as the calculation reads it: degrees, minutes, seconds and hundredths.
-std::optional<std::int64_t> hundredths(std::u16string_view working, int degreeDigits)
+std::optional<Hundredths> hundredths(std::u16string_view working, int degreeDigits)
 {
     const auto piece = [&](std::size_t at, std::size_t n) {
         return wholeNumber(parseNumber(working.substr(at, n), kSeparator));
@@ -55,7 +60,17 @@ std::optional<std::int64_t> hundredths(std::u16string_view working, int degreeDi
     const auto s = piece(static_cast<std::size_t>(degreeDigits) + 3, 4);
     if (!d || !m || !s)
         return std::nullopt;
-    return *d * 360000 + *m * 6000 + *s;
+    return Hundredths{*d * 360000 + *m * 6000 + *s, *m < 60 && *s < 6000};
+}
+
+// A text in decimal degrees ("35.681236"): a full stop and no degree mark. The keyboard notation
+// drops every full stop that is not a degree mark, so the window reads such a text as other
+// degrees, minutes and seconds.
+bool decimalDegreeText(std::u16string_view typed)
+{
+    if (typed.find(u'.') == std::u16string_view::npos)
+        return false;
+    return readDecimalDegrees(typed, 1000).has_value();
 }
 
 // The text without leading and trailing characters at or below U+0020, as trim cuts it.
@@ -169,10 +184,24 @@ RowFault RowConverter::keyboardRow(std::u16string_view latitude, std::u16string_
         return RowFault::None;
     }
 
+    // Exact codes are no better than the position they come from: a text the window reads in a
+    // way its writer cannot have meant is a bad record here.
+    const auto misread = [&out](RowFault f) {
+        failRow(out);
+        return f;
+    };
+    if (decimalDegreeText(latitude))
+        return misread(RowFault::LatitudeDecimal);
+    if (decimalDegreeText(longitude))
+        return misread(RowFault::LongitudeDecimal);
     // The same pieces the calculation read, added up exactly instead of in a double.
     const auto lat = hundredths(outcome_.latitudeText, 2);
     const auto lon = hundredths(outcome_.longitudeText, 3);
-    const jis::QuarterCell q = lat && lon ? jis::cellOfHundredths(*lat, *lon) : jis::QuarterCell{};
+    if (lat && !lat->sexagesimal)
+        return misread(RowFault::LatitudeSexagesimal);
+    if (lon && !lon->sexagesimal)
+        return misread(RowFault::LongitudeSexagesimal);
+    const jis::QuarterCell q = lat && lon ? jis::cellOfHundredths(lat->total, lon->total) : jis::QuarterCell{};
     if (!lat || !lon || !jis::inArea(q)) {
         failRow(out);
         return RowFault::Area;

@@ -43,6 +43,10 @@ enum class RowFault {
     Longitude,  // the longitude text cannot be read
     Elevation,  // the elevation text cannot be read
     Area,       // --jis: outside the area of two-digit first-level codes, or not whole hundredths
+    LatitudeSexagesimal,  // --jis: the latitude has minutes or seconds of 60 or more
+    LongitudeSexagesimal, // --jis: the same for the longitude
+    LatitudeDecimal,      // --jis: the latitude is decimal degrees, given without --decimal
+    LongitudeDecimal,     // --jis: the same for the longitude
 };
 
 class RowConverter {

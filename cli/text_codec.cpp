@@ -84,18 +84,19 @@ public:
     enum class Stop { Done, Invalid, Incomplete };
 
     // Converts as much of in as it can, appending to out; in keeps what was not converted.
+    // The output goes through a buffer of fixed size, so that a call that stops at once (on a
+    // bad byte) costs little: the callers come back once per bad byte.
     Stop convert(std::string_view& in, std::string& out)
     {
+        char room[16384];
         while (!in.empty()) {
-            const std::size_t start = out.size();
-            out.resize(start + in.size() * 3 + 16);
             char* src = const_cast<char*>(in.data()); // iconv's interface; it does not write there
             std::size_t srcLeft = in.size();
-            char* dst = out.data() + start;
-            std::size_t dstLeft = out.size() - start;
+            char* dst = room;
+            std::size_t dstLeft = sizeof room;
             const std::size_t r = iconv(cd_, &src, &srcLeft, &dst, &dstLeft);
             const int err = errno;
-            out.resize(static_cast<std::size_t>(dst - out.data()));
+            out.append(room, static_cast<std::size_t>(dst - room));
             in.remove_prefix(in.size() - srcLeft);
             if (r != static_cast<std::size_t>(-1))
                 continue;
@@ -103,7 +104,7 @@ public:
                 return Stop::Invalid;
             if (err == EINVAL)
                 return Stop::Incomplete;
-            // E2BIG: go round with more room.
+            // E2BIG: go round with the room emptied.
         }
         return Stop::Done;
     }
@@ -160,6 +161,8 @@ private:
 };
 
 } // namespace
+
+std::size_t utf8CharacterLength(std::string_view s, std::size_t i) { return validCharacter(s, i); }
 
 std::optional<Encoding> encodingNamed(std::string_view name)
 {

@@ -16,6 +16,10 @@ inline constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
 // "utf-8", "utf8"; "cp932", "shift_jis", "sjis", "ms932", "windows-31j" (any case).
 std::optional<Encoding> encodingNamed(std::string_view name);
 
+// The length of the UTF-8 character at s[i]: 0 when the bytes there are none (a stray
+// continuation byte, an overlong form, a surrogate), npos when s ends inside it.
+std::size_t utf8CharacterLength(std::string_view s, std::size_t i);
+
 // Whether the bytes are UTF-8; a sequence cut off by the end of the sample counts as valid.
 bool looksLikeUtf8(std::string_view sample);
 

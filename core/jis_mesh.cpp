@@ -160,7 +160,17 @@ CodeCell readCode(std::string_view text, TwofoldForm form)
             value = value * 10 + digitAt(text, i);
             ++i;
         }
-        if (negative && i == digitsStart)
+        // The code as the window writes it: the hundreds of metres with at least two digits and
+        // no other leading zero, "-" and one or more digits (no leading zero) below -99 m.
+        const std::size_t digits = i - digitsStart;
+        if (negative && (digits == 0 || text[digitsStart] == '0'))
+            return fail(CodeFault::Extension, digitsStart);
+        if (!negative && digits == 1)
+            return fail(CodeFault::Extension, i);
+        if (!negative && digits > 2 && text[digitsStart] == '0')
+            return fail(CodeFault::Extension, digitsStart);
+        // A datum mark comes after an elevation code, or alone without the ".".
+        if (digits == 0 && i < text.size() && text[i] == 'N')
             return fail(CodeFault::Extension, i);
         if (i > start) {
             c.hasElevationCode = true;

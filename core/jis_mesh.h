@@ -92,9 +92,10 @@ struct CodeCell {
     bool tokyo = false;             // ends in the datum mark "N"
 };
 
-// Reads a code: 4, 6, 7, 8, 9 or 10 digits, optionally followed by the extension "." with an
-// elevation code (an optional "-" and digits; "." alone as the window may show it) and/or the
-// datum mark "N". The 9-digit code ending in "5" is read in the given 2× form. Never throws;
+// Reads a code: 4, 6, 7, 8, 9 or 10 digits, optionally followed by the extension as the
+// windows write it: "." with an elevation code (two digits or more without a leading zero
+// beyond the two, or "-" and digits without one; "." alone as the window may show it), then
+// optionally the datum mark "N"; or "N" alone. Not ".N", ".1", ".011", ".-0". The 9-digit code ending in "5" is read in the given 2× form. Never throws;
 // on failure fault names the first thing wrong and faultAt where it is.
 CodeCell readCode(std::string_view text, TwofoldForm form);
 

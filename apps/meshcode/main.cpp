@@ -7,6 +7,7 @@
 
 int main(int argc, char** argv)
 {
+    mesh::cli::holdStandardDescriptors();
     const std::vector<std::string> args(argv + 1, argv + argc);
     return mesh::cli::run(args, mesh::cli::systemIo());
 }

@@ -62,8 +62,8 @@ TEST(Cell, CodesThatAreNoCell)
          "9 桁のコードの最後の数字 7 は 1〜4 (1/2地域メッシュ) でも 5 (2倍地域メッシュ) でもありません"},
         {{"5339450050"}, "the half mesh digit 5 is not 1 to 4", "1/2地域メッシュの数字 5 は 1〜4 にありません"},
         {{"5339450010"}, "the quarter mesh digit 0 is not 1 to 4", "1/4地域メッシュの数字 0 は 1〜4 にありません"},
-        {{"53394500.1x"}, "bad extension (character 11): it is \".\" with an elevation code, and \"N\"",
-         "拡張区画の書き方が違います (11 文字目): \".\" と標高コード、\"N\" です"},
+        {{"53394500.1x"}, "bad extension (character 11): it is \".\" with an elevation code of two digits or more, then \"N\"; or \"N\" alone",
+         "拡張区画の書き方が違います (11 文字目): \".\" と 2 桁以上の標高コード、続けて \"N\"、または \"N\" だけです"},
     };
     for (const Case& c : cases) {
         const std::string code = c.args.back();
@@ -77,6 +77,36 @@ TEST(Cell, CodesThatAreNoCell)
             EXPECT_EQ(io.err, "meshcode: " + code + ": " + message + "\n");
         }
     }
+}
+
+TEST(Cell, MessagesNameThePartAtFaultAndQuoteTheCodeSafely)
+{
+    struct Case { std::string input; std::string message; };
+    const std::string longCode(100, '5');
+    const Case cases[] = {
+        {"1000\n", "meshcode: 1000: the first-level longitude part 00 is below 10\n"},
+        {"0510\n", "meshcode: 0510: the first-level latitude part 05 is below 10\n"},
+        {"５３３９\n", "meshcode: ５３３９: '５' is not a digit (character 1)\n"},
+        {"\x1b[2J5339\n", "meshcode: \\x1b[2J5339: '\\x1b' is not a digit (character 1)\n"},
+        {std::string("5339\0\n", 6), "meshcode: 5339\\x00: '\\x00' is not a digit (character 5)\n"},
+        {"53\xff\n", "meshcode: 53\\xff: '\\xff' is not a digit (character 3)\n"},
+        {longCode + "\n", "meshcode: " + longCode.substr(0, 40) + "...: 100 digits: a code has 4, 6, 7, 8, 9 or 10 digits\n"},
+        {"5339.N\n", "meshcode: 5339.N: bad extension (character 6): it is \".\" with an elevation code of two digits or "
+                     "more, then \"N\"; or \"N\" alone\n"},
+        {"5339.1\n", "meshcode: 5339.1: bad extension (character 7): it is \".\" with an elevation code of two digits or "
+                     "more, then \"N\"; or \"N\" alone\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.input);
+        MemoryIo io;
+        io.standardInput = c.input;
+        EXPECT_EQ(io.run({"cell", "--lang=en"}), 1);
+        EXPECT_EQ(io.out, "");
+        EXPECT_EQ(io.err, c.message);
+    }
+    // The forms the windows write stay readable.
+    MemoryIo io;
+    EXPECT_EQ(io.run({"cell", "5339.", "5339N", "5339.00N", "5339.-1", "5339.100"}), 0);
 }
 
 TEST(Cell, ReadsStandardInputAndKeepsRowsForBadCodes)

@@ -12,7 +12,7 @@ namespace mesh::cli {
 namespace {
 
 struct Split {
-    std::vector<std::string> records; // each with its line feed, the last maybe without
+    std::vector<std::string> records; // each with its line end, the last maybe without
     std::vector<std::uint64_t> innerLineFeeds;
     bool openQuote = false;
 };
@@ -25,13 +25,14 @@ Split split(std::string_view input, char delimiter, std::size_t chunk)
     std::string buf;
     std::size_t fed = 0;
     for (;;) {
+        const bool last = fed == input.size();
         std::size_t start = 0;
-        for (std::size_t len; (len = splitter.next(std::string_view(buf).substr(start))) != 0; start += len) {
+        for (std::size_t len; (len = splitter.next(std::string_view(buf).substr(start), last)) != 0; start += len) {
             out.records.push_back(buf.substr(start, len));
             out.innerLineFeeds.push_back(splitter.innerLineFeeds());
         }
         buf.erase(0, start);
-        if (fed == input.size()) {
+        if (last) {
             if (!buf.empty()) {
                 out.records.push_back(buf);
                 out.openQuote = splitter.endsInQuotes(buf);
@@ -44,14 +45,14 @@ Split split(std::string_view input, char delimiter, std::size_t chunk)
     }
 }
 
-TEST(Csv, RecordsEndAtLineFeedsOutsideQuotesWhereverTheInputIsCut)
+TEST(Csv, RecordsEndAtLineEndsOutsideQuotesWhereverTheInputIsCut)
 {
     struct Case {
         const char* name;
         char delimiter;
         std::string input;
         std::vector<std::string> records;
-        std::vector<std::uint64_t> innerLineFeeds; // of the records that end in a line feed
+        std::vector<std::uint64_t> innerLineFeeds; // of the records that end in a line end
         bool openQuote;
     };
     const Case cases[] = {
@@ -68,6 +69,14 @@ TEST(Csv, RecordsEndAtLineFeedsOutsideQuotesWhereverTheInputIsCut)
         {"quote after a delimiter opens", ',', ",\"a\nb\"\n", {",\"a\nb\"\n"}, {1}, false},
         {"empty lines are records", ',', "\n\na\n", {"\n", "\n", "a\n"}, {0, 0, 0}, false},
         {"quote at the very end", ',', "\"a\"", {"\"a\""}, {}, false},
+        {"carriage returns alone end records", ',', "a\rb\rc", {"a\r", "b\r", "c"}, {0, 0}, false},
+        {"a carriage return at the very end", ',', "a\r", {"a\r"}, {0}, false},
+        {"mixed line ends", ',', "a\nb\r\nc\rd\n", {"a\n", "b\r\n", "c\r", "d\n"}, {0, 0, 0, 0}, false},
+        {"a stray carriage return ends the record", ',', "a\rb,c\n", {"a\r", "b,c\n"}, {0, 0}, false},
+        {"\\r\\r\\n is two line ends", ',', "a\r\r\nb\n", {"a\r", "\r\n", "b\n"}, {0, 0, 0}, false},
+        {"carriage returns in quotes are text", ',', "\"a\rb\r\nc\nd\",e\r\nf\n", {"\"a\rb\r\nc\nd\",e\r\n", "f\n"},
+         {3, 0}, false},
+        {"a carriage return after a closing quote", ',', "\"a\"\r\"b\"\r", {"\"a\"\r", "\"b\"\r"}, {0, 0}, false},
     };
     for (const Case& c : cases) {
         for (std::size_t chunk = 1; chunk <= c.input.size(); ++chunk) {

@@ -115,7 +115,7 @@ TEST(JisMesh, ReadsTheExtension)
 
 TEST(JisMesh, NamesWhatIsWrongWithACode)
 {
-    struct Case { const char* code; TwofoldForm form; CodeFault fault; std::size_t at; };
+    struct Case { std::string_view code; TwofoldForm form; CodeFault fault; std::size_t at; };
     const Case cases[] = {
         {"", TwofoldForm::RowColumn, CodeFault::Empty, 0},
         {"x5339", TwofoldForm::RowColumn, CodeFault::NotDigits, 0},
@@ -143,6 +143,13 @@ TEST(JisMesh, NamesWhatIsWrongWithACode)
         {"55396344.11NN", TwofoldForm::RowColumn, CodeFault::Extension, 12},
         {"55396344.-", TwofoldForm::RowColumn, CodeFault::Extension, 10},
         {"55396344.1234567890", TwofoldForm::RowColumn, CodeFault::Extension, 18},
+        // The window pads the code to two digits and writes "N" only after an elevation code.
+        {"5339.1", TwofoldForm::RowColumn, CodeFault::Extension, 6},
+        {"5339.N", TwofoldForm::RowColumn, CodeFault::Extension, 5},
+        {"5339.011", TwofoldForm::RowColumn, CodeFault::Extension, 5},
+        {"5339.-0", TwofoldForm::RowColumn, CodeFault::Extension, 6},
+        {"5339.-05", TwofoldForm::RowColumn, CodeFault::Extension, 6},
+        {std::string_view("5339\0", 5), TwofoldForm::RowColumn, CodeFault::NotDigits, 4},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.code);

@@ -21,6 +21,9 @@ public:
     unsigned cores = 1;
     std::map<std::string, std::string> env;
     std::size_t readSize = 1 << 20; // at most this much per read, as a pipe gives it
+    std::map<std::string, std::string> links; // another name of a file: name -> file
+    std::string standardInputFile;            // the file standard input comes from, if any
+    std::string standardOutputFile;           // the file standard output goes to, if any
 
     std::unique_ptr<ByteSource> openInput(const std::string& path) override
     {
@@ -37,8 +40,17 @@ public:
             return std::make_unique<Sink>(out);
         if (path.find("/missing/") != std::string::npos)
             throw IoError("cannot create " + path + ": No such file or directory");
-        files[path].clear();
-        return std::make_unique<Sink>(files[path]);
+        // Written whole on commit, as the real files are.
+        return std::make_unique<FileSink>(files, path);
+    }
+    std::optional<FileIdentity> identify(const std::string& path, bool output) const override
+    {
+        const std::string name = path == "-" ? (output ? standardOutputFile : standardInputFile) : path;
+        const auto same = links.find(name);
+        const std::string& file = same == links.end() ? name : same->second;
+        if (!files.count(file))
+            return std::nullopt;
+        return FileIdentity{1, std::hash<std::string>{}(file)};
     }
     ByteSink& standardOutput() override { return outSink_; }
     ByteSink& standardError() override { return errSink_; }
@@ -86,6 +98,18 @@ private:
 
     private:
         std::string& to_;
+    };
+
+    class FileSink final : public ByteSink {
+    public:
+        FileSink(std::map<std::string, std::string>& files, std::string path) : files_(files), path_(std::move(path)) {}
+        void write(std::string_view data) override { pending_.append(data); }
+        void commit() override { files_[path_] = pending_; }
+
+    private:
+        std::map<std::string, std::string>& files_;
+        std::string path_;
+        std::string pending_;
     };
 
     Sink outSink_{out};
