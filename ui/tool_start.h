@@ -2,8 +2,8 @@
 #pragma once
 
 #include "edition_texts.h"
-#include "tform1.h"
-#include "tform2.h"
+#include "main_window.h"
+#include "help_window.h"
 
 #include <string>
 #include <string_view>
@@ -36,12 +36,12 @@ class ToolWindows {
 public:
     ToolWindows(const EditionTexts& edition, Clipboard& clipboard, ErrorReporter& errors,
                 char16_t decimalSeparator);
-    TForm1& form1() { return form1_; }
-    TForm2& form2() { return form2_; }
+    MainWindow& form1() { return form1_; }
+    HelpWindow& form2() { return form2_; }
 
 private:
-    TForm1 form1_;
-    TForm2 form2_;
+    MainWindow form1_;
+    HelpWindow form2_;
 };
 
 // The whole life of a tool: application object, title, fonts, both windows, the event loop

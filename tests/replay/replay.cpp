@@ -72,7 +72,7 @@ char16_t separatorNamed(const QJsonValue& value)
 }
 
 template <class W>
-W* child(TForm1& form, const QString& name)
+W* child(MainWindow& form, const QString& name)
 {
     W* w = form.findChild<W*>(name);
     if (!w)
@@ -80,7 +80,7 @@ W* child(TForm1& form, const QString& name)
     return w;
 }
 
-QJsonObject shown(TForm1& form, const MemoryClipboard& clipboard, std::optional<QString> error)
+QJsonObject shown(MainWindow& form, const MemoryClipboard& clipboard, std::optional<QString> error)
 {
     QJsonObject out;
     for (const auto& [key, control] : kShownTexts)
@@ -108,7 +108,7 @@ QJsonObject replay(const QJsonObject& scenario)
     MemoryClipboard clipboard;
     RecordingReporter errors;
     ToolWindows windows(edition, clipboard, errors, separator);
-    TForm1& form = windows.form1();
+    MainWindow& form = windows.form1();
 
     QJsonArray results;
     for (const QJsonValue& stepValue : steps.toArray()) {

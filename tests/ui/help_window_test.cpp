@@ -92,7 +92,7 @@ void HelpWindowTest::frameAndMemo()
     QFETCH(QSize, size);
     QFETCH(int, memoFontPx);
     Tool tool(edition);
-    TForm2& help = tool.help();
+    HelpWindow& help = tool.help();
 
     QCOMPARE(help.objectName(), QStringLiteral("Form2"));
     QCOMPARE(help.windowTitle(), QStringLiteral("使用説明"));

@@ -42,8 +42,8 @@ struct Tool {
     }
     explicit Tool(const QString& edition) : Tool(editionNamed(edition)) {}
 
-    TForm1& form() { return windows->form1(); }
-    TForm2& help() { return windows->form2(); }
+    MainWindow& form() { return windows->form1(); }
+    HelpWindow& help() { return windows->form2(); }
 
     template <class W = QWidget>
     W* widget(const QString& name)

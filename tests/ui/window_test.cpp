@@ -66,7 +66,7 @@ void WindowTest::startUp()
     QFETCH(QString, selected);
     QFETCH(int, dispMode);
     Tool tool(edition);
-    TForm1& form = tool.form();
+    MainWindow& form = tool.form();
 
     QCOMPARE(form.objectName(), QStringLiteral("Form1"));
     QCOMPARE(form.windowTitle(), caption);
@@ -273,7 +273,7 @@ void WindowTest::tabOrder()
     QFETCH(QString, format);
     QFETCH(QString, selected);
     Tool tool(edition);
-    TForm1& form = tool.form();
+    MainWindow& form = tool.form();
     form.show();
     QApplication::setActiveWindow(&form);
     QVERIFY(QTest::qWaitForWindowActive(&form));
@@ -398,7 +398,7 @@ void WindowTest::boxChangedFromCode()
 {
     Tool tool(velmor::kEdition);
     tool.enterWorkedExample();
-    TForm1& form = tool.form();
+    MainWindow& form = tool.form();
 
     // A change from code runs the box's handler before setChecked returns.
     form.setChecked(Box::CHK2, false);

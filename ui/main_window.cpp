@@ -1,5 +1,5 @@
 // The main window's design table, construction, event wiring, MeshForm and its own handlers.
-#include "tform1.h"
+#include "main_window.h"
 
 #include "clipboard.h"
 #include "error_box.h"
@@ -57,9 +57,9 @@ constexpr QPoint kWindowPlace{444, 158};
 } // namespace
 
 // One control of the design: where it goes, what it shows and which handler its event runs.
-struct TForm1::ControlSpec {
-    using Member = std::variant<QLineEdit* TForm1::*, QLabel* TForm1::*, SpeedButton* TForm1::*,
-                                QCheckBox* TForm1::*, QRadioButton* TForm1::*, QFrame* TForm1::*>;
+struct MainWindow::ControlSpec {
+    using Member = std::variant<QLineEdit* MainWindow::*, QLabel* MainWindow::*, SpeedButton* MainWindow::*,
+                                QCheckBox* MainWindow::*, QRadioButton* MainWindow::*, QFrame* MainWindow::*>;
     Member member;
     QString name{};
     Parent parent = Parent::Form;
@@ -79,7 +79,7 @@ struct TForm1::ControlSpec {
 
 // The whole window, top to bottom. Places and sizes are client pixels at 96 dpi; font sizes are
 // character heights in pixels.
-std::vector<TForm1::ControlSpec> TForm1::design(const EditionTexts& ed)
+std::vector<MainWindow::ControlSpec> MainWindow::design(const EditionTexts& ed)
 {
     using P = SpeedButton::Placement;
     const FontSpec window{};
@@ -99,122 +99,122 @@ std::vector<TForm1::ControlSpec> TForm1::design(const EditionTexts& ed)
     const int sum = ed.summaryRowHeight;
     const FontSpec summaryButtonFont{kPGothic, ed.summaryButtonFontPx};
     const Handler importClick =
-        ed.edition == Edition::Nordaq ? &TForm1::BtnGSIClick : &TForm1::BtnKashmirClick;
+        ed.edition == Edition::Nordaq ? &MainWindow::BtnGSIClick : &MainWindow::BtnKashmirClick;
 
     return {
         // Top row.
-        {.member = &TForm1::BtnImport, .name = toQString(ed.importButtonName), .geometry = {4, 2, 100, 26},
+        {.member = &MainWindow::BtnImport, .name = toQString(ed.importButtonName), .geometry = {4, 2, 100, 26},
          .text = toQString(ed.importCaption), .hint = toQString(ed.importHint), .font = window,
          .placement = P::Bottom, .margin = 0,
          .picture = toQString(ed.importPicture),
          .onClick = importClick},
-        {.member = &TForm1::BtnKeyIn, .name = u"BtnKeyIn"_s, .geometry = {110, 2, 42, 26},
+        {.member = &MainWindow::BtnKeyIn, .name = u"BtnKeyIn"_s, .geometry = {110, 2, 42, 26},
          .hint = u"緯度、経度、標高をキー入力後に計算させる"_s, .placement = P::Bottom, .margin = 2,
-         .picture = kKeyInPicture, .onClick = &TForm1::BtnKeyInClick},
-        {.member = &TForm1::BtnClr, .name = u"BtnClr"_s, .geometry = {156, 2, 42, 26},
+         .picture = kKeyInPicture, .onClick = &MainWindow::BtnKeyInClick},
+        {.member = &MainWindow::BtnClr, .name = u"BtnClr"_s, .geometry = {156, 2, 42, 26},
          .hint = u"計算データをクリアする"_s, .placement = P::Bottom, .margin = 2, .picture = kClearPicture,
-         .onClick = &TForm1::BtnClrClick},
-        {.member = &TForm1::BtnHelp, .name = u"BtnHelp"_s, .geometry = {203, 2, 42, 26},
+         .onClick = &MainWindow::BtnClrClick},
+        {.member = &MainWindow::BtnHelp, .name = u"BtnHelp"_s, .geometry = {203, 2, 42, 26},
          .hint = u"説明書を読む"_s, .placement = P::Bottom, .margin = 2, .picture = kHelpPicture,
-         .onClick = &TForm1::BtnHelpClick},
-        {.member = &TForm1::BtnQuit, .name = u"BtnQuit"_s, .geometry = {250, 2, 42, 26},
+         .onClick = &MainWindow::BtnHelpClick},
+        {.member = &MainWindow::BtnQuit, .name = u"BtnQuit"_s, .geometry = {250, 2, 42, 26},
          .hint = u"終了する"_s, .placement = P::Bottom, .margin = 2, .picture = kQuitPicture,
-         .onClick = &TForm1::BtnQuitClick},
+         .onClick = &MainWindow::BtnQuitClick},
 
         // Information line and position rows.
-        {.member = &TForm1::Edit1, .name = u"Edit1"_s, .geometry = {4, 30, 288, 23},
+        {.member = &MainWindow::Edit1, .name = u"Edit1"_s, .geometry = {4, 30, 288, 23},
          .text = toQString(ed.edit1DesignText), .hint = u"カシミール３Dから取得した情報の種類"_s, .font = window},
-        {.member = &TForm1::SBi, .name = u"SBi"_s, .geometry = {4, 56, 54, 22}, .text = u"北緯"_s,
-         .hint = u"緯度のみをコピー"_s, .font = gothic13, .onClick = &TForm1::SBiClick},
-        {.member = &TForm1::EditIdo, .name = u"EditIdo"_s, .geometry = {60, 56, 144, 22},
+        {.member = &MainWindow::SBi, .name = u"SBi"_s, .geometry = {4, 56, 54, 22}, .text = u"北緯"_s,
+         .hint = u"緯度のみをコピー"_s, .font = gothic13, .onClick = &MainWindow::SBiClick},
+        {.member = &MainWindow::EditIdo, .name = u"EditIdo"_s, .geometry = {60, 56, 144, 22},
          .text = u"EditIdo"_s, .hint = u"dd.mmssで入力"_s, .font = arialBold15},
-        {.member = &TForm1::Label4, .name = u"Label4"_s, .geometry = {208, 56, 82, 26}, .text = u"測地系"_s,
+        {.member = &MainWindow::Label4, .name = u"Label4"_s, .geometry = {208, 56, 82, 26}, .text = u"測地系"_s,
          .hint = u"カシミールから取得"_s, .font = gothic13, .alignment = centred},
-        {.member = &TForm1::SBk, .name = u"SBk"_s, .geometry = {4, 82, 54, 22}, .text = u"東経"_s,
-         .hint = u"経度のみをコピー"_s, .font = gothic13, .onClick = &TForm1::SBkClick},
-        {.member = &TForm1::EditKei, .name = u"EditKei"_s, .geometry = {60, 82, 144, 22},
+        {.member = &MainWindow::SBk, .name = u"SBk"_s, .geometry = {4, 82, 54, 22}, .text = u"東経"_s,
+         .hint = u"経度のみをコピー"_s, .font = gothic13, .onClick = &MainWindow::SBkClick},
+        {.member = &MainWindow::EditKei, .name = u"EditKei"_s, .geometry = {60, 82, 144, 22},
          .text = u"EditKei"_s, .hint = u"ddd.mmssで入力"_s, .font = arialBold15},
-        {.member = &TForm1::LabelZahyo, .name = u"LabelZahyo"_s, .geometry = {208, 82, 82, 22},
+        {.member = &MainWindow::LabelZahyo, .name = u"LabelZahyo"_s, .geometry = {208, 82, 82, 22},
          .text = toQString(ed.labelZahyoDesignText), .font = gothic15, .alignment = centred},
-        {.member = &TForm1::SBe, .name = u"SBe"_s, .geometry = {4, 106, 54, 22}, .text = u"標高"_s,
-         .hint = u"標高のみをコピー"_s, .font = gothic13, .onClick = &TForm1::SBeClick},
-        {.member = &TForm1::EditElv, .name = u"EditElv"_s, .geometry = {60, 106, 66, 22},
+        {.member = &MainWindow::SBe, .name = u"SBe"_s, .geometry = {4, 106, 54, 22}, .text = u"標高"_s,
+         .hint = u"標高のみをコピー"_s, .font = gothic13, .onClick = &MainWindow::SBeClick},
+        {.member = &MainWindow::EditElv, .name = u"EditElv"_s, .geometry = {60, 106, 66, 22},
          .text = u"EditElv"_s, .hint = u"整数で入力"_s, .font = arialBold15},
-        {.member = &TForm1::Label6, .name = u"Label6"_s, .geometry = {128, 112, 12, 15}, .text = u"m"_s,
+        {.member = &MainWindow::Label6, .name = u"Label6"_s, .geometry = {128, 112, 12, 15}, .text = u"m"_s,
          .font = {kPGothic, 15, true}},
-        {.member = &TForm1::Panel2, .name = u"Panel2"_s, .geometry = {151, 106, 141, 23}},
-        {.member = &TForm1::CHK1, .name = u"CHK1"_s, .parent = Parent::Panel2, .geometry = {4, 3, 46, 17},
-         .text = u"標高"_s, .hint = u"標高を加える"_s, .font = pGothic13, .onClick = &TForm1::CHK1Click},
-        {.member = &TForm1::CHK2, .name = u"CHK2"_s, .parent = Parent::Panel2, .geometry = {60, 3, 76, 17},
-         .text = u"拡張区画"_s, .hint = u"拡張区画コード"_s, .font = pGothic13, .onClick = &TForm1::CHK2Click},
+        {.member = &MainWindow::Panel2, .name = u"Panel2"_s, .geometry = {151, 106, 141, 23}},
+        {.member = &MainWindow::CHK1, .name = u"CHK1"_s, .parent = Parent::Panel2, .geometry = {4, 3, 46, 17},
+         .text = u"標高"_s, .hint = u"標高を加える"_s, .font = pGothic13, .onClick = &MainWindow::CHK1Click},
+        {.member = &MainWindow::CHK2, .name = u"CHK2"_s, .parent = Parent::Panel2, .geometry = {60, 3, 76, 17},
+         .text = u"拡張区画"_s, .hint = u"拡張区画コード"_s, .font = pGothic13, .onClick = &MainWindow::CHK2Click},
 
         // Summary line and format row.
-        {.member = &TForm1::DispIkei1, .name = u"DispIkei1"_s, .geometry = {4, 134, 226, sum},
+        {.member = &MainWindow::DispIkei1, .name = u"DispIkei1"_s, .geometry = {4, 134, 226, sum},
          .hint = toQString(ed.dispIkei1Hint), .font = arialUnicode13},
-        {.member = &TForm1::Btn1csv, .name = u"Btn1csv"_s, .geometry = {232, 134, 30, sum}, .text = u"csv"_s,
-         .hint = toQString(ed.csvHint), .font = summaryButtonFont, .onClick = &TForm1::Btn1CsvClick},
-        {.member = &TForm1::Btn1tab, .name = u"Btn1tab"_s, .geometry = {264, 134, 30, sum}, .text = u"tab"_s,
-         .hint = toQString(ed.tabHint), .font = summaryButtonFont, .onClick = &TForm1::Btn1TabClick},
-        {.member = &TForm1::Panel1, .name = u"Panel1"_s, .geometry = {8, 160, 286, 25}},
-        {.member = &TForm1::RB1, .name = u"RB1"_s, .parent = Parent::Panel1, .geometry = {10, 4, 77, 17},
-         .text = u"dd.mmss"_s, .hint = u"LLEGはdd.mmss形式"_s, .font = arialUnicode13, .onClick = &TForm1::RB1Click},
-        {.member = &TForm1::RB2, .name = u"RB2"_s, .parent = Parent::Panel1, .geometry = {98, 4, 90, 17},
-         .text = u"dd°mm'ss\""_s, .hint = u"LLEGは度分秒形式"_s, .font = arialUnicode13, .onClick = &TForm1::RB2Click},
-        {.member = &TForm1::RB3, .name = u"RB3"_s, .parent = Parent::Panel1, .geometry = {204, 4, 77, 17},
-         .text = u"dd.dddd"_s, .hint = u"LLEGは度の小数形式"_s, .font = arialUnicode13, .onClick = &TForm1::RB3Click},
+        {.member = &MainWindow::Btn1csv, .name = u"Btn1csv"_s, .geometry = {232, 134, 30, sum}, .text = u"csv"_s,
+         .hint = toQString(ed.csvHint), .font = summaryButtonFont, .onClick = &MainWindow::Btn1CsvClick},
+        {.member = &MainWindow::Btn1tab, .name = u"Btn1tab"_s, .geometry = {264, 134, 30, sum}, .text = u"tab"_s,
+         .hint = toQString(ed.tabHint), .font = summaryButtonFont, .onClick = &MainWindow::Btn1TabClick},
+        {.member = &MainWindow::Panel1, .name = u"Panel1"_s, .geometry = {8, 160, 286, 25}},
+        {.member = &MainWindow::RB1, .name = u"RB1"_s, .parent = Parent::Panel1, .geometry = {10, 4, 77, 17},
+         .text = u"dd.mmss"_s, .hint = u"LLEGはdd.mmss形式"_s, .font = arialUnicode13, .onClick = &MainWindow::RB1Click},
+        {.member = &MainWindow::RB2, .name = u"RB2"_s, .parent = Parent::Panel1, .geometry = {98, 4, 90, 17},
+         .text = u"dd°mm'ss\""_s, .hint = u"LLEGは度分秒形式"_s, .font = arialUnicode13, .onClick = &MainWindow::RB2Click},
+        {.member = &MainWindow::RB3, .name = u"RB3"_s, .parent = Parent::Panel1, .geometry = {204, 4, 77, 17},
+         .text = u"dd.dddd"_s, .hint = u"LLEGは度の小数形式"_s, .font = arialUnicode13, .onClick = &MainWindow::RB3Click},
 
         // Mesh code rows, 24 px apart: copy button, code label, LLEG button.
-        {.member = &TForm1::Copy2nd, .name = u"Copy2nd"_s, .geometry = {2, 191, 122, 20},
+        {.member = &MainWindow::Copy2nd, .name = u"Copy2nd"_s, .geometry = {2, 191, 122, 20},
          .text = u"第２次地域区画　　"_s, .hint = u"区画コードをコピー"_s, .font = copyFont,
-         .placement = P::Left, .margin = 2, .onClick = &TForm1::Copy2ndClick},
-        {.member = &TForm1::Label2nd, .name = u"Label2nd"_s, .geometry = {128, 191, 120, 20}, .text = codeDesign,
+         .placement = P::Left, .margin = 2, .onClick = &MainWindow::Copy2ndClick},
+        {.member = &MainWindow::Label2nd, .name = u"Label2nd"_s, .geometry = {128, 191, 120, 20}, .text = codeDesign,
          .font = gothic15, .alignment = codeAlign, .white = true},
-        {.member = &TForm1::Copy2nd4, .name = u"Copy2nd4"_s, .geometry = {252, 191, 42, 20}, .text = lleg,
-         .hint = llegHint, .font = pGothic12, .onClick = &TForm1::Copy2nd4Click},
+        {.member = &MainWindow::Copy2nd4, .name = u"Copy2nd4"_s, .geometry = {252, 191, 42, 20}, .text = lleg,
+         .hint = llegHint, .font = pGothic12, .onClick = &MainWindow::Copy2nd4Click},
 
-        {.member = &TForm1::Copy5bai, .name = u"Copy5bai"_s, .geometry = {2, 215, 122, 20},
+        {.member = &MainWindow::Copy5bai, .name = u"Copy5bai"_s, .geometry = {2, 215, 122, 20},
          .text = u" 5倍地域メッシュ"_s, .hint = u"5倍地域メッシュコードをコピー"_s, .font = copyFont,
-         .placement = P::Left, .margin = 2, .onClick = &TForm1::Copy5baiClick},
-        {.member = &TForm1::Label5bai, .name = u"Label5bai"_s, .geometry = {128, 215, 120, 20}, .text = codeDesign,
+         .placement = P::Left, .margin = 2, .onClick = &MainWindow::Copy5baiClick},
+        {.member = &MainWindow::Label5bai, .name = u"Label5bai"_s, .geometry = {128, 215, 120, 20}, .text = codeDesign,
          .font = gothic15, .alignment = codeAlign, .white = true},
-        {.member = &TForm1::Copy5bai4, .name = u"Copy5bai4"_s, .geometry = {252, 215, 42, 20}, .text = lleg,
-         .hint = llegHint, .font = pGothic12, .onClick = &TForm1::Copy5bai4Click},
+        {.member = &MainWindow::Copy5bai4, .name = u"Copy5bai4"_s, .geometry = {252, 215, 42, 20}, .text = lleg,
+         .hint = llegHint, .font = pGothic12, .onClick = &MainWindow::Copy5bai4Click},
 
-        {.member = &TForm1::Copy2bai, .name = u"Copy2bai"_s, .geometry = {2, 239, 122, 20},
+        {.member = &MainWindow::Copy2bai, .name = u"Copy2bai"_s, .geometry = {2, 239, 122, 20},
          .text = u" 2倍地域メッシュ"_s, .hint = u"2倍地域メッシュコードをコピー"_s, .font = copyFont,
-         .placement = P::Left, .margin = 2, .onClick = &TForm1::Copy2baiClick},
-        {.member = &TForm1::Label2bai, .name = u"Label2bai"_s, .geometry = {128, 239, 120, 20}, .text = codeDesign,
+         .placement = P::Left, .margin = 2, .onClick = &MainWindow::Copy2baiClick},
+        {.member = &MainWindow::Label2bai, .name = u"Label2bai"_s, .geometry = {128, 239, 120, 20}, .text = codeDesign,
          .font = gothic15, .alignment = codeAlign, .white = true},
-        {.member = &TForm1::Copy2bai4, .name = u"Copy2bai4"_s, .geometry = {252, 239, 42, 20}, .text = lleg,
-         .hint = llegHint, .font = pGothic12, .onClick = &TForm1::Copy2bai4Click},
+        {.member = &MainWindow::Copy2bai4, .name = u"Copy2bai4"_s, .geometry = {252, 239, 42, 20}, .text = lleg,
+         .hint = llegHint, .font = pGothic12, .onClick = &MainWindow::Copy2bai4Click},
 
-        {.member = &TForm1::CopyStd, .name = u"CopyStd"_s, .geometry = {2, 263, 122, 20},
+        {.member = &MainWindow::CopyStd, .name = u"CopyStd"_s, .geometry = {2, 263, 122, 20},
          .text = u"基準地域メッシュ　"_s, .hint = u"基準地域メッシュコードをコピー"_s, .font = copyFontBold,
-         .placement = P::Left, .margin = 2, .onClick = &TForm1::CopyStdClick},
-        {.member = &TForm1::LabelStd, .name = u"LabelStd"_s, .geometry = {128, 263, 120, 20}, .text = codeDesign,
+         .placement = P::Left, .margin = 2, .onClick = &MainWindow::CopyStdClick},
+        {.member = &MainWindow::LabelStd, .name = u"LabelStd"_s, .geometry = {128, 263, 120, 20}, .text = codeDesign,
          .font = gothic15, .alignment = codeAlign, .white = true},
-        {.member = &TForm1::CopyStd4, .name = u"CopyStd4"_s, .geometry = {252, 263, 42, 20}, .text = lleg,
-         .hint = llegHint, .font = {kPGothic, 12, true}, .onClick = &TForm1::CopyStd4Click},
+        {.member = &MainWindow::CopyStd4, .name = u"CopyStd4"_s, .geometry = {252, 263, 42, 20}, .text = lleg,
+         .hint = llegHint, .font = {kPGothic, 12, true}, .onClick = &MainWindow::CopyStd4Click},
 
-        {.member = &TForm1::Copy12, .name = u"Copy12"_s, .geometry = {2, 287, 122, 20},
+        {.member = &MainWindow::Copy12, .name = u"Copy12"_s, .geometry = {2, 287, 122, 20},
          .text = u" 1/2地域メッシュ"_s, .hint = u"1/2地域メッシュコードをコピー"_s, .font = copyFont,
-         .placement = P::Left, .margin = 2, .onClick = &TForm1::Copy12Click},
-        {.member = &TForm1::Label12, .name = u"Label12"_s, .geometry = {128, 287, 120, 20}, .text = codeDesign,
+         .placement = P::Left, .margin = 2, .onClick = &MainWindow::Copy12Click},
+        {.member = &MainWindow::Label12, .name = u"Label12"_s, .geometry = {128, 287, 120, 20}, .text = codeDesign,
          .font = gothic15, .alignment = codeAlign, .white = true},
-        {.member = &TForm1::Copy124, .name = u"Copy124"_s, .geometry = {252, 287, 42, 20}, .text = lleg,
-         .hint = llegHint, .font = pGothic12, .onClick = &TForm1::Copy124Click},
+        {.member = &MainWindow::Copy124, .name = u"Copy124"_s, .geometry = {252, 287, 42, 20}, .text = lleg,
+         .hint = llegHint, .font = pGothic12, .onClick = &MainWindow::Copy124Click},
 
-        {.member = &TForm1::Copy14, .name = u"Copy14"_s, .geometry = {2, 311, 122, 20},
+        {.member = &MainWindow::Copy14, .name = u"Copy14"_s, .geometry = {2, 311, 122, 20},
          .text = u" 1/4地域メッシュ"_s, .hint = u"1/4地域メッシュコードをコピー"_s, .font = copyFont,
-         .placement = P::Left, .margin = 2, .onClick = &TForm1::Copy14Click},
-        {.member = &TForm1::Label14, .name = u"Label14"_s, .geometry = {128, 311, 120, 20}, .text = codeDesign,
+         .placement = P::Left, .margin = 2, .onClick = &MainWindow::Copy14Click},
+        {.member = &MainWindow::Label14, .name = u"Label14"_s, .geometry = {128, 311, 120, 20}, .text = codeDesign,
          .font = gothic15, .alignment = codeAlign, .white = true},
-        {.member = &TForm1::Copy144, .name = u"Copy144"_s, .geometry = {252, 311, 42, 20}, .text = lleg,
-         .hint = llegHint, .font = pGothic12, .onClick = &TForm1::Copy144Click},
+        {.member = &MainWindow::Copy144, .name = u"Copy144"_s, .geometry = {252, 311, 42, 20}, .text = lleg,
+         .hint = llegHint, .font = pGothic12, .onClick = &MainWindow::Copy144Click},
     };
 }
 
-TForm1::TForm1(const EditionTexts& edition, Clipboard& clipboard, ErrorReporter& errors,
+MainWindow::MainWindow(const EditionTexts& edition, Clipboard& clipboard, ErrorReporter& errors,
                char16_t decimalSeparator, QWidget* parent)
     : QWidget(parent), edition_(edition), clipboard_(clipboard), errors_(errors),
       engine_(edition.edition, *this, decimalSeparator)
@@ -252,13 +252,13 @@ TForm1::TForm1(const EditionTexts& edition, Clipboard& clipboard, ErrorReporter&
             widget->setFont(font);
         }
         std::visit(Overloaded{
-                       [&](QLineEdit* TForm1::*m) {
+                       [&](QLineEdit* MainWindow::*m) {
                            QLineEdit* edit = this->*m;
                            // No edit box limits the length of its text.
                            edit->setMaxLength(std::numeric_limits<int>::max());
                            edit->setText(row.text);
                        },
-                       [&](QLabel* TForm1::*m) {
+                       [&](QLabel* MainWindow::*m) {
                            QLabel* label = this->*m;
                            label->setTextFormat(Qt::PlainText);
                            label->setAlignment(row.alignment);
@@ -270,16 +270,16 @@ TForm1::TForm1(const EditionTexts& edition, Clipboard& clipboard, ErrorReporter&
                                label->setAutoFillBackground(true);
                            }
                        },
-                       [&](SpeedButton* TForm1::*m) {
+                       [&](SpeedButton* MainWindow::*m) {
                            SpeedButton* button = this->*m;
                            button->setText(row.text);
                            button->setPlacement(row.placement, row.margin);
                            if (!row.picture.isEmpty())
                                setButtonPicture(*button, row.picture);
                        },
-                       [&](QCheckBox* TForm1::*m) { (this->*m)->setText(row.text); },
-                       [&](QRadioButton* TForm1::*m) { (this->*m)->setText(row.text); },
-                       [&](QFrame* TForm1::*m) {
+                       [&](QCheckBox* MainWindow::*m) { (this->*m)->setText(row.text); },
+                       [&](QRadioButton* MainWindow::*m) { (this->*m)->setText(row.text); },
+                       [&](QFrame* MainWindow::*m) {
                            QFrame* panel = this->*m;
                            panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
                            panel->setLineWidth(1);
@@ -310,27 +310,27 @@ TForm1::TForm1(const EditionTexts& edition, Clipboard& clipboard, ErrorReporter&
     EditElv->setFocus();
 
     wire(controls);
-    runHandler(&TForm1::FormCreate);
+    runHandler(&MainWindow::FormCreate);
 }
 
-TForm1::~TForm1() = default;
+MainWindow::~MainWindow() = default;
 
-void TForm1::wire(const std::vector<ControlSpec>& controls)
+void MainWindow::wire(const std::vector<ControlSpec>& controls)
 {
     for (const ControlSpec& row : controls) {
         if (!row.onClick)
             continue;
         const Handler handler = row.onClick;
         std::visit(Overloaded{
-                       [&](SpeedButton* TForm1::*m) {
+                       [&](SpeedButton* MainWindow::*m) {
                            connect(this->*m, &SpeedButton::clicked, this, [this, handler] { runHandler(handler); });
                        },
                        // A check box runs its handler on every change, from the user or from code.
-                       [&](QCheckBox* TForm1::*m) {
+                       [&](QCheckBox* MainWindow::*m) {
                            connect(this->*m, &QCheckBox::toggled, this, [this, handler] { runHandler(handler); });
                        },
                        // A radio button runs its handler only when it becomes the selected one.
-                       [&](QRadioButton* TForm1::*m) {
+                       [&](QRadioButton* MainWindow::*m) {
                            connect(this->*m, &QRadioButton::toggled, this, [this, handler](bool on) {
                                if (on)
                                    runHandler(handler);
@@ -342,7 +342,7 @@ void TForm1::wire(const std::vector<ControlSpec>& controls)
     }
 }
 
-void TForm1::runHandler(Handler handler)
+void MainWindow::runHandler(Handler handler)
 {
     if (boxChangeDepth_ > 0) {
         try {
@@ -365,7 +365,7 @@ void TForm1::runHandler(Handler handler)
     errors_.showError(toQString(edition_.applicationTitle), errorBoxText(message));
 }
 
-QWidget* TForm1::control(Control c) const
+QWidget* MainWindow::control(Control c) const
 {
     switch (c) {
     case Control::Edit1: return Edit1;
@@ -384,12 +384,12 @@ QWidget* TForm1::control(Control c) const
     return nullptr;
 }
 
-QCheckBox* TForm1::box(Box b) const
+QCheckBox* MainWindow::box(Box b) const
 {
     return b == Box::CHK1 ? CHK1 : CHK2;
 }
 
-std::u16string TForm1::text(Control c) const
+std::u16string MainWindow::text(Control c) const
 {
     QWidget* w = control(c);
     if (auto* edit = qobject_cast<QLineEdit*>(w))
@@ -397,7 +397,7 @@ std::u16string TForm1::text(Control c) const
     return toU16(static_cast<QLabel*>(w)->text());
 }
 
-void TForm1::setText(Control c, std::u16string_view t)
+void MainWindow::setText(Control c, std::u16string_view t)
 {
     QWidget* w = control(c);
     if (auto* edit = qobject_cast<QLineEdit*>(w)) {
@@ -409,12 +409,12 @@ void TForm1::setText(Control c, std::u16string_view t)
         static_cast<QLabel*>(w)->setText(toQString(t));
 }
 
-bool TForm1::checked(Box b) const
+bool MainWindow::checked(Box b) const
 {
     return box(b)->isChecked();
 }
 
-void TForm1::setChecked(Box b, bool on)
+void MainWindow::setChecked(Box b, bool on)
 {
     ++boxChangeDepth_;
     box(b)->setChecked(on);
@@ -424,7 +424,7 @@ void TForm1::setChecked(Box b, bool on)
         std::rethrow_exception(std::exchange(nestedError_, nullptr));
 }
 
-void TForm1::FormCreate()
+void MainWindow::FormCreate()
 {
     if (edition_.formCreateClearsLabelZahyo)
         LabelZahyo->clear();
@@ -439,69 +439,69 @@ void TForm1::FormCreate()
         state.DispMode = 3;
 }
 
-void TForm1::BtnGSIClick()
+void MainWindow::BtnGSIClick()
 {
     engine_.BtnGSIClick([this] { return clipboard_.text(); });
 }
 
-void TForm1::BtnKashmirClick()
+void MainWindow::BtnKashmirClick()
 {
     engine_.BtnKashmirClick([this] { return clipboard_.text(); });
 }
 
-void TForm1::BtnKeyInClick()
+void MainWindow::BtnKeyInClick()
 {
     engine_.BtnKeyInClick();
 }
 
-void TForm1::BtnClrClick()
+void MainWindow::BtnClrClick()
 {
     engine_.BtnClrClick();
 }
 
-void TForm1::BtnHelpClick()
+void MainWindow::BtnHelpClick()
 {
     // Showing a shown window does nothing, and does not raise it either.
     if (helpWindow_)
         helpWindow_->show();
 }
 
-void TForm1::BtnQuitClick()
+void MainWindow::BtnQuitClick()
 {
     close();
 }
 
-void TForm1::RB1Click()
+void MainWindow::RB1Click()
 {
     engine_.RBClick(1);
 }
 
-void TForm1::RB2Click()
+void MainWindow::RB2Click()
 {
     engine_.RBClick(2);
 }
 
-void TForm1::RB3Click()
+void MainWindow::RB3Click()
 {
     engine_.RBClick(3);
 }
 
-void TForm1::CHK1Click()
+void MainWindow::CHK1Click()
 {
     engine_.CHK1Click();
 }
 
-void TForm1::CHK2Click()
+void MainWindow::CHK2Click()
 {
     engine_.CHK2Click();
 }
 
-void TForm1::Calculation()
+void MainWindow::Calculation()
 {
     engine_.Calculation();
 }
 
-void TForm1::DisplayCode()
+void MainWindow::DisplayCode()
 {
     engine_.DisplayCode();
 }

@@ -23,14 +23,14 @@ class Clipboard;
 class ErrorReporter;
 class SpeedButton;
 
-class TForm1 final : public QWidget, public MeshForm {
+class MainWindow final : public QWidget, public MeshForm {
     Q_OBJECT
 public:
     // Builds every control with its designed properties, wires the events and runs FormCreate.
     // The clipboard and the error reporter must outlive the window.
-    TForm1(const EditionTexts& edition, Clipboard& clipboard, ErrorReporter& errors,
+    MainWindow(const EditionTexts& edition, Clipboard& clipboard, ErrorReporter& errors,
            char16_t decimalSeparator, QWidget* parent = nullptr);
-    ~TForm1() override;
+    ~MainWindow() override;
 
     const EditionTexts& edition() const { return edition_; }
     WindowPresenter& engine() { return engine_; }
@@ -82,7 +82,7 @@ public:
     void Copy124Click();
     void Copy144Click();
 
-    using Handler = void (TForm1::*)();
+    using Handler = void (MainWindow::*)();
     // Runs a handler as an event does. Outermost: an error that leaves it shows the error box
     // and the program goes on. Nested inside setChecked: the error is kept for setChecked to
     // rethrow, so the code that changed the box stops as it would on any other error.

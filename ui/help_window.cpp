@@ -1,5 +1,5 @@
 // The help window: caption, size, font and the memo that fills it.
-#include "tform2.h"
+#include "help_window.h"
 
 #include "fonts.h"
 #include "qt_text.h"
@@ -22,7 +22,7 @@ QString helpText(const EditionTexts& edition)
     return text;
 }
 
-TForm2::TForm2(const EditionTexts& edition, QWidget* parent) : QWidget(parent)
+HelpWindow::HelpWindow(const EditionTexts& edition, QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("Form2"));
     setWindowTitle(toQString(edition.helpCaption));

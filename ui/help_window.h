@@ -10,10 +10,10 @@ class QPlainTextEdit;
 
 namespace mesh::ui {
 
-class TForm2 final : public QWidget {
+class HelpWindow final : public QWidget {
     Q_OBJECT
 public:
-    explicit TForm2(const EditionTexts& edition, QWidget* parent = nullptr);
+    explicit HelpWindow(const EditionTexts& edition, QWidget* parent = nullptr);
 
     QPlainTextEdit* memo() const { return Memo2; }
 
