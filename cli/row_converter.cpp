@@ -73,15 +73,6 @@ bool decimalDegreeText(std::u16string_view typed)
     return readDecimalDegrees(typed, 1000).has_value();
 }
 
-// The text without leading and trailing characters at or below U+0020, as trim cuts it.
-std::u16string_view trimmed(std::u16string_view s)
-{
-    while (!s.empty() && s.front() <= u' ')
-        s.remove_prefix(1);
-    while (!s.empty() && s.back() <= u' ')
-        s.remove_suffix(1);
-    return s;
-}
 
 } // namespace
 

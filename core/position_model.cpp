@@ -304,15 +304,8 @@ void normalizeCoordinate(std::u16string_view typed, std::u16string& out)
 {
     // Every step touches single characters and the full stops made at the end are never removed,
     // so one pass over the trimmed text gives what the steps give one after another.
-    std::size_t begin = 0;
-    std::size_t end = typed.size();
-    while (begin < end && typed[begin] <= u' ')
-        ++begin;
-    while (end > begin && typed[end - 1] <= u' ')
-        --end;
     out.clear();
-    for (std::size_t i = begin; i < end; ++i) {
-        const char16_t c = typed[i];
+    for (const char16_t c : trimmed(typed)) {
         if (c == u'"' || c == u'.' || c == u'\'')
             continue;
         out.push_back(c == u'\uFF70' || c == u'\u00B0' ? u'.' : c);

@@ -44,7 +44,7 @@ std::u16string replaceAll(std::u16string_view s, std::u16string_view from, std::
     return out;
 }
 
-std::u16string trim(std::u16string_view s)
+std::u16string_view trimmed(std::u16string_view s)
 {
     std::size_t first = 0;
     std::size_t last = s.size();
@@ -52,7 +52,12 @@ std::u16string trim(std::u16string_view s)
         ++first;
     while (last > first && s[last - 1] <= u' ')
         --last;
-    return std::u16string(s.substr(first, last - first));
+    return s.substr(first, last - first);
+}
+
+std::u16string trim(std::u16string_view s)
+{
+    return std::u16string(trimmed(s));
 }
 
 void appendInt(std::u16string& out, std::int64_t v)

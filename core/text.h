@@ -22,6 +22,8 @@ std::u16string replaceAll(std::u16string_view s, std::u16string_view from, std::
 
 // Removes leading and trailing characters at or below U+0020. U+3000 and everything inside stay.
 std::u16string trim(std::u16string_view s);
+// The same text as a view into s, for callers that keep their own buffers.
+std::u16string_view trimmed(std::u16string_view s);
 
 // Shortest decimal text, "-" in front of a negative number, no leading zeros.
 std::u16string intToText(std::int64_t v);

@@ -11,20 +11,6 @@
 
 namespace mesh {
 
-namespace {
-
-// The text without leading and trailing characters at or below U+0020, as trim cuts it.
-std::u16string_view trimmed(std::u16string_view s)
-{
-    while (!s.empty() && s.front() <= u' ')
-        s.remove_prefix(1);
-    while (!s.empty() && s.back() <= u' ')
-        s.remove_suffix(1);
-    return s;
-}
-
-} // namespace
-
 ListIndexError::ListIndexError(std::size_t index)
     : std::runtime_error("リストのインデックスが範囲を超えています (" +
                          toUtf8(intToText(static_cast<std::int64_t>(index))) + ")")
