@@ -11,7 +11,6 @@
 
 #include <algorithm>
 #include <memory>
-#include <unordered_map>
 
 namespace mesh::cli {
 
@@ -74,6 +73,70 @@ void appendJsonString(std::string& out, std::string_view s)
     out += '"';
 }
 
+struct Slot {
+    std::uint32_t key = 0; // row × 65536 + column; 0: free
+    std::uint32_t entry = 0;
+    std::uint64_t count = 0;
+};
+
+// Open addressing with linear probing: one probe touches one slot, and a count costs one memory
+// access where a node-based map costs several (millions of cells do not stay in a cache).
+class CellTable {
+public:
+    CellTable() : slots_(1 << 16) {}
+
+    // The slot of the key; a new one has the key set and fresh true. The reference is good until
+    // the next call.
+    Slot& insert(std::uint32_t key, bool& fresh)
+    {
+        // At most half full, so probes stay short.
+        if ((used_ + 1) * 2 > slots_.size())
+            grow();
+        Slot& s = find(key);
+        fresh = s.key == 0;
+        if (fresh) {
+            s.key = key;
+            ++used_;
+        }
+        return s;
+    }
+    // Asks the processor to start loading the key's slot (a hint; nothing changes).
+    void prefetch(std::uint32_t key) const
+    {
+#if defined(__GNUC__)
+        __builtin_prefetch(&slots_[hash(key) & (slots_.size() - 1)], 1);
+#else
+        (void)key;
+#endif
+    }
+    const std::vector<Slot>& slots() const { return slots_; }
+
+private:
+    Slot& find(std::uint32_t key)
+    {
+        const std::size_t mask = slots_.size() - 1;
+        for (std::size_t i = hash(key) & mask;; i = (i + 1) & mask)
+            if (slots_[i].key == key || slots_[i].key == 0)
+                return slots_[i];
+    }
+    static std::size_t hash(std::uint32_t key)
+    {
+        // A multiplicative mix: neighbouring cells land far apart.
+        return static_cast<std::size_t>((std::uint64_t{key} * 0x9E3779B97F4A7C15ULL) >> 24);
+    }
+    void grow()
+    {
+        std::vector<Slot> old(slots_.size() * 2);
+        old.swap(slots_);
+        for (const Slot& s : old)
+            if (s.key != 0)
+                find(s.key) = s;
+    }
+
+    std::vector<Slot> slots_;
+    std::size_t used_ = 0;
+};
+
 // The exact sums of one column: whole numbers in units of 10^-places, where places grows to the
 // most decimals seen so far.
 struct SumColumn {
@@ -97,6 +160,7 @@ public:
         names_ = in_.files.empty() ? std::vector<std::string>{"-"} : in_.files;
         for (std::size_t f = 0; f < names_.size(); ++f)
             readFile(f);
+        flush();
         if (status_ == 2)
             return 2;
         try {
@@ -111,7 +175,7 @@ public:
 private:
     struct Entry {
         grid::Cell cell;
-        std::uint64_t count = 0;
+        std::uint64_t count = 0; // filled from the table at the end
     };
 
     void message(std::string_view text)
@@ -250,8 +314,8 @@ private:
             return true;
         }
         const std::size_t last = *std::max_element(columns_.begin(), columns_.end());
-        fields_.assign(columns_.size(), {});
-        std::vector<bool> found(columns_.size(), false);
+        fields_.resize(columns_.size());
+        found_.assign(columns_.size(), 0);
         FieldReader reader(text, in_.delimiter);
         std::string_view field;
         std::size_t index = 0;
@@ -259,10 +323,10 @@ private:
             for (std::size_t k = 0; k < columns_.size(); ++k)
                 if (columns_[k] == index) {
                     fields_[k].assign(field);
-                    found[k] = true;
+                    found_[k] = 1;
                 }
         for (std::size_t k = 0; k < columns_.size(); ++k)
-            if (!found[k]) {
+            if (!found_[k]) {
                 report(f, line, std::string(tr(lang_, "列がありません: ", "no such column: ")) + number(columns_[k] + 1));
                 return true;
             }
@@ -329,27 +393,51 @@ private:
                   "second)"));
     }
 
+    // Counts go to the table in batches: the slots of a whole batch are asked for first, so
+    // that their loads from memory overlap instead of following each other.
     void add(const grid::Cell& cell)
     {
-        // Rows and columns are below 64000: one key of both.
-        const std::uint64_t key = static_cast<std::uint64_t>(cell.row) << 32 | static_cast<std::uint64_t>(cell.column);
-        const auto [it, fresh] = index_.try_emplace(key, entries_.size());
-        if (fresh) {
-            entries_.push_back({cell, 0});
-            totals_.resize(totals_.size() + sums_.size());
-        }
-        ++entries_[it->second].count;
-        for (std::size_t k = 0; k < sums_.size(); ++k) {
-            const exact::Decimal& v = values_[k];
-            if (v.places() > sums_[k].places) {
-                const exact::Int factor = exact::Int::powerOfTen(v.places() - sums_[k].places);
-                for (std::size_t e = 0; e < entries_.size(); ++e)
-                    totals_[e * sums_.size() + k] = totals_[e * sums_.size() + k] * factor;
-                sums_[k].places = v.places();
+        pending_.push_back(cell);
+        for (const exact::Decimal& v : values_)
+            pendingValues_.push_back(v);
+        if (pending_.size() == kBatch)
+            flush();
+    }
+
+    void flush()
+    {
+        const auto keyOf = [](const grid::Cell& c) {
+            // Rows and columns of coded cells lie between 10 and 64000: one key of both, never 0.
+            return static_cast<std::uint32_t>(c.row << 16 | c.column);
+        };
+        for (const grid::Cell& c : pending_)
+            cells_.prefetch(keyOf(c));
+        for (std::size_t i = 0; i < pending_.size(); ++i) {
+            bool fresh = false;
+            Slot& slot = cells_.insert(keyOf(pending_[i]), fresh);
+            if (fresh) {
+                slot.entry = static_cast<std::uint32_t>(entries_.size());
+                entries_.push_back({pending_[i], 0});
+                totals_.resize(totals_.size() + sums_.size());
             }
-            exact::Int& total = totals_[it->second * sums_.size() + k];
-            total += v.scaled(sums_[k].places);
+            ++slot.count;
+            const std::size_t entry = slot.entry;
+            for (std::size_t k = 0; k < sums_.size(); ++k)
+                addSum(entry, k, pendingValues_[i * sums_.size() + k]);
         }
+        pending_.clear();
+        pendingValues_.clear();
+    }
+
+    void addSum(std::size_t entry, std::size_t k, const exact::Decimal& v)
+    {
+        if (v.places() > sums_[k].places) {
+            const exact::Int factor = exact::Int::powerOfTen(v.places() - sums_[k].places);
+            for (std::size_t e = 0; e < entries_.size(); ++e)
+                totals_[e * sums_.size() + k] = totals_[e * sums_.size() + k] * factor;
+            sums_[k].places = v.places();
+        }
+        totals_[entry * sums_.size() + k] += v.scaled(sums_[k].places);
     }
 
     std::string sumText(std::size_t entry, std::size_t k) const
@@ -359,6 +447,9 @@ private:
 
     void write()
     {
+        for (const Slot& s : cells_.slots())
+            if (s.key != 0)
+                entries_[s.entry].count = s.count;
         std::vector<std::size_t> order(entries_.size());
         for (std::size_t i = 0; i < order.size(); ++i)
             order[i] = i;
@@ -429,11 +520,15 @@ private:
     std::vector<std::string> names_;
     std::vector<std::size_t> columns_; // latitude, longitude, then the sums
     std::vector<std::string> fields_;
+    std::vector<char> found_;
     std::string scratch_;
     std::u16string wide_[2];
     std::vector<exact::Decimal> values_;
     std::vector<SumColumn> sums_;
-    std::unordered_map<std::uint64_t, std::size_t> index_;
+    static constexpr std::size_t kBatch = 64;
+    std::vector<grid::Cell> pending_;
+    std::vector<exact::Decimal> pendingValues_; // pending cell × sum column
+    CellTable cells_;
     std::vector<Entry> entries_;
     std::vector<exact::Int> totals_; // entry × sum column
     bool failed_ = false;
