@@ -147,7 +147,7 @@ struct SumColumn {
 class CountRun {
 public:
     CountRun(const CountOptions& options, Language lang, Io& io)
-        : o_(options), in_(options.input), lang_(lang), io_(io), converter_(options.input.settings)
+        : o_(options), in_(options.input), lang_(lang), io_(io), converter_(options.input.settings, options.input.levels)
     {
         for (std::size_t k = 0; k < o_.sums.size(); ++k) {
             const Column& c = o_.sums[k];
