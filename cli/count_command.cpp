@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 
 namespace mesh::cli {
 
@@ -73,70 +74,6 @@ void appendJsonString(std::string& out, std::string_view s)
     out += '"';
 }
 
-struct Slot {
-    std::uint32_t key = 0; // row × 65536 + column; 0: free
-    std::uint32_t entry = 0;
-    std::uint64_t count = 0;
-};
-
-// Open addressing with linear probing: one probe touches one slot, and a count costs one memory
-// access where a node-based map costs several (millions of cells do not stay in a cache).
-class CellTable {
-public:
-    CellTable() : slots_(1 << 16) {}
-
-    // The slot of the key; a new one has the key set and fresh true. The reference is good until
-    // the next call.
-    Slot& insert(std::uint32_t key, bool& fresh)
-    {
-        // At most half full, so probes stay short.
-        if ((used_ + 1) * 2 > slots_.size())
-            grow();
-        Slot& s = find(key);
-        fresh = s.key == 0;
-        if (fresh) {
-            s.key = key;
-            ++used_;
-        }
-        return s;
-    }
-    // Asks the processor to start loading the key's slot (a hint; nothing changes).
-    void prefetch(std::uint32_t key) const
-    {
-#if defined(__GNUC__)
-        __builtin_prefetch(&slots_[hash(key) & (slots_.size() - 1)], 1);
-#else
-        (void)key;
-#endif
-    }
-    const std::vector<Slot>& slots() const { return slots_; }
-
-private:
-    Slot& find(std::uint32_t key)
-    {
-        const std::size_t mask = slots_.size() - 1;
-        for (std::size_t i = hash(key) & mask;; i = (i + 1) & mask)
-            if (slots_[i].key == key || slots_[i].key == 0)
-                return slots_[i];
-    }
-    static std::size_t hash(std::uint32_t key)
-    {
-        // A multiplicative mix: neighbouring cells land far apart.
-        return static_cast<std::size_t>((std::uint64_t{key} * 0x9E3779B97F4A7C15ULL) >> 24);
-    }
-    void grow()
-    {
-        std::vector<Slot> old(slots_.size() * 2);
-        old.swap(slots_);
-        for (const Slot& s : old)
-            if (s.key != 0)
-                find(s.key) = s;
-    }
-
-    std::vector<Slot> slots_;
-    std::size_t used_ = 0;
-};
-
 // The exact sums of one column: whole numbers in units of 10^-places, where places grows to the
 // most decimals seen so far.
 struct SumColumn {
@@ -160,7 +97,7 @@ public:
         names_ = in_.files.empty() ? std::vector<std::string>{"-"} : in_.files;
         for (std::size_t f = 0; f < names_.size(); ++f)
             readFile(f);
-        flush();
+        merge();
         if (status_ == 2)
             return 2;
         try {
@@ -173,9 +110,16 @@ public:
     }
 
 private:
-    struct Entry {
-        grid::Cell cell;
-        std::uint64_t count = 0; // filled from the table at the end
+    // A cell of the result: its code as a number (code order) and its count; its sums are at
+    // the same index in totals_.
+    struct Row {
+        std::uint64_t code;
+        std::uint64_t count;
+    };
+    // A counted record waiting in the chunk: its cell's code and its place in chunkValues_.
+    struct Pending {
+        std::uint64_t code;
+        std::size_t record;
     };
 
     void message(std::string_view text)
@@ -393,51 +337,106 @@ private:
                   "second)"));
     }
 
-    // Counts go to the table in batches: the slots of a whole batch are asked for first, so
-    // that their loads from memory overlap instead of following each other.
+    // Records gather in a chunk of fixed size; a full chunk is sorted by code and merged into the
+    // sorted result. The memory is the chunk plus one row a cell, and every pass over it runs
+    // from start to end (a table looked up at random would wait on memory at each record).
     void add(const grid::Cell& cell)
     {
-        pending_.push_back(cell);
+        chunk_.push_back({grid::codeNumber(cell), chunk_.size()});
         for (const exact::Decimal& v : values_)
-            pendingValues_.push_back(v);
-        if (pending_.size() == kBatch)
-            flush();
+            chunkValues_.push_back(v);
+        if (chunk_.size() == kChunk)
+            merge();
     }
 
-    void flush()
+    // Least significant digit first, 11 bits at a time: codes have at most 11 decimal digits
+    // (below 2^37), so four stable passes order them.
+    void sortByCode()
     {
-        const auto keyOf = [](const grid::Cell& c) {
-            // Rows and columns of coded cells lie between 10 and 64000: one key of both, never 0.
-            return static_cast<std::uint32_t>(c.row << 16 | c.column);
-        };
-        for (const grid::Cell& c : pending_)
-            cells_.prefetch(keyOf(c));
-        for (std::size_t i = 0; i < pending_.size(); ++i) {
-            bool fresh = false;
-            Slot& slot = cells_.insert(keyOf(pending_[i]), fresh);
-            if (fresh) {
-                slot.entry = static_cast<std::uint32_t>(entries_.size());
-                entries_.push_back({pending_[i], 0});
-                totals_.resize(totals_.size() + sums_.size());
+        constexpr int kBits = 11;
+        constexpr std::size_t kBuckets = std::size_t{1} << kBits;
+        sortBuffer_.resize(chunk_.size());
+        std::vector<std::size_t> counts(kBuckets);
+        for (int shift = 0; shift < 44; shift += kBits) {
+            std::fill(counts.begin(), counts.end(), 0);
+            for (const Pending& p : chunk_)
+                ++counts[(p.code >> shift) & (kBuckets - 1)];
+            std::size_t sum = 0;
+            for (std::size_t& c : counts)
+                sum += std::exchange(c, sum);
+            for (const Pending& p : chunk_)
+                sortBuffer_[counts[(p.code >> shift) & (kBuckets - 1)]++] = p;
+            chunk_.swap(sortBuffer_);
+        }
+    }
+
+    void merge()
+    {
+        const std::size_t n = sums_.size();
+        // One scale per column for the result and the chunk: the most decimals seen.
+        for (std::size_t k = 0; k < n; ++k) {
+            std::int64_t places = sums_[k].places;
+            for (std::size_t r = 0; r < chunk_.size(); ++r)
+                places = std::max(places, chunkValues_[r * n + k].places());
+            if (places > sums_[k].places) {
+                const exact::Int factor = exact::Int::powerOfTen(places - sums_[k].places);
+                for (std::size_t e = 0; e < rows_.size(); ++e)
+                    totals_[e * n + k] = totals_[e * n + k] * factor;
+                sums_[k].places = places;
             }
-            ++slot.count;
-            const std::size_t entry = slot.entry;
-            for (std::size_t k = 0; k < sums_.size(); ++k)
-                addSum(entry, k, pendingValues_[i * sums_.size() + k]);
         }
-        pending_.clear();
-        pendingValues_.clear();
-    }
+        sortByCode();
 
-    void addSum(std::size_t entry, std::size_t k, const exact::Decimal& v)
-    {
-        if (v.places() > sums_[k].places) {
-            const exact::Int factor = exact::Int::powerOfTen(v.places() - sums_[k].places);
-            for (std::size_t e = 0; e < entries_.size(); ++e)
-                totals_[e * sums_.size() + k] = totals_[e * sums_.size() + k] * factor;
-            sums_[k].places = v.places();
+        std::vector<Row> rows;
+        std::vector<exact::Int> totals;
+        rows.reserve(rows_.size() + chunk_.size());
+        std::size_t i = 0; // in rows_
+        std::size_t j = 0; // in chunk_
+        if (n == 0) {
+            // Counts alone: the same merge without the sums.
+            while (i < rows_.size() || j < chunk_.size()) {
+                if (j == chunk_.size() || (i < rows_.size() && rows_[i].code < chunk_[j].code)) {
+                    rows.push_back(rows_[i++]);
+                    continue;
+                }
+                Row row{chunk_[j].code, 0};
+                if (i < rows_.size() && rows_[i].code == row.code)
+                    row.count = rows_[i++].count;
+                for (; j < chunk_.size() && chunk_[j].code == row.code; ++j)
+                    ++row.count;
+                rows.push_back(row);
+            }
         }
-        totals_[entry * sums_.size() + k] += v.scaled(sums_[k].places);
+        while (i < rows_.size() || j < chunk_.size()) {
+            if (j == chunk_.size() || (i < rows_.size() && rows_[i].code < chunk_[j].code)) {
+                rows.push_back(rows_[i]);
+                for (std::size_t k = 0; k < n; ++k)
+                    totals.push_back(std::move(totals_[i * n + k]));
+                ++i;
+                continue;
+            }
+            const std::uint64_t code = chunk_[j].code;
+            Row row{code, 0};
+            const std::size_t at = totals.size();
+            if (i < rows_.size() && rows_[i].code == code) {
+                row.count = rows_[i].count;
+                for (std::size_t k = 0; k < n; ++k)
+                    totals.push_back(std::move(totals_[i * n + k]));
+                ++i;
+            } else {
+                totals.resize(at + n);
+            }
+            for (; j < chunk_.size() && chunk_[j].code == code; ++j) {
+                ++row.count;
+                for (std::size_t k = 0; k < n; ++k)
+                    totals[at + k] += chunkValues_[chunk_[j].record * n + k].scaled(sums_[k].places);
+            }
+            rows.push_back(row);
+        }
+        rows_ = std::move(rows);
+        totals_ = std::move(totals);
+        chunk_.clear();
+        chunkValues_.clear();
     }
 
     std::string sumText(std::size_t entry, std::size_t k) const
@@ -445,32 +444,43 @@ private:
         return exact::Decimal{totals_[entry * sums_.size() + k], -sums_[k].places}.text();
     }
 
+    grid::Cell cellOf(std::uint64_t code) const
+    {
+        std::string text;
+        appendNumber(text, code);
+        return grid::readCode(text).cell;
+    }
+
+    static void appendNumber(std::string& out, std::uint64_t v)
+    {
+        char buf[20];
+        int n = 0;
+        do {
+            buf[n++] = static_cast<char>('0' + v % 10);
+            v /= 10;
+        } while (v != 0);
+        while (n > 0)
+            out += buf[--n];
+    }
+
     void write()
     {
-        for (const Slot& s : cells_.slots())
-            if (s.key != 0)
-                entries_[s.entry].count = s.count;
-        std::vector<std::size_t> order(entries_.size());
-        for (std::size_t i = 0; i < order.size(); ++i)
-            order[i] = i;
-        std::vector<std::uint64_t> codes(entries_.size());
-        for (std::size_t i = 0; i < entries_.size(); ++i)
-            codes[i] = grid::codeNumber(entries_[i].cell);
-        std::sort(order.begin(), order.end(), [&codes](std::size_t a, std::size_t b) { return codes[a] < codes[b]; });
-
+        const std::vector<Row>& rows = rows_;
         const std::unique_ptr<ByteSink> sink = io_.openOutput(in_.output);
         if (o_.format == CountOutput::Geojson) {
             CellWriter writer(*sink, GeometryFormat::Geojson);
             std::string properties;
-            for (const std::size_t i : order) {
-                properties = "\"count\":" + number(entries_[i].count);
+            for (std::size_t e = 0; e < rows.size(); ++e) {
+                const Row& r = rows[e];
+                properties = "\"count\":";
+                appendNumber(properties, r.count);
                 for (std::size_t k = 0; k < sums_.size(); ++k) {
                     properties += ',';
                     appendJsonString(properties, sums_[k].title);
                     properties += ':';
-                    properties += sumText(i, k);
+                    properties += sumText(e, k);
                 }
-                writer.cell(entries_[i].cell, properties);
+                writer.cell(cellOf(r.code), properties);
             }
             writer.finish();
             return;
@@ -489,17 +499,18 @@ private:
         }
         out += '\n';
         std::string wkt;
-        for (const std::size_t i : order) {
-            grid::appendCode(out, entries_[i].cell);
+        for (std::size_t e = 0; e < rows.size(); ++e) {
+            const Row& r = rows[e];
+            appendNumber(out, r.code); // a code begins with a digit 1 to 9: its number has all its digits
             out += d;
-            out += number(entries_[i].count);
+            appendNumber(out, r.count);
             for (std::size_t k = 0; k < sums_.size(); ++k) {
                 out += d;
-                out += sumText(i, k);
+                out += sumText(e, k);
             }
             if (o_.format == CountOutput::Wkt) {
                 wkt.clear();
-                appendWktPolygon(wkt, entries_[i].cell);
+                appendWktPolygon(wkt, cellOf(r.code));
                 out += d;
                 appendField(out, wkt, d);
             }
@@ -525,12 +536,12 @@ private:
     std::u16string wide_[2];
     std::vector<exact::Decimal> values_;
     std::vector<SumColumn> sums_;
-    static constexpr std::size_t kBatch = 64;
-    std::vector<grid::Cell> pending_;
-    std::vector<exact::Decimal> pendingValues_; // pending cell × sum column
-    CellTable cells_;
-    std::vector<Entry> entries_;
-    std::vector<exact::Int> totals_; // entry × sum column
+    static constexpr std::size_t kChunk = 1 << 20;
+    std::vector<Pending> chunk_;
+    std::vector<Pending> sortBuffer_; // the other buffer of the sort
+    std::vector<exact::Decimal> chunkValues_; // chunk record × sum column
+    std::vector<Row> rows_;                   // the result so far, in code order
+    std::vector<exact::Int> totals_;          // result row × sum column
     bool failed_ = false;
     int status_ = 0;
 };
