@@ -319,3 +319,62 @@ TEST(Count, SumsOfAnyPrecisionAndKeyboardNotation)
 
 } // namespace
 } // namespace mesh::cli::test
+
+namespace mesh::cli::test {
+namespace {
+
+// Every command line among the examples of both help texts runs and succeeds, on small files
+// under the names the examples use.
+TEST(GisHelp, EveryExampleRuns)
+{
+    MemoryIo io;
+    const std::string points = "35.681236,139.767125\n35.5,139.75\n";
+    const std::string area = R"({"type":"Polygon","coordinates":[[[139.7,35.6],[139.8,35.6],[139.8,35.7],[139.7,35.6]]]})";
+    io.files = {{"gps.csv", points},
+                {"gps.tsv", "35.681236\t139.767125\n"},
+                {"点.csv", "緯度,経度,人数\n" + points.substr(0, 20) + ",3\n"},
+                {"observations.csv", "lat,lon,people\n" + points.substr(0, 20) + ",3\n"},
+                {"points.csv", "緯度,経度\n37°12'25.52\",139°25'51.02\"\n"},
+                {"地点.csv", "緯度,経度\n37°12'25.52\",139°25'51.02\"\n"},
+                {"市.geojson", area},
+                {"city.geojson", area}};
+    for (const char* lang : {"--help=ja", "--help=en"}) {
+        ASSERT_EQ(io.run({lang}), 0);
+        const std::string help = io.out;
+        std::size_t examples = 0;
+        for (std::string line : lines(help)) {
+            const std::size_t at = line.find("meshcode ");
+            if (at == std::string::npos || line.find("--help") != std::string::npos ||
+                line.find("[") != std::string::npos || line.find("...") != std::string::npos || line.find("meshcode - ") != std::string::npos ||
+                line.find("meshcode --") != std::string::npos)
+                continue;
+            line = line.substr(at + 9);
+            std::vector<std::string> args;
+            std::string input;
+            for (std::size_t i = 0; i < line.size();) {
+                const std::size_t end = std::min(line.find(' ', i), line.size());
+                const std::string word = line.substr(i, end - i);
+                i = end + 1;
+                if (word.empty())
+                    continue;
+                if (word == ">")
+                    break; // the redirection: standard output is kept in memory
+                if (word == "<") {
+                    const std::size_t e = std::min(line.find(' ', i), line.size());
+                    input = io.files[line.substr(i, e - i)];
+                    break;
+                }
+                args.push_back(word);
+            }
+            SCOPED_TRACE(line);
+            io.standardInput = input;
+            EXPECT_EQ(io.run(args), 0) << io.err;
+            EXPECT_FALSE(io.out.empty());
+            ++examples;
+        }
+        EXPECT_GE(examples, 11u) << lang; // convert, cell and each GIS command
+    }
+}
+
+} // namespace
+} // namespace mesh::cli::test
