@@ -2,7 +2,7 @@
 // GeoJSON and WKT, cover, parent, children, neighbours and count with exact sums.
 #include "memory_io.h"
 
-#include "geojson_reader.h"
+#include "geojson_areas.h"
 #include "mesh_levels.h"
 
 #include <gtest/gtest.h>
@@ -165,7 +165,7 @@ TEST(Cover, GeojsonAreas)
  {"type":"Feature","properties":{},"geometry":null}
 ]})";
     ASSERT_EQ(io.run({"cover", "--level=3", "--geojson=u.json"}), 0) << io.err;
-    const GeojsonAreas areas = readGeojsonAreas(io.files["u.json"]);
+    const grid::GeojsonAreas areas = grid::readGeojsonAreas(io.files["u.json"]);
     ASSERT_EQ(areas.error, "");
     ASSERT_EQ(areas.polygons.size(), 2u);
     std::string want;
