@@ -10,7 +10,9 @@
 #include "text_codec.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <utility>
 
 namespace mesh::cli {
@@ -73,6 +75,100 @@ void appendJsonString(std::string& out, std::string_view s)
     }
     out += '"';
 }
+
+// A value of a sum column: in a machine integer, mantissa × 10^-places, when its text is plain
+// and short (as nearly every value of a table is); otherwise the exact decimal.
+struct Value {
+    std::int64_t mantissa = 0;
+    std::int64_t places = 0;
+    std::optional<exact::Decimal> exact;
+
+    std::int64_t placesNeeded() const { return exact ? exact->places() : places; }
+};
+
+std::optional<Value> readValue(std::string_view s)
+{
+    // Optional sign, at most 18 digits with an optional point: no overflow, no exponent.
+    Value v;
+    std::size_t i = 0;
+    const bool negative = i < s.size() && s[i] == '-';
+    if (i < s.size() && (s[i] == '-' || s[i] == '+'))
+        ++i;
+    int digits = 0;
+    bool point = false;
+    for (; i < s.size() && digits <= 18; ++i) {
+        if (s[i] >= '0' && s[i] <= '9') {
+            v.mantissa = v.mantissa * 10 + (s[i] - '0');
+            ++digits;
+            v.places += point ? 1 : 0;
+        } else if (s[i] == '.' && !point) {
+            point = true;
+        } else {
+            break;
+        }
+    }
+    if (i == s.size() && digits > 0 && digits <= 18) {
+        v.mantissa = negative ? -v.mantissa : v.mantissa;
+        return v;
+    }
+    const auto d = exact::readDecimal(s);
+    if (!d)
+        return std::nullopt;
+    Value big;
+    big.exact = *d;
+    return big;
+}
+
+// An exact sum in units of 10^-places of its column: in a machine integer while it fits.
+class Total {
+public:
+    // Adds the value (whose places do not exceed `places`).
+    void add(const Value& v, std::int64_t places)
+    {
+        if (!big_ && !v.exact) {
+            std::int64_t term = v.mantissa;
+            if (scale(term, places - v.places) && sum(small_, term))
+                return;
+        }
+        toBig();
+        *big_ += v.exact ? v.exact->scaled(places) : exact::Int(v.mantissa) * exact::Int::powerOfTen(places - v.places);
+    }
+    // Multiplies by 10^n: the column took more decimals.
+    void rescale(std::int64_t n)
+    {
+        if (!big_ && scale(small_, n))
+            return;
+        toBig();
+        *big_ = *big_ * exact::Int::powerOfTen(n);
+    }
+    exact::Int value() const { return big_ ? *big_ : exact::Int(small_); }
+
+private:
+    static bool scale(std::int64_t& v, std::int64_t n)
+    {
+        for (; n > 0; --n) {
+            if (v > INT64_MAX / 10 || v < INT64_MIN / 10)
+                return false;
+            v *= 10;
+        }
+        return true;
+    }
+    static bool sum(std::int64_t& a, std::int64_t b)
+    {
+        if ((b > 0 && a > INT64_MAX - b) || (b < 0 && a < INT64_MIN - b))
+            return false;
+        a += b;
+        return true;
+    }
+    void toBig()
+    {
+        if (!big_)
+            big_ = std::make_unique<exact::Int>(small_);
+    }
+
+    std::int64_t small_ = 0;
+    std::unique_ptr<exact::Int> big_; // the value, once it has left the machine integer
+};
 
 // The exact sums of one column: whole numbers in units of 10^-places, where places grows to the
 // most decimals seen so far.
@@ -281,12 +377,12 @@ private:
         // Every sum of the record is read before any is added, so a bad one leaves the cell as it was.
         values_.clear();
         for (std::size_t k = 0; k < sums_.size(); ++k) {
-            const auto v = exact::readDecimal(trimmed(fields_[2 + k]));
+            auto v = readValue(trimmed(fields_[2 + k]));
             if (!v) {
                 report(f, line, std::string(tr(lang_, "数ではありません: ", "not a number: ")) + quoted(fields_[2 + k]));
                 return true;
             }
-            values_.push_back(*v);
+            values_.push_back(std::move(*v));
         }
         add(*cell);
         return true;
@@ -343,8 +439,8 @@ private:
     void add(const grid::Cell& cell)
     {
         chunk_.push_back({grid::codeNumber(cell), chunk_.size()});
-        for (const exact::Decimal& v : values_)
-            chunkValues_.push_back(v);
+        for (Value& v : values_)
+            chunkValues_.push_back(std::move(v));
         if (chunk_.size() == kChunk)
             merge();
     }
@@ -377,18 +473,17 @@ private:
         for (std::size_t k = 0; k < n; ++k) {
             std::int64_t places = sums_[k].places;
             for (std::size_t r = 0; r < chunk_.size(); ++r)
-                places = std::max(places, chunkValues_[r * n + k].places());
+                places = std::max(places, chunkValues_[r * n + k].placesNeeded());
             if (places > sums_[k].places) {
-                const exact::Int factor = exact::Int::powerOfTen(places - sums_[k].places);
                 for (std::size_t e = 0; e < rows_.size(); ++e)
-                    totals_[e * n + k] = totals_[e * n + k] * factor;
+                    totals_[e * n + k].rescale(places - sums_[k].places);
                 sums_[k].places = places;
             }
         }
         sortByCode();
 
         std::vector<Row> rows;
-        std::vector<exact::Int> totals;
+        std::vector<Total> totals;
         rows.reserve(rows_.size() + chunk_.size());
         std::size_t i = 0; // in rows_
         std::size_t j = 0; // in chunk_
@@ -429,7 +524,7 @@ private:
             for (; j < chunk_.size() && chunk_[j].code == code; ++j) {
                 ++row.count;
                 for (std::size_t k = 0; k < n; ++k)
-                    totals[at + k] += chunkValues_[chunk_[j].record * n + k].scaled(sums_[k].places);
+                    totals[at + k].add(chunkValues_[chunk_[j].record * n + k], sums_[k].places);
             }
             rows.push_back(row);
         }
@@ -441,7 +536,7 @@ private:
 
     std::string sumText(std::size_t entry, std::size_t k) const
     {
-        return exact::Decimal{totals_[entry * sums_.size() + k], -sums_[k].places}.text();
+        return exact::Decimal{totals_[entry * sums_.size() + k].value(), -sums_[k].places}.text();
     }
 
     grid::Cell cellOf(std::uint64_t code) const
@@ -536,14 +631,14 @@ private:
     std::vector<char> found_;
     std::string scratch_;
     std::u16string wide_[2];
-    std::vector<exact::Decimal> values_;
+    std::vector<Value> values_;
     std::vector<SumColumn> sums_;
     static constexpr std::size_t kChunk = 1 << 20;
     std::vector<Pending> chunk_;
     std::vector<Pending> sortBuffer_; // the other buffer of the sort
-    std::vector<exact::Decimal> chunkValues_; // chunk record × sum column
+    std::vector<Value> chunkValues_;          // chunk record × sum column
     std::vector<Row> rows_;                   // the result so far, in code order
-    std::vector<exact::Int> totals_;          // result row × sum column
+    std::vector<Total> totals_;               // result row × sum column
     bool failed_ = false;
     int status_ = 0;
 };
