@@ -307,6 +307,11 @@ TEST(Count, SumsOfAnyPrecisionAndKeyboardNotation)
                         "0.0000000000000000000001\n35.681236,139.767125,-1e2\n";
     ASSERT_EQ(io.run({"count", "--level=6", "-d", "--sum=3", "s.csv"}), 0);
     EXPECT_EQ(io.out, "code,count,sum3\n53394611323,4,-99.6999999999999999999999\n");
+    // Sums beyond 64 bits: 2 × (2^63 − 1) + 10^18 − 1 − (10^18 − 1).
+    io.files["b.csv"] = "35.1,139.2,9223372036854775807\n35.1,139.2,9223372036854775807\n"
+                        "35.1,139.2,999999999999999999\n35.1,139.2,-999999999999999999.000\n";
+    ASSERT_EQ(io.run({"count", "--level=1", "-d", "--sum=3", "b.csv"}), 0);
+    EXPECT_EQ(io.out, "code,count,sum3\n5239,4,18446744073709551614\n");
     // Without --decimal the keyboard notation, as convert --jis reads it.
     io.files["k.csv"] = "35°40'41.25\",139°46'13.13\"\n35°40'41.24\",139°46'13.13\"\n";
     ASSERT_EQ(io.run({"count", "--level=6", "k.csv"}), 0);
