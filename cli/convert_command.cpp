@@ -4,9 +4,11 @@
 #include "convert_command.h"
 
 #include "csv.h"
+#include "geometry_output.h"
 #include "io.h"
 #include "message_text.h"
 #include "row_converter.h"
+#include "row_messages.h"
 #include "text.h"
 #include "text_codec.h"
 
@@ -109,7 +111,7 @@ class BatchWorker {
 public:
     BatchWorker(const ConvertOptions& options, Language lang, const std::vector<std::string>& names,
                 Encoding output)
-        : options_(options), lang_(lang), names_(names), converter_(options.settings), output_(output),
+        : options_(options), lang_(lang), names_(names), converter_(options.settings, options.levels), output_(output),
           encoder_(output == Encoding::Utf8 ? nullptr : Encoder::make(output))
     {
     }
@@ -130,20 +132,27 @@ public:
                 out.append("\"");
             added_.clear();
             if (r.header) {
-                for (const std::string_view name : kAddedColumns) {
+                for (std::size_t i = 0; i < (chosenLevels() ? 4 : kAddedColumns.size()); ++i) {
                     added.append(std::string_view(&delim, 1));
                     std::string field;
-                    appendField(field, name, delim);
+                    appendField(field, kAddedColumns[i], delim);
                     added.append(field);
                 }
+                if (chosenLevels())
+                    appendLevelTitles(added);
             } else {
                 ++b.rows;
                 if (!convertRecord(record, r, b))
                     ++b.failed;
-                for (const std::u16string_view text : row_) {
+                for (std::size_t i = 0; i < (chosenLevels() ? 4 : row_.size()); ++i) {
                     added.append(std::string_view(&delim, 1));
-                    appendField(added, text, delim);
+                    appendField(added, row_[i], delim);
                 }
+                if (chosenLevels())
+                    for (const std::u16string& code : converter_.levelCodes()) {
+                        added.append(std::string_view(&delim, 1));
+                        appendField(added, code, delim);
+                    }
             }
             if (&added != &out) {
                 if (allAscii(added_.view())) {
@@ -163,6 +172,17 @@ public:
     }
 
 private:
+    // --levels: the four position columns, then the codes of the chosen levels.
+    bool chosenLevels() const { return !options_.levels.empty(); }
+    void appendLevelTitles(ByteBuffer& out) const
+    {
+        for (const grid::Level level : options_.levels) {
+            std::string field(1, options_.delimiter);
+            appendField(field, levelTitle(level), options_.delimiter);
+            out.append(field);
+        }
+    }
+
     bool convertRecord(std::string_view record, const Record& r, Batch& b)
     {
         const Columns& c = b.columns;
@@ -207,50 +227,9 @@ private:
         }
 
         const RowFault fault = converter_.convert(fields_[0], fields_[1], fields_[2], row_);
-        switch (fault) {
-        case RowFault::None:
+        if (fault == RowFault::None)
             return true;
-        case RowFault::Latitude:
-            report(b, r, std::string(tr(lang_, "緯度を読めません: ", "latitude cannot be read: ")) +
-                             quotedInput(toUtf8(fields_[0])));
-            break;
-        case RowFault::Longitude:
-            report(b, r, std::string(tr(lang_, "経度を読めません: ", "longitude cannot be read: ")) +
-                             quotedInput(toUtf8(fields_[1])));
-            break;
-        case RowFault::Elevation:
-            report(b, r, std::string(tr(lang_, "標高を読めません: ", "elevation cannot be read: ")) +
-                             quotedInput(toUtf8(fields_[2])));
-            break;
-        case RowFault::Area:
-            report(b, r,
-                   std::string(tr(lang_,
-                                  "--jis のコードがない位置です (北緯6°40′〜66°40′・東経110°〜200°の外、"
-                                  "または百分の一秒の整数でない)",
-                                  "no --jis code for this position (outside 6°40′–66°40′ N, 110°–200° E, "
-                                  "or not whole hundredths of a second)")));
-            break;
-        case RowFault::LatitudeSexagesimal:
-        case RowFault::LongitudeSexagesimal: {
-            const bool latitude = fault == RowFault::LatitudeSexagesimal;
-            report(b, r,
-                   std::string(latitude ? tr(lang_, "緯度 ", "latitude ") : tr(lang_, "経度 ", "longitude ")) +
-                       quotedInput(toUtf8(fields_[latitude ? 0 : 1])) +
-                       std::string(tr(lang_, " の分か秒が 60 以上です (度の小数なら --decimal)",
-                                      " has minutes or seconds of 60 or more (for decimal degrees give --decimal)")));
-            break;
-        }
-        case RowFault::LatitudeDecimal:
-        case RowFault::LongitudeDecimal: {
-            const bool latitude = fault == RowFault::LatitudeDecimal;
-            report(b, r,
-                   std::string(latitude ? tr(lang_, "緯度 ", "latitude ") : tr(lang_, "経度 ", "longitude ")) +
-                       quotedInput(toUtf8(fields_[latitude ? 0 : 1])) +
-                       std::string(tr(lang_, " は度の小数です: --decimal を付けてください",
-                                      " is in decimal degrees: give --decimal")));
-            break;
-        }
-        }
+        report(b, r, rowFaultText(fault, toUtf8(fields_[0]), toUtf8(fields_[1]), toUtf8(fields_[2]), lang_));
         return false;
     }
 

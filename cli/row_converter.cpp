@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <optional>
+#include <utility>
 
 namespace mesh::cli {
 
@@ -92,7 +93,8 @@ void failRow(RowView& out)
     out[0] = kBadData;
 }
 
-RowConverter::RowConverter(const ConvertSettings& settings) : settings_(settings)
+RowConverter::RowConverter(const ConvertSettings& settings, std::vector<grid::Level> levels)
+    : settings_(settings), levels_(std::move(levels))
 {
     // The Velmor window with its two boxes set as asked: they are independent there, and its
     // extension carries the datum mark.
@@ -102,6 +104,7 @@ RowConverter::RowConverter(const ConvertSettings& settings) : settings_(settings
     model_.extension = settings.extension;
     model_.datumMark = settings.tokyo ? std::u16string_view(u"N") : std::u16string_view();
     model_.decimalSeparator = kSeparator;
+    levelCodes_.resize(levels_.size());
 }
 
 RowFault RowConverter::calculateRow(std::u16string_view elevation, RowView& out, const Hundredths* position)
@@ -156,9 +159,25 @@ RowFault RowConverter::convert(std::u16string_view latitude, std::u16string_view
     return fault;
 }
 
+void RowConverter::chosenLevelCodes(std::int64_t row8, std::int64_t column8)
+{
+    const std::u16string_view ext = outcome_.extension;
+    std::string code;
+    for (std::size_t i = 0; i < levels_.size(); ++i) {
+        const grid::Level level = levels_[i];
+        const std::int64_t span = grid::eighthsPerCell(level);
+        code.clear();
+        grid::appendCode(code, {level, row8 / span, column8 / span});
+        levelCodes_[i].assign(code.begin(), code.end());
+        levelCodes_[i] += ext;
+    }
+}
+
 RowFault RowConverter::convert(std::u16string_view latitude, std::u16string_view longitude,
                                std::u16string_view elevation, RowView& out)
 {
+    for (std::u16string& c : levelCodes_)
+        c.clear();
     return settings_.decimal ? decimalRow(latitude, longitude, elevation, out)
                              : keyboardRow(latitude, longitude, elevation, out);
 }
@@ -196,6 +215,11 @@ RowFault RowConverter::keyboardRow(std::u16string_view latitude, std::u16string_
     if (!lat || !lon || !jis::inArea(q)) {
         failRow(out);
         return RowFault::Area;
+    }
+    if (!levels_.empty()) {
+        // 1/8 cells: 3.75″ = 375 hundredths of a second high, 5.625″ = 1125 / 2 wide.
+        chosenLevelCodes(lat->total / 375, (lon->total - 100 * 360000) * 2 / 1125);
+        return RowFault::None;
     }
     strictCodes(q, out);
     return RowFault::None;
@@ -239,6 +263,11 @@ RowFault RowConverter::decimalRow(std::u16string_view latitude, std::u16string_v
         if (!jis::inArea(q)) {
             failRow(out);
             return RowFault::Area;
+        }
+        if (!levels_.empty()) {
+            chosenLevelCodes(lat->floorTimes(grid::kRowsPerDegree),
+                             lon->floorTimes(grid::kColumnsPerDegree) - 100 * grid::kColumnsPerDegree);
+            return RowFault::None;
         }
         strictCodes(q, out);
         return RowFault::None;

@@ -3,11 +3,13 @@
 #pragma once
 
 #include "jis_mesh.h"
+#include "mesh_levels.h"
 #include "position_model.h"
 
 #include <array>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace mesh::cli {
 
@@ -51,7 +53,9 @@ enum class RowFault {
 
 class RowConverter {
 public:
-    explicit RowConverter(const ConvertSettings& settings);
+    // levels (with settings.jis only): the code columns, of these levels in this order, in
+    // levelCodes(); none: the six codes of the window in the view.
+    explicit RowConverter(const ConvertSettings& settings, std::vector<grid::Level> levels = {});
     RowConverter(const RowConverter&) = delete;
     RowConverter& operator=(const RowConverter&) = delete;
 
@@ -65,6 +69,9 @@ public:
     // The same without copying the texts.
     RowFault convert(std::u16string_view latitude, std::u16string_view longitude, std::u16string_view elevation,
                      RowView& out);
+    // With levels: the codes of those levels of the last conversion (each empty
+    // when it failed); they replace the six codes of the view.
+    const std::vector<std::u16string>& levelCodes() const { return levelCodes_; }
 
 private:
     RowFault keyboardRow(std::u16string_view latitude, std::u16string_view longitude, std::u16string_view elevation,
@@ -78,6 +85,7 @@ private:
     RowFault calculateRow(std::u16string_view elevation, RowView& out, const Hundredths* position);
     void strictCodes(jis::QuarterCell q, RowView& out);
     void windowCodes(const MeshDigits& digits, std::u16string_view standardCode, RowView& out);
+    void chosenLevelCodes(std::int64_t row8, std::int64_t column8);
 
     ConvertSettings settings_;
     CalculationSettings model_;
@@ -90,6 +98,8 @@ private:
     std::u16string standard_;              // the standard code of a decimal position
     std::u16string line_;                  // a coordinate line of decimal degrees
     std::array<std::u16string, 6> strict_; // strict codes
+    std::vector<grid::Level> levels_;
+    std::vector<std::u16string> levelCodes_;
 };
 
 // A failed row: the window's error text in the latitude, every other text empty.

@@ -1,0 +1,159 @@
+// Every level of the JIS X 0410 regional mesh on one exact grid of 1/8 cells: codes, bounds,
+// parents, children, neighbours, and the cells that cover a box or a polygon.
+//
+// Everything is strict JIS: a point on a cell edge belongs to the cell north or east of it, the
+// 2× code is the even third-level digits of its south-west corner followed by "5", and codes
+// exist only where both first-level parts have two digits (6°40′ N to below 66°40′ N, 110° E to
+// below 200° E). No function throws for bad input: faults come back as values.
+#pragma once
+
+#include "exact_decimal.h"
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace mesh::grid {
+
+enum class Level : std::uint8_t { First, Second, Fivefold, Twofold, Standard, Half, Quarter, Eighth };
+
+inline constexpr std::array<Level, 8> kLevels = {Level::First,    Level::Second, Level::Fivefold, Level::Twofold,
+                                                 Level::Standard, Level::Half,   Level::Quarter,  Level::Eighth};
+
+// "1" (80 km), "2" (10 km), "5x" (5 km), "2x" (2 km), "3" (1 km), "4" (500 m), "5" (250 m), "6" (125 m).
+std::string_view levelName(Level level);
+std::optional<Level> levelNamed(std::string_view name);
+// Digits of a code: 4, 6, 7, 9, 8, 9, 10, 11.
+int codeDigits(Level level);
+
+// The 1/8 cell (3.75″ × 5.625″) is the unit of the grid, counted from 0° N and from 100° E:
+//   row    = floor(latitude in degrees × 960)
+//   column = floor((longitude in degrees − 100) × 640)
+inline constexpr std::int64_t kRowsPerDegree = 960;
+inline constexpr std::int64_t kColumnsPerDegree = 640;
+inline constexpr std::int64_t kAreaBegin = 6400; // first-level part 10, in 1/8 cells
+inline constexpr std::int64_t kAreaEnd = 64000;  // first-level part 100
+// 1/8 cells along each side of a cell of the level: 640, 80, 40, 16, 8, 4, 2, 1.
+std::int64_t eighthsPerCell(Level level);
+// Whether every cell of `fine` lies in one cell of `coarse` (coarse strictly larger). The 5×
+// and 2× cells do not nest in each other.
+bool nests(Level coarse, Level fine);
+
+// A cell: its row and column counted in cells of its own level from 0° N and 100° E.
+struct Cell {
+    Level level = Level::First;
+    std::int64_t row = 0;
+    std::int64_t column = 0;
+    friend bool operator==(const Cell&, const Cell&) = default;
+};
+
+bool inArea(const Cell& cell);
+
+// The code of a cell (requires inArea). appendCode adds it to out.
+std::string codeOf(const Cell& cell);
+void appendCode(std::string& out, const Cell& cell);
+// The code as a number; for cells of one level its order is the code order.
+std::uint64_t codeNumber(const Cell& cell);
+
+enum class Fault {
+    None,
+    Malformed,  // a text that is not a number, or a code with a bad character or digit
+    OutsideArea,// a position or cell outside the coded area
+    Level,      // a level that does not fit the request (a parent finer than the cell, …)
+    TooMany,    // more cells than the limit
+};
+
+struct CellResult {
+    Fault fault = Fault::None;
+    Cell cell;
+};
+
+// The cell at the level of a position in decimal degrees, read exactly (readDecimal's form).
+CellResult cellOfDecimal(std::string_view latitude, std::string_view longitude, Level level);
+CellResult cellOfDecimal(const exact::Decimal& latitude, const exact::Decimal& longitude, Level level);
+// The same for doubles, exact on the double's value; NaN and infinities are Malformed.
+CellResult cellOfDegrees(double latitude, double longitude, Level level);
+
+// Reads a code of any level: 4, 6, 7, 8, 9 (ending in 5: 2×; in 1..4: 1/2), 10 or 11 digits.
+// On failure faultAt is the 0-based index of the first bad character (the length for a bad
+// length).
+struct CodeResult {
+    Fault fault = Fault::None;
+    std::size_t faultAt = 0;
+    Cell cell;
+};
+CodeResult readCode(std::string_view code);
+
+// Bounds in milliseconds of arc from 0° N and 0° E: exact for every corner of every level.
+struct Bounds {
+    std::int64_t south, west, north, east;
+};
+Bounds boundsOf(const Cell& cell);
+// The same as the doubles nearest the exact corners, in degrees.
+struct DegreeBounds {
+    double south, west, north, east;
+};
+DegreeBounds degreeBoundsOf(const Cell& cell);
+// The doubles nearest the exact centre, in degrees.
+struct Point {
+    double latitude, longitude;
+};
+Point centreOf(const Cell& cell);
+
+// The cell of the coarser level that holds it (Fault::Level unless nests(level, cell.level)
+// or level == cell.level).
+CellResult parentOf(const Cell& cell, Level level);
+// The cells of the finer level inside it, in code order; empty unless nests(cell.level, level).
+std::vector<Cell> childrenOf(const Cell& cell, Level level);
+// The up to eight cells of its level around it, across first-level edges too, in code order;
+// cells outside the coded area are left out.
+std::vector<Cell> neighboursOf(const Cell& cell);
+
+// Runs of cells: one row, columns column0 .. column1 − 1, consecutive in code order.
+class RunSink {
+public:
+    virtual ~RunSink() = default;
+    virtual void run(std::int64_t row, std::int64_t column0, std::int64_t column1) = 0;
+};
+
+// A set of cells of one level: for each row from firstRow, disjoint column ranges [begin, end)
+// in increasing order.
+struct Cover {
+    Level level = Level::First;
+    std::int64_t firstRow = 0;
+    std::vector<std::vector<std::pair<std::int64_t, std::int64_t>>> rows;
+    std::uint64_t count = 0; // the number of cells (also of a cover refused as Fault::TooMany,
+                             // whose rows are then empty)
+
+    // Hands every cell to sink in code order.
+    void forEach(RunSink& sink) const;
+    // Every cell in code order (for small covers).
+    std::vector<Cell> cells() const;
+};
+
+struct DecimalPoint {
+    exact::Decimal longitude, latitude; // GeoJSON order
+};
+using Ring = std::vector<DecimalPoint>;          // closed or not: the last edge is implied
+using Polygon = std::vector<Ring>;               // exterior ring, then holes
+struct CoverResult {
+    Fault fault = Fault::None;
+    Cover cover;
+};
+
+// The cells of the level whose area overlaps the box (south, west, north, east in degrees) by
+// more than zero: a cell that only touches the box along an edge or at a corner is not in it.
+// More than maxCells cells is Fault::TooMany (cover left empty); a north not above south, or an
+// east not beyond west, covers nothing.
+CoverResult coverBox(const exact::Decimal& south, const exact::Decimal& west, const exact::Decimal& north,
+                     const exact::Decimal& east, Level level, std::uint64_t maxCells);
+CoverResult coverBox(std::string_view south, std::string_view west, std::string_view north, std::string_view east,
+                     Level level, std::uint64_t maxCells);
+// The same for polygons with holes (the even–odd rule over all rings of all polygons, which is
+// the area of valid GeoJSON polygons and multipolygons).
+CoverResult coverPolygons(const std::vector<Polygon>& polygons, Level level, std::uint64_t maxCells);
+
+} // namespace mesh::grid
