@@ -46,6 +46,9 @@ private:
     bool negative_ = false;
 };
 
+Int floorDiv(const Int& a, const Int& b);
+Int ceilDiv(const Int& a, const Int& b);
+
 // The exact value digits × 10^exponent of a decimal text.
 struct Decimal {
     Int digits;

@@ -1,0 +1,713 @@
+// Every mesh level on the exact grid of 1/8 cells: codes, bounds, relatives and covers.
+#include "mesh_levels.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace mesh::grid {
+
+static_assert(std::numeric_limits<std::uint64_t>::digits == 64, "the double's significand times 960 needs 63 bits");
+
+namespace {
+
+using exact::Decimal;
+using exact::Int;
+
+constexpr std::int64_t kMasPerDegree = 3600000;
+constexpr std::int64_t kMasPerRow = 3750;    // 3.75″
+constexpr std::int64_t kMasPerColumn = 5625; // 5.625″
+constexpr std::int64_t kMasAtColumnZero = 100 * kMasPerDegree;
+
+std::int64_t floorDiv(std::int64_t a, std::int64_t b) // b > 0
+{
+    const std::int64_t q = a / b;
+    return (a % b != 0 && a < 0) ? q - 1 : q;
+}
+
+// The digit groups of a code below the first level, from the coarsest: each splits a cell into
+// f × f parts, numbered row by row from the south-west. Their product is the level's cells per
+// first-level side.
+struct Factors {
+    std::array<int, 5> f{};
+    int n = 0;
+};
+
+Factors factorsOf(Level level)
+{
+    switch (level) {
+    case Level::First: return {{}, 0};
+    case Level::Second: return {{8}, 1};
+    case Level::Fivefold: return {{8, 2}, 2};
+    case Level::Twofold: return {{8, 5}, 2};
+    case Level::Standard: return {{8, 10}, 2};
+    case Level::Half: return {{8, 10, 2}, 3};
+    case Level::Quarter: return {{8, 10, 2, 2}, 4};
+    case Level::Eighth: return {{8, 10, 2, 2, 2}, 5};
+    }
+    return {};
+}
+
+// Up to 11 code digits of an in-area cell, written into buf; returns how many.
+int codeDigitsOf(const Cell& cell, char* buf)
+{
+    const std::int64_t span = eighthsPerCell(cell.level);
+    const std::int64_t r8 = cell.row * span;
+    const std::int64_t c8 = cell.column * span;
+    int n = 0;
+    const auto put = [&](std::int64_t d) { buf[n++] = static_cast<char>('0' + d); };
+    put(r8 / 6400);
+    put(r8 / 640 % 10);
+    put(c8 / 6400);
+    put(c8 / 640 % 10);
+    if (cell.level == Level::First)
+        return n;
+    const std::int64_t r = r8 % 640;
+    const std::int64_t c = c8 % 640;
+    put(r / 80);
+    put(c / 80);
+    switch (cell.level) {
+    case Level::Second: return n;
+    case Level::Fivefold: put(r % 80 / 40 * 2 + c % 80 / 40 + 1); return n;
+    case Level::Twofold:
+        put(r % 80 / 16 * 2);
+        put(c % 80 / 16 * 2);
+        put(5);
+        return n;
+    default: break;
+    }
+    put(r % 80 / 8);
+    put(c % 80 / 8);
+    for (std::int64_t size = 4; size >= span && size >= 1; size /= 2)
+        put(r % (2 * size) / size * 2 + c % (2 * size) / size + 1);
+    return n;
+}
+
+bool areaRow8(std::int64_t r8) { return r8 >= kAreaBegin && r8 < kAreaEnd; }
+
+CellResult cellOfEighths(const Int& row8, const Int& column8, Level level)
+{
+    const auto r = row8.toInt64();
+    const auto c = column8.toInt64();
+    if (!r || !c || !areaRow8(*r) || !areaRow8(*c))
+        return {Fault::OutsideArea, {}};
+    const std::int64_t span = eighthsPerCell(level);
+    return {Fault::None, {level, *r / span, *c / span}};
+}
+
+// floor(v × factor) for a plain decimal text without an exponent, in machine integers: the digits
+// after the point are multiplied from the last one, and what carries out of the first place is
+// the whole part of fraction × factor. nullopt when the text needs the general reader.
+struct Quick {
+    bool ok = false;
+    bool negative = false;
+    std::int64_t row8 = 0; // floor(value × factor)
+};
+
+Quick quickFloorTimes(std::string_view s, std::int64_t factor)
+{
+    Quick q;
+    std::size_t i = 0;
+    if (i < s.size() && (s[i] == '-' || s[i] == '+'))
+        q.negative = s[i++] == '-';
+    std::int64_t whole = 0;
+    std::size_t wholeDigits = 0;
+    for (; i < s.size() && s[i] >= '0' && s[i] <= '9'; ++i, ++wholeDigits) {
+        whole = whole * 10 + (s[i] - '0');
+        if (whole >= 100000)
+            return q; // the general reader decides
+    }
+    std::size_t fractionBegin = i;
+    std::size_t fractionEnd = i;
+    if (i < s.size() && s[i] == '.') {
+        fractionBegin = ++i;
+        while (i < s.size() && s[i] >= '0' && s[i] <= '9')
+            ++i;
+        fractionEnd = i;
+    }
+    if (i != s.size() || wholeDigits + (fractionEnd - fractionBegin) == 0)
+        return q;
+    std::int64_t carry = 0;
+    for (std::size_t k = fractionEnd; k-- > fractionBegin;)
+        carry = ((s[k] - '0') * factor + carry) / 10;
+    q.ok = true;
+    q.row8 = whole * factor + carry;
+    return q;
+}
+
+// floor(x × 960) or floor(x × 640) of a double in [0, 256), exactly: x = m × 2^(e − 53) with
+// m < 2^53, so m × 960 < 2^63 and a shift gives the floor.
+std::optional<std::int64_t> floorTimesDouble(double x, std::int64_t factor)
+{
+    if (!(x >= 0.0 && x < 256.0))
+        return std::nullopt;
+    int e = 0;
+    const double f = std::frexp(x, &e);
+    const auto m = static_cast<std::uint64_t>(std::ldexp(f, 53));
+    const int shift = 53 - e;
+    if (shift >= 64)
+        return 0;
+    return static_cast<std::int64_t>((m * static_cast<std::uint64_t>(factor)) >> shift);
+}
+
+std::int64_t clampTo(const Int& v, std::int64_t lo, std::int64_t hi)
+{
+    if (v < Int(lo))
+        return lo;
+    if (Int(hi) < v)
+        return hi;
+    return *v.toInt64();
+}
+
+using Span = std::pair<std::int64_t, std::int64_t>;
+
+// Sorts and merges column ranges of one row.
+void mergeSpans(std::vector<Span>& spans)
+{
+    std::sort(spans.begin(), spans.end());
+    std::size_t out = 0;
+    for (const Span& s : spans) {
+        if (s.first >= s.second)
+            continue;
+        if (out > 0 && s.first <= spans[out - 1].second)
+            spans[out - 1].second = std::max(spans[out - 1].second, s.second);
+        else
+            spans[out++] = s;
+    }
+    spans.resize(out);
+}
+
+std::uint64_t countCells(const Cover& c)
+{
+    std::uint64_t n = 0;
+    for (const auto& row : c.rows)
+        for (const Span& s : row)
+            n += static_cast<std::uint64_t>(s.second - s.first);
+    return n;
+}
+
+} // namespace
+
+std::string_view levelName(Level level)
+{
+    switch (level) {
+    case Level::First: return "1";
+    case Level::Second: return "2";
+    case Level::Fivefold: return "5x";
+    case Level::Twofold: return "2x";
+    case Level::Standard: return "3";
+    case Level::Half: return "4";
+    case Level::Quarter: return "5";
+    case Level::Eighth: return "6";
+    }
+    return {};
+}
+
+std::optional<Level> levelNamed(std::string_view name)
+{
+    for (const Level l : kLevels)
+        if (levelName(l) == name)
+            return l;
+    return std::nullopt;
+}
+
+int codeDigits(Level level)
+{
+    switch (level) {
+    case Level::First: return 4;
+    case Level::Second: return 6;
+    case Level::Fivefold: return 7;
+    case Level::Twofold: return 9;
+    case Level::Standard: return 8;
+    case Level::Half: return 9;
+    case Level::Quarter: return 10;
+    case Level::Eighth: return 11;
+    }
+    return 0;
+}
+
+std::int64_t eighthsPerCell(Level level)
+{
+    switch (level) {
+    case Level::First: return 640;
+    case Level::Second: return 80;
+    case Level::Fivefold: return 40;
+    case Level::Twofold: return 16;
+    case Level::Standard: return 8;
+    case Level::Half: return 4;
+    case Level::Quarter: return 2;
+    case Level::Eighth: return 1;
+    }
+    return 1;
+}
+
+bool nests(Level coarse, Level fine)
+{
+    const std::int64_t c = eighthsPerCell(coarse);
+    const std::int64_t f = eighthsPerCell(fine);
+    return c > f && c % f == 0;
+}
+
+bool inArea(const Cell& cell)
+{
+    const std::int64_t span = eighthsPerCell(cell.level);
+    const std::int64_t lo = kAreaBegin / span;
+    const std::int64_t hi = kAreaEnd / span;
+    return cell.row >= lo && cell.row < hi && cell.column >= lo && cell.column < hi;
+}
+
+void appendCode(std::string& out, const Cell& cell)
+{
+    char buf[12];
+    out.append(buf, static_cast<std::size_t>(codeDigitsOf(cell, buf)));
+}
+
+std::string codeOf(const Cell& cell)
+{
+    std::string s;
+    appendCode(s, cell);
+    return s;
+}
+
+std::uint64_t codeNumber(const Cell& cell)
+{
+    char buf[12];
+    const int n = codeDigitsOf(cell, buf);
+    std::uint64_t v = 0;
+    for (int i = 0; i < n; ++i)
+        v = v * 10 + static_cast<std::uint64_t>(buf[i] - '0');
+    return v;
+}
+
+CellResult cellOfDecimal(const Decimal& latitude, const Decimal& longitude, Level level)
+{
+    return cellOfEighths(latitude.floorTimes(kRowsPerDegree),
+                         longitude.floorTimes(kColumnsPerDegree) - Int(100 * kColumnsPerDegree), level);
+}
+
+CellResult cellOfDecimal(std::string_view latitude, std::string_view longitude, Level level)
+{
+    const Quick lat = quickFloorTimes(latitude, kRowsPerDegree);
+    const Quick lon = quickFloorTimes(longitude, kColumnsPerDegree);
+    if (lat.ok && lon.ok) {
+        // A negative value is below every coded latitude and longitude, "-0" included.
+        if (lat.negative || lon.negative)
+            return {Fault::OutsideArea, {}};
+        return cellOfEighths(Int(lat.row8), Int(lon.row8 - 100 * kColumnsPerDegree), level);
+    }
+    const auto a = exact::readDecimal(latitude);
+    const auto b = exact::readDecimal(longitude);
+    if (!a || !b)
+        return {Fault::Malformed, {}};
+    return cellOfDecimal(*a, *b, level);
+}
+
+CellResult cellOfDegrees(double latitude, double longitude, Level level)
+{
+    if (std::isnan(latitude) || std::isnan(longitude) || std::isinf(latitude) || std::isinf(longitude))
+        return {Fault::Malformed, {}};
+    const auto r = floorTimesDouble(latitude, kRowsPerDegree);
+    const auto c = floorTimesDouble(longitude, kColumnsPerDegree);
+    if (!r || !c)
+        return {Fault::OutsideArea, {}};
+    return cellOfEighths(Int(*r), Int(*c - 100 * kColumnsPerDegree), level);
+}
+
+CodeResult readCode(std::string_view code)
+{
+    CodeResult res;
+    const auto fail = [&res](Fault f, std::size_t at) {
+        res.fault = f;
+        res.faultAt = at;
+        return res;
+    };
+    for (std::size_t i = 0; i < code.size(); ++i)
+        if (code[i] < '0' || code[i] > '9')
+            return fail(Fault::Malformed, i);
+    const std::size_t n = code.size();
+    Level level;
+    switch (n) {
+    case 4: level = Level::First; break;
+    case 6: level = Level::Second; break;
+    case 7: level = Level::Fivefold; break;
+    case 8: level = Level::Standard; break;
+    case 9: level = code[8] == '5' ? Level::Twofold : Level::Half; break;
+    case 10: level = Level::Quarter; break;
+    case 11: level = Level::Eighth; break;
+    default: return fail(Fault::Malformed, n);
+    }
+    const auto d = [&code](std::size_t i) { return std::int64_t{code[i] - '0'}; };
+    if (d(0) == 0)
+        return fail(Fault::Malformed, 0);
+    if (d(2) == 0)
+        return fail(Fault::Malformed, 2);
+    std::int64_t r8 = (d(0) * 10 + d(1)) * 640;
+    std::int64_t c8 = (d(2) * 10 + d(3)) * 640;
+    if (n >= 6) {
+        for (std::size_t k = 4; k < 6; ++k)
+            if (d(k) > 7)
+                return fail(Fault::Malformed, k);
+        r8 += d(4) * 80;
+        c8 += d(5) * 80;
+    }
+    const auto quadrant = [&](std::size_t k, std::int64_t size) {
+        if (d(k) < 1 || d(k) > 4)
+            return false;
+        r8 += (d(k) - 1) / 2 * size;
+        c8 += (d(k) - 1) % 2 * size;
+        return true;
+    };
+    if (level == Level::Fivefold) {
+        if (!quadrant(6, 40))
+            return fail(Fault::Malformed, 6);
+    } else if (level == Level::Twofold) {
+        for (std::size_t k = 6; k < 8; ++k)
+            if (d(k) % 2 != 0)
+                return fail(Fault::Malformed, k);
+        r8 += d(6) * 8;
+        c8 += d(7) * 8;
+    } else if (n >= 8) {
+        r8 += d(6) * 8;
+        c8 += d(7) * 8;
+        for (std::size_t k = 8; k < n; ++k)
+            if (!quadrant(k, std::int64_t{4} >> (k - 8)))
+                return fail(Fault::Malformed, k);
+    }
+    const std::int64_t span = eighthsPerCell(level);
+    res.cell = {level, r8 / span, c8 / span};
+    return res;
+}
+
+Bounds boundsOf(const Cell& cell)
+{
+    const std::int64_t span = eighthsPerCell(cell.level);
+    const std::int64_t r8 = cell.row * span;
+    const std::int64_t c8 = cell.column * span;
+    return {r8 * kMasPerRow, kMasAtColumnZero + c8 * kMasPerColumn, (r8 + span) * kMasPerRow,
+            kMasAtColumnZero + (c8 + span) * kMasPerColumn};
+}
+
+// Both operands are whole numbers below 2^53, so one division rounds the exact quotient once.
+DegreeBounds degreeBoundsOf(const Cell& cell)
+{
+    const Bounds b = boundsOf(cell);
+    const auto deg = [](std::int64_t mas) { return static_cast<double>(mas) / static_cast<double>(kMasPerDegree); };
+    return {deg(b.south), deg(b.west), deg(b.north), deg(b.east)};
+}
+
+Point centreOf(const Cell& cell)
+{
+    const Bounds b = boundsOf(cell);
+    const auto half = static_cast<double>(2 * kMasPerDegree);
+    return {static_cast<double>(b.south + b.north) / half, static_cast<double>(b.west + b.east) / half};
+}
+
+CellResult parentOf(const Cell& cell, Level level)
+{
+    if (level == cell.level)
+        return {Fault::None, cell};
+    if (!nests(level, cell.level))
+        return {Fault::Level, {}};
+    const std::int64_t ratio = eighthsPerCell(level) / eighthsPerCell(cell.level);
+    return {Fault::None, {level, floorDiv(cell.row, ratio), floorDiv(cell.column, ratio)}};
+}
+
+std::vector<Cell> childrenOf(const Cell& cell, Level level)
+{
+    std::vector<Cell> out;
+    if (!nests(cell.level, level))
+        return out;
+    const std::int64_t ratio = eighthsPerCell(cell.level) / eighthsPerCell(level);
+    Cover c;
+    c.level = level;
+    c.firstRow = cell.row * ratio;
+    c.rows.assign(static_cast<std::size_t>(ratio), {{cell.column * ratio, (cell.column + 1) * ratio}});
+    c.count = static_cast<std::uint64_t>(ratio * ratio);
+    return c.cells();
+}
+
+std::vector<Cell> neighboursOf(const Cell& cell)
+{
+    std::vector<Cell> out;
+    for (int dr = -1; dr <= 1; ++dr)
+        for (int dc = -1; dc <= 1; ++dc) {
+            const Cell n{cell.level, cell.row + dr, cell.column + dc};
+            if ((dr != 0 || dc != 0) && inArea(n))
+                out.push_back(n);
+        }
+    std::sort(out.begin(), out.end(), [](const Cell& a, const Cell& b) { return codeNumber(a) < codeNumber(b); });
+    return out;
+}
+
+namespace {
+
+// Walks the digit groups of the code from the coarsest, so that cells come out in code order.
+class CodeOrderWalk {
+public:
+    CodeOrderWalk(const Cover& cover, RunSink& sink) : cover_(cover), sink_(sink), factors_(factorsOf(cover.level))
+    {
+        rowEnd_ = cover.firstRow + static_cast<std::int64_t>(cover.rows.size());
+        bool any = false;
+        for (const auto& row : cover.rows)
+            for (const Span& s : row) {
+                columnBegin_ = any ? std::min(columnBegin_, s.first) : s.first;
+                columnEnd_ = any ? std::max(columnEnd_, s.second) : s.second;
+                any = true;
+            }
+        empty_ = !any;
+    }
+
+    void run()
+    {
+        if (empty_)
+            return;
+        const std::int64_t side = 640 / eighthsPerCell(cover_.level); // cells per first-level side
+        if (factors_.n == 0) {
+            runs(cover_.firstRow, rowEnd_, columnBegin_, columnEnd_);
+            return;
+        }
+        for (std::int64_t r = floorDiv(cover_.firstRow, side) * side; r < rowEnd_; r += side)
+            for (std::int64_t c = floorDiv(columnBegin_, side) * side; c < columnEnd_; c += side)
+                block(0, r, c, side);
+    }
+
+private:
+    void block(int depth, std::int64_t row0, std::int64_t column0, std::int64_t size)
+    {
+        if (row0 >= rowEnd_ || row0 + size <= cover_.firstRow || column0 >= columnEnd_ ||
+            column0 + size <= columnBegin_)
+            return;
+        if (depth == factors_.n - 1) {
+            runs(row0, row0 + size, column0, column0 + size);
+            return;
+        }
+        const std::int64_t f = factors_.f[static_cast<std::size_t>(depth)];
+        const std::int64_t child = size / f;
+        for (std::int64_t i = 0; i < f; ++i)
+            for (std::int64_t j = 0; j < f; ++j)
+                block(depth + 1, row0 + i * child, column0 + j * child, child);
+    }
+
+    // The cells of the rows [r0, r1) and columns [c0, c1) row by row: consecutive in code order.
+    void runs(std::int64_t r0, std::int64_t r1, std::int64_t c0, std::int64_t c1)
+    {
+        for (std::int64_t r = std::max(r0, cover_.firstRow); r < std::min(r1, rowEnd_); ++r) {
+            for (const Span& s : cover_.rows[static_cast<std::size_t>(r - cover_.firstRow)]) {
+                const std::int64_t a = std::max(s.first, c0);
+                const std::int64_t b = std::min(s.second, c1);
+                if (a < b)
+                    sink_.run(r, a, b);
+            }
+        }
+    }
+
+    const Cover& cover_;
+    RunSink& sink_;
+    Factors factors_;
+    std::int64_t rowEnd_ = 0;
+    std::int64_t columnBegin_ = 0;
+    std::int64_t columnEnd_ = 0;
+    bool empty_ = true;
+};
+
+} // namespace
+
+void Cover::forEach(RunSink& sink) const { CodeOrderWalk(*this, sink).run(); }
+
+std::vector<Cell> Cover::cells() const
+{
+    struct Collect : RunSink {
+        Level level;
+        std::vector<Cell>* out;
+        void run(std::int64_t row, std::int64_t column0, std::int64_t column1) override
+        {
+            for (std::int64_t c = column0; c < column1; ++c)
+                out->push_back({level, row, c});
+        }
+    };
+    std::vector<Cell> out;
+    out.reserve(static_cast<std::size_t>(count));
+    Collect collect;
+    collect.level = level;
+    collect.out = &out;
+    forEach(collect);
+    return out;
+}
+
+CoverResult coverBox(const Decimal& south, const Decimal& west, const Decimal& north, const Decimal& east, Level level,
+                     std::uint64_t maxCells)
+{
+    CoverResult res;
+    res.cover.level = level;
+    const std::int64_t span = eighthsPerCell(level);
+    const std::int64_t lo = kAreaBegin / span;
+    const std::int64_t hi = kAreaEnd / span;
+    // A cell overlaps the open box when its first row or column lies below the box's far side
+    // and its last one beyond the near side.
+    const auto first = [&](const Decimal& v, std::int64_t factor, std::int64_t offset) {
+        return clampTo(exact::floorDiv(v.floorTimes(factor) - Int(offset), Int(span)), lo, hi);
+    };
+    const auto end = [&](const Decimal& v, std::int64_t factor, std::int64_t offset) {
+        Decimal negated = v;
+        negated.digits = -v.digits;
+        const Int ceilTimes = -negated.floorTimes(factor);
+        return clampTo(exact::ceilDiv(ceilTimes - Int(offset), Int(span)), lo, hi);
+    };
+    const std::int64_t r0 = first(south, kRowsPerDegree, 0);
+    const std::int64_t r1 = end(north, kRowsPerDegree, 0);
+    const std::int64_t c0 = first(west, kColumnsPerDegree, 100 * kColumnsPerDegree);
+    const std::int64_t c1 = end(east, kColumnsPerDegree, 100 * kColumnsPerDegree);
+    if (r0 >= r1 || c0 >= c1)
+        return res;
+    const auto count = static_cast<std::uint64_t>(r1 - r0) * static_cast<std::uint64_t>(c1 - c0);
+    if (count > maxCells) {
+        res.fault = Fault::TooMany;
+        res.cover.count = count;
+        return res;
+    }
+    res.cover.firstRow = r0;
+    res.cover.rows.assign(static_cast<std::size_t>(r1 - r0), {{c0, c1}});
+    res.cover.count = count;
+    return res;
+}
+
+CoverResult coverBox(std::string_view south, std::string_view west, std::string_view north, std::string_view east,
+                     Level level, std::uint64_t maxCells)
+{
+    const auto s = exact::readDecimal(south);
+    const auto w = exact::readDecimal(west);
+    const auto n = exact::readDecimal(north);
+    const auto e = exact::readDecimal(east);
+    if (!s || !w || !n || !e)
+        return {Fault::Malformed, {}};
+    return coverBox(*s, *w, *n, *e, level, maxCells);
+}
+
+CoverResult coverPolygons(const std::vector<Polygon>& polygons, Level level, std::uint64_t maxCells)
+{
+    // Work on whole numbers: every coordinate times 10^places, latitudes times 2 × 960 and
+    // longitudes times 2 × 640 (less 100°), so that each grid line and each line through cell
+    // centres is a whole number too. A cell of the level is then `unit` wide and high.
+    std::int64_t places = 0;
+    for (const Polygon& p : polygons)
+        for (const Ring& ring : p)
+            for (const DecimalPoint& pt : ring)
+                places = std::max({places, pt.latitude.places(), pt.longitude.places()});
+    const Int scale = Int::powerOfTen(places);
+    const std::int64_t span = eighthsPerCell(level);
+    const Int unit = Int(2 * span) * scale;
+    const Int halfUnit = Int(span) * scale;
+
+    struct Edge {
+        Int x1, y1, x2, y2;
+    };
+    std::vector<Edge> edges;
+    for (const Polygon& p : polygons)
+        for (const Ring& ring : p)
+            for (std::size_t i = 0; i < ring.size(); ++i) {
+                const DecimalPoint& a = ring[i];
+                const DecimalPoint& b = ring[(i + 1) % ring.size()];
+                const auto x = [&](const DecimalPoint& pt) {
+                    return (pt.longitude.scaled(places) - Int(100) * scale) * Int(2 * kColumnsPerDegree);
+                };
+                const auto y = [&](const DecimalPoint& pt) { return pt.latitude.scaled(places) * Int(2 * kRowsPerDegree); };
+                Edge e{x(a), y(a), x(b), y(b)};
+                if (!(e.x1 == e.x2 && e.y1 == e.y2))
+                    edges.push_back(std::move(e));
+            }
+
+    CoverResult res;
+    Cover& cover = res.cover;
+    cover.level = level;
+    const std::int64_t lo = kAreaBegin / span;
+    const std::int64_t hi = kAreaEnd / span;
+    cover.firstRow = lo;
+    std::vector<std::vector<Span>> marks(static_cast<std::size_t>(hi - lo));
+    std::vector<std::vector<std::int64_t>> crossings(static_cast<std::size_t>(hi - lo));
+    const auto mark = [&](std::int64_t row, const Int& first, const Int& end) {
+        const std::int64_t a = clampTo(first, lo, hi);
+        const std::int64_t b = clampTo(end, lo, hi);
+        if (a < b)
+            marks[static_cast<std::size_t>(row - lo)].push_back({a, b});
+    };
+
+    for (const Edge& e : edges) {
+        const Int& ylo = e.y1 < e.y2 ? e.y1 : e.y2;
+        const Int& yhi = e.y1 < e.y2 ? e.y2 : e.y1;
+        const Int& xlo = e.x1 < e.x2 ? e.x1 : e.x2;
+        const Int& xhi = e.x1 < e.x2 ? e.x2 : e.x1;
+        if (e.y1 == e.y2) {
+            // Along a grid line it passes through no cell; inside a row, through every cell of its
+            // open x range.
+            const Int row = exact::floorDiv(e.y1, unit);
+            if (!(row * unit == e.y1) && Int(lo) <= row && row < Int(hi))
+                mark(*row.toInt64(), exact::floorDiv(xlo, unit), exact::ceilDiv(xhi, unit));
+            continue;
+        }
+        const Int dy = e.y2 - e.y1;
+        const Int dx = e.x2 - e.x1;
+        // floor and ceil of x / unit where the edge meets the height y.
+        const auto numerator = [&](const Int& y) { return e.x1 * dy + dx * (y - e.y1); };
+        const Int denominator = unit * dy;
+
+        // The cells the edge passes through, row by row over its open y range.
+        const std::int64_t r0 = clampTo(exact::floorDiv(ylo, unit), lo, hi);
+        const std::int64_t r1 = clampTo(exact::ceilDiv(yhi, unit), lo, hi);
+        for (std::int64_t r = r0; r < r1; ++r) {
+            const Int a = std::max(Int(r) * unit, ylo, [](const Int& p, const Int& q) { return p < q; });
+            const Int b = std::min(Int(r + 1) * unit, yhi, [](const Int& p, const Int& q) { return p < q; });
+            if (e.x1 == e.x2) {
+                const Int column = exact::floorDiv(e.x1, unit);
+                if (!(column * unit == e.x1))
+                    mark(r, column, column + Int(1));
+                continue;
+            }
+            const Int na = numerator(a);
+            const Int nb = numerator(b);
+            const Int fa = exact::floorDiv(na, denominator);
+            const Int fb = exact::floorDiv(nb, denominator);
+            const Int ca = exact::ceilDiv(na, denominator);
+            const Int cb = exact::ceilDiv(nb, denominator);
+            mark(r, fa < fb ? fa : fb, ca < cb ? cb : ca);
+        }
+
+        // Where it crosses the line through the centres of each row (lower end in, upper end
+        // out): the first column whose centre lies east of the crossing.
+        const std::int64_t m0 = clampTo(exact::ceilDiv(ylo - halfUnit, unit), lo, hi);
+        const std::int64_t m1 = clampTo(exact::ceilDiv(yhi - halfUnit, unit), lo, hi);
+        for (std::int64_t r = m0; r < m1; ++r) {
+            const Int m = Int(r) * unit + halfUnit;
+            // floor((x − unit/2) / unit) + 1
+            const Int t = exact::floorDiv(numerator(m) - halfUnit * dy, denominator) + Int(1);
+            crossings[static_cast<std::size_t>(r - lo)].push_back(clampTo(t, lo - 1, hi + 1));
+        }
+    }
+
+    // A cell overlaps the area when the boundary passes through its inside, or else when its
+    // centre is inside (then the whole cell is).
+    for (std::size_t i = 0; i < marks.size(); ++i) {
+        std::vector<std::int64_t>& t = crossings[i];
+        std::sort(t.begin(), t.end());
+        for (std::size_t k = 0; k + 1 < t.size(); k += 2)
+            marks[i].push_back({std::max(t[k], lo), std::min(t[k + 1], hi)});
+        mergeSpans(marks[i]);
+    }
+    // Keep only the rows from the first to the last with cells.
+    std::size_t first = 0;
+    std::size_t last = marks.size();
+    while (first < last && marks[first].empty())
+        ++first;
+    while (last > first && marks[last - 1].empty())
+        --last;
+    cover.firstRow = lo + static_cast<std::int64_t>(first);
+    cover.rows.assign(std::make_move_iterator(marks.begin() + static_cast<std::ptrdiff_t>(first)),
+                      std::make_move_iterator(marks.begin() + static_cast<std::ptrdiff_t>(last)));
+    cover.count = countCells(cover);
+    if (cover.count > maxCells) {
+        res.fault = Fault::TooMany;
+        cover.rows.clear();
+    }
+    return res;
+}
+
+} // namespace mesh::grid
