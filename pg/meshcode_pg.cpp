@@ -147,7 +147,9 @@ Datum nextCode(FunctionCallInfo fcinfo, FuncCallContext* calls)
 {
     if (calls->call_cntr < calls->max_calls) {
         const auto* numbers = static_cast<const std::uint64_t*>(calls->user_fctx);
-        SRF_RETURN_NEXT(calls, codeDatum(mesh::sql::codeText(numbers[calls->call_cntr])));
+        // SRF_RETURN_NEXT counts the call before it evaluates its result: take the code first.
+        const Datum code = codeDatum(mesh::sql::codeText(numbers[calls->call_cntr]));
+        SRF_RETURN_NEXT(calls, code);
     }
     SRF_RETURN_DONE(calls);
 }
