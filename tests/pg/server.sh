@@ -99,3 +99,19 @@ pg_fail() {
   echo "FAIL: $*" >&2
   exit 1
 }
+
+# "SQLSTATE: message" of the error a statement raises; empty when it raises none.
+pg_error() {
+  local out
+  out=$("$PG_BINDIR/psql" -X -q -h "$pg_socket" -U postgres -d postgres -At -v VERBOSITY=verbose -c "$1" 2>&1 \
+    >/dev/null) || true
+  printf '%s\n' "$out" | sed -n 's/^ERROR:  //p' | head -n 1
+}
+
+# A backend that died (a crash ends every session of the server) fails the test.
+pg_check_log() {
+  if grep -E 'terminated by signal|PANIC|was terminated' "$pg_work/server.log" >&2; then
+    pg_fail "a server process died"
+  fi
+  [ "$(pg_sql -c 'SELECT 1')" = 1 ] || pg_fail "the server does not answer"
+}
