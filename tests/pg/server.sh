@@ -49,18 +49,15 @@ else
   pg_as_server() { "$@"; }
 fi
 
-# Entries of a packaged directory that the staging tree does not have yet appear there as links.
+# The files of a packaged directory that the staging tree does not have appear there as links
+# (directories are made, files already staged are kept).
 pg_mirror() {
-  local from=$1 to=$2 entry
-  mkdir -p "$to"
-  for entry in "$from"/*; do
-    [ -e "$to/${entry##*/}" ] || [ -L "$to/${entry##*/}" ] || ln -s "$entry" "$to/"
-  done
+  mkdir -p "$2"
+  cp -R --symbolic-link --no-clobber "$1/." "$2/"
 }
 
 pg_start() {
   DESTDIR=$pg_root "$CMAKE_COMMAND" --install "$MESH_BUILD_DIR" --component postgresql >/dev/null
-  pg_mirror "$PG_SHAREDIR/extension" "$pg_root$PG_SHAREDIR/extension"
   pg_mirror "$PG_SHAREDIR" "$pg_root$PG_SHAREDIR"
   pg_mirror "$PG_PKGLIBDIR" "$pg_root$PG_PKGLIBDIR"
   mkdir -p "$pg_root$PG_BINDIR"
