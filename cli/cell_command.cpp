@@ -2,10 +2,13 @@
 #include "cell_command.h"
 
 #include "csv.h"
+#include "geometry_output.h"
+#include "gis_commands.h"
 #include "io.h"
 #include "text.h"
 
 #include <array>
+#include <optional>
 
 namespace mesh::cli {
 
@@ -50,24 +53,65 @@ struct CellFigures {
     std::array<std::string, 6> decimal; // the same in decimal degrees
 };
 
+// Corners and centre of a cell given by its bounds in milliseconds of arc. Only the centre of a
+// 1/8 cell falls between two milliseconds (5.625″ / 2 = 2.8125″), so the angles are kept doubled.
+CellFigures figures(std::int64_t south, std::int64_t west, std::int64_t north, std::int64_t east)
+{
+    const std::int64_t lat[3] = {2 * south, 2 * north, south + north};
+    const std::int64_t lon[3] = {2 * west, 2 * east, west + east};
+    const auto dms = [](std::int64_t twice, int degreeDigits) {
+        // An odd doubled value ends in half a millisecond: its millisecond text has three
+        // decimals (the west edge of a 1/8 cell is a multiple of 5.625″, so the centre's last
+        // millisecond digit is 2 or 7), and the 5 follows them.
+        std::string t = jis::dmsText(twice / 2, degreeDigits);
+        if (twice % 2 != 0)
+            t.insert(t.size() - 1, "5");
+        return t;
+    };
+    const auto decimal = [](std::int64_t twice) {
+        if (twice % 2 == 0)
+            return jis::decimalText(twice / 2);
+        // degrees × 10^9 = twice × 10^9 / 7200000 = twice × 1250 / 9, rounded half up.
+        const std::int64_t nano = (twice * 2500 + 9) / 18;
+        const std::string d = number(nano % 1000000000);
+        return number(nano / 1000000000) + "." + std::string(9 - d.size(), '0') + d;
+    };
+    CellFigures f;
+    for (int k = 0; k < 3; ++k) {
+        f.dms[2 * k] = dms(lat[k], 2);
+        f.dms[2 * k + 1] = dms(lon[k], 3);
+        f.decimal[2 * k] = decimal(lat[k]);
+        f.decimal[2 * k + 1] = decimal(lon[k]);
+    }
+    return f;
+}
+
 CellFigures figures(const jis::CodeCell& c)
 {
     const std::int64_t rows = jis::levelRows(c.level);
     const std::int64_t columns = jis::levelColumns(c.level);
-    const std::int64_t south = jis::latitudeMas(c.southWest.row);
-    const std::int64_t west = jis::longitudeMas(c.southWest.column);
-    const std::int64_t north = jis::latitudeMas(c.southWest.row + rows);
-    const std::int64_t east = jis::longitudeMas(c.southWest.column + columns);
-    const std::int64_t lat[3] = {south, north, (south + north) / 2};
-    const std::int64_t lon[3] = {west, east, (west + east) / 2};
-    CellFigures f;
-    for (int k = 0; k < 3; ++k) {
-        f.dms[2 * k] = jis::dmsText(lat[k], 2);
-        f.dms[2 * k + 1] = jis::dmsText(lon[k], 3);
-        f.decimal[2 * k] = jis::decimalText(lat[k]);
-        f.decimal[2 * k + 1] = jis::decimalText(lon[k]);
-    }
-    return f;
+    return figures(jis::latitudeMas(c.southWest.row), jis::longitudeMas(c.southWest.column),
+                   jis::latitudeMas(c.southWest.row + rows), jis::longitudeMas(c.southWest.column + columns));
+}
+
+// A code of 11 digits: the 1/8 mesh, which the windows do not show.
+std::optional<grid::Cell> eighthCell(std::string_view code)
+{
+    if (code.size() != 11)
+        return std::nullopt;
+    const grid::CodeResult r = grid::readCode(code);
+    if (r.fault != grid::Fault::None)
+        return std::nullopt;
+    return r.cell;
+}
+
+constexpr std::string_view kEighthName = "1/8地域メッシュ";
+constexpr std::string_view kEighthEnglish = "eighth mesh, 3.75\" x 5.625\"";
+
+CellFigures eighthFigures(const grid::Cell& cell)
+{
+    const grid::Bounds b = grid::boundsOf(cell);
+    return figures(b.south, b.west, b.north, b.east);
 }
 
 std::string extensionText(const jis::CodeCell& c, Language lang)
@@ -83,12 +127,13 @@ std::string extensionText(const jis::CodeCell& c, Language lang)
     return s;
 }
 
-void writeText(std::string& out, const jis::CodeCell& c, std::string_view code, Language lang)
+void writeText(std::string& out, const jis::CodeCell& c, std::string_view code, Language lang,
+               const grid::Cell* eighth = nullptr)
 {
-    const CellFigures f = figures(c);
-    out.append(code).append("  ").append(jis::levelName(c.level));
+    const CellFigures f = eighth ? eighthFigures(*eighth) : figures(c);
+    out.append(code).append("  ").append(eighth ? kEighthName : jis::levelName(c.level));
     if (lang == Language::English)
-        out.append(" (").append(englishLevel(c.level)).append(")");
+        out.append(" (").append(eighth ? std::string(kEighthEnglish) : englishLevel(c.level)).append(")");
     out += '\n';
     const std::string_view labels[3] = {tr(lang, "南西端", "south-west"), tr(lang, "北東端", "north-east"),
                                         tr(lang, "中心  ", "centre    ")};
@@ -108,13 +153,14 @@ constexpr std::string_view kCellColumns[] = {
     "南西端緯度(度)", "南西端経度(度)", "北東端緯度(度)", "北東端経度(度)", "中心緯度(度)", "中心経度(度)", "拡張",
 };
 
-void writeRow(std::string& out, const jis::CodeCell* c, std::string_view code, char delim, Language lang)
+void writeRow(std::string& out, const jis::CodeCell* c, std::string_view code, char delim, Language lang,
+              const grid::Cell* eighth = nullptr)
 {
     appendField(out, code, delim);
     if (c) {
-        const CellFigures f = figures(*c);
+        const CellFigures f = eighth ? eighthFigures(*eighth) : figures(*c);
         out += delim;
-        appendField(out, jis::levelName(c->level), delim);
+        appendField(out, eighth ? kEighthName : jis::levelName(c->level), delim);
         for (const std::string& s : f.dms) {
             out += delim;
             appendField(out, s, delim);
@@ -196,6 +242,33 @@ std::string describeFault(const jis::CodeCell& c, std::string_view text, Languag
     return {};
 }
 
+namespace {
+
+// GeoJSON and WKT: strict codes of every level, written for GIS programs.
+int writeGeometry(const CellOptions& options, const std::vector<std::string>& codes, Language lang, Io& io)
+{
+    CellWriter writer(io.standardOutput(), options.output == CellOutput::Geojson ? GeometryFormat::Geojson
+                                                                                 : GeometryFormat::Wkt);
+    std::string err;
+    int status = 0;
+    for (const std::string& given : codes) {
+        const std::string_view code = trimmed(given);
+        const grid::CodeResult r = grid::readCode(code);
+        if (r.fault != grid::Fault::None) {
+            err += "meshcode: " + std::string(code) + ": " + describeCodeFault(r, code, lang) + "\n";
+            status = 1;
+            continue;
+        }
+        writer.cell(r.cell);
+    }
+    writer.finish();
+    if (!err.empty())
+        io.standardError().write(err);
+    return status;
+}
+
+} // namespace
+
 int runCell(const CellOptions& options, Language lang, Io& io)
 {
     const jis::TwofoldForm form = options.jis ? jis::TwofoldForm::EvenDigits : jis::TwofoldForm::RowColumn;
@@ -235,9 +308,19 @@ int runCell(const CellOptions& options, Language lang, Io& io)
         }
         out += '\n';
     }
+    if (options.output == CellOutput::Geojson || options.output == CellOutput::Wkt)
+        return writeGeometry(options, codes, lang, io);
     int status = 0;
     for (const std::string& given : codes) {
         const std::string_view code = trimmed(given);
+        if (const std::optional<grid::Cell> eighth = eighthCell(code)) {
+            const jis::CodeCell none;
+            if (options.output == CellOutput::Text)
+                writeText(out, none, code, lang, &*eighth);
+            else
+                writeRow(out, &none, code, delim, lang, &*eighth);
+            continue;
+        }
         const jis::CodeCell c = jis::readCode(code, form);
         if (c.fault != jis::CodeFault::None) {
             err += "meshcode: " + std::string(code) + ": " + describeFault(c, code, lang) + "\n";

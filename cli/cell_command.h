@@ -2,6 +2,7 @@
 #pragma once
 
 #include "jis_mesh.h"
+#include "mesh_levels.h"
 #include "options.h"
 
 #include <string>

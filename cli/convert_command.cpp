@@ -4,6 +4,7 @@
 #include "convert_command.h"
 
 #include "csv.h"
+#include "geometry_output.h"
 #include "io.h"
 #include "row_converter.h"
 #include "text.h"
@@ -139,20 +140,27 @@ public:
             const std::string_view record = std::string_view(b.text).substr(r.offset, r.length);
             out.append(record);
             if (r.header) {
-                for (const std::string_view name : kAddedColumns) {
+                for (std::size_t i = 0; i < (chosenLevels() ? 4 : kAddedColumns.size()); ++i) {
                     out.append(delimiter);
                     std::string field;
-                    appendField(field, name, delim);
+                    appendField(field, kAddedColumns[i], delim);
                     out.append(field);
                 }
+                if (chosenLevels())
+                    appendLevelTitles(out);
             } else {
                 ++b.rows;
                 if (!convertRecord(record, r, b))
                     ++b.failed;
-                for (const std::u16string_view text : row_) {
+                for (std::size_t i = 0; i < (chosenLevels() ? 4 : row_.size()); ++i) {
                     out.append(delimiter);
-                    appendField(out, text, delim);
+                    appendField(out, row_[i], delim);
                 }
+                if (chosenLevels())
+                    for (const std::u16string& code : converter_.levelCodes()) {
+                        out.append(delimiter);
+                        appendField(out, code, delim);
+                    }
             }
             out.append(r.end == LineEnd::CrLf ? "\r\n" : "\n");
         }
@@ -163,6 +171,17 @@ public:
     }
 
 private:
+    // --levels: the four position columns, then the codes of the chosen levels.
+    bool chosenLevels() const { return !options_.settings.levels.empty(); }
+    void appendLevelTitles(ByteBuffer& out) const
+    {
+        for (const grid::Level level : options_.settings.levels) {
+            std::string field(1, options_.delimiter);
+            appendField(field, levelTitle(level), options_.delimiter);
+            out.append(field);
+        }
+    }
+
     bool convertRecord(std::string_view record, const Record& r, Batch& b)
     {
         const Columns& c = b.columns;

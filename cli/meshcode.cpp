@@ -3,6 +3,8 @@
 
 #include "cell_command.h"
 #include "convert_command.h"
+#include "count_command.h"
+#include "gis_commands.h"
 #include "help_text.h"
 #include "io.h"
 #include "options.h"
@@ -32,6 +34,14 @@ int run(const std::vector<std::string>& args, Io& io)
             return runConvert(cl.convert, cl.language, io);
         case CommandLine::Action::Cell:
             return runCell(cl.cell, cl.language, io);
+        case CommandLine::Action::Cover:
+            return runCover(cl.gis, cl.language, io);
+        case CommandLine::Action::Parent:
+        case CommandLine::Action::Children:
+        case CommandLine::Action::Neighbours:
+            return runRelatives(cl.action, cl.gis, cl.language, io);
+        case CommandLine::Action::Count:
+            return runCount(cl.count, cl.language, io);
         }
     } catch (const IoError&) {
         return 2; // standard output or error is gone; nothing is left to tell

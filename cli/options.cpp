@@ -3,6 +3,7 @@
 
 #include "io.h"
 
+#include <algorithm>
 #include <functional>
 #include <map>
 
@@ -78,8 +79,25 @@ public:
         } else if (command == "cell") {
             cl_.action = CommandLine::Action::Cell;
             parseCell();
+        } else if (command == "cover") {
+            cl_.action = CommandLine::Action::Cover;
+            parseGis();
+        } else if (command == "parent") {
+            cl_.action = CommandLine::Action::Parent;
+            parseGis();
+        } else if (command == "children") {
+            cl_.action = CommandLine::Action::Children;
+            parseGis();
+        } else if (command == "neighbours" || command == "neighbors") {
+            cl_.action = CommandLine::Action::Neighbours;
+            parseGis();
+        } else if (command == "count") {
+            cl_.action = CommandLine::Action::Count;
+            parseCount();
         } else {
-            error(std::string(tr(lang(), "コマンドは convert か cell です: ", "the command is convert or cell, not ")) +
+            error(std::string(tr(lang(),
+                                 "コマンドは convert、cell、cover、parent、children、neighbours、count のどれかです: ",
+                                 "the command is convert, cell, cover, parent, children, neighbours or count, not ")) +
                   command);
         }
     }
@@ -164,6 +182,7 @@ private:
             {"--no-extension", false}, {"--tokyo", false}, {"--tsv", false}, {"--delimiter", true},
             {"--encoding", true}, {"--output-encoding", true}, {"--output", true}, {"-o", true},
             {"--threads", true}, {"--progress", false}, {"--no-progress", false}, {"--lang", true},
+            {"--levels", true},
         };
         walk(
             takesValue,
@@ -239,11 +258,15 @@ private:
                 } else if (n == "--lang") {
                     if (!languageNamed(*g.value))
                         badValue(g);
+                } else if (n == "--levels") {
+                    levelList(g, o.settings.levels);
                 }
             },
             [&](const std::string& file) { o.files.push_back(file); });
         if (cl_.action == CommandLine::Action::Error)
             return;
+        if (!o.settings.levels.empty() && !o.settings.jis)
+            return error(tr(lang(), "--levels は --jis とともに指定します", "--levels goes with --jis"));
 
         // Strict codes are for joining with tables that have no extension: leave it off unless asked.
         if (o.settings.jis && !extensionChosen)
@@ -259,7 +282,7 @@ private:
     {
         CellOptions& o = cl_.cell;
         const std::map<std::string, bool> takesValue = {
-            {"--jis", false}, {"--csv", false}, {"--tsv", false}, {"--lang", true}};
+            {"--jis", false}, {"--csv", false}, {"--tsv", false}, {"--lang", true}, {"--format", true}};
         walk(
             takesValue,
             [&](const Given& g) {
@@ -271,11 +294,223 @@ private:
                     o.output = CellOutput::Tsv;
                 else if (g.name == "--lang" && !languageNamed(*g.value))
                     badValue(g);
+                else if (g.name == "--format")
+                    cellFormat(g, o.output);
             },
             [&](const std::string& code) {
                 if (code != "-")
                     o.codes.push_back(code);
             });
+    }
+
+    void cellFormat(const Given& g, CellOutput& out)
+    {
+        const std::string& v = *g.value;
+        if (v == "text")
+            out = CellOutput::Text;
+        else if (v == "csv")
+            out = CellOutput::Csv;
+        else if (v == "tsv")
+            out = CellOutput::Tsv;
+        else if (v == "geojson")
+            out = CellOutput::Geojson;
+        else if (v == "wkt")
+            out = CellOutput::Wkt;
+        else
+            badValue(g);
+    }
+
+    std::optional<grid::Level> level(const Given& g)
+    {
+        const auto l = grid::levelNamed(*g.value);
+        if (!l)
+            error(std::string(tr(lang(), "レベルは 1, 2, 5x, 2x, 3, 4, 5, 6 のどれかです: ",
+                                 "a level is one of 1, 2, 5x, 2x, 3, 4, 5, 6, not ")) +
+                  g.name + "=" + *g.value);
+        return l;
+    }
+
+    void levelList(const Given& g, std::vector<grid::Level>& out)
+    {
+        out.clear();
+        std::string_view rest = *g.value;
+        for (;;) {
+            const std::size_t comma = rest.find(',');
+            const std::string_view name = rest.substr(0, comma);
+            const auto l = grid::levelNamed(name);
+            if (!l || std::find(out.begin(), out.end(), *l) != out.end()) {
+                error(std::string(tr(lang(), "レベルの並びは 1, 2, 5x, 2x, 3, 4, 5, 6 をコンマで区切って重ねずに書きます: ",
+                                     "the list of levels is 1, 2, 5x, 2x, 3, 4, 5, 6 separated by commas, each once: ")) +
+                      g.name + "=" + *g.value);
+                return;
+            }
+            out.push_back(*l);
+            if (comma == std::string_view::npos)
+                return;
+            rest.remove_prefix(comma + 1);
+        }
+    }
+
+    // cover, parent, children, neighbours.
+    void parseGis()
+    {
+        GisOptions& o = cl_.gis;
+        const CommandLine::Action action = cl_.action;
+        std::map<std::string, bool> takesValue = {
+            {"--format", true}, {"--output", true}, {"-o", true}, {"--lang", true}};
+        if (action != CommandLine::Action::Neighbours)
+            takesValue["--level"] = true;
+        if (action == CommandLine::Action::Cover) {
+            takesValue["--bbox"] = true;
+            takesValue["--geojson"] = true;
+            takesValue["--max-cells"] = true;
+        }
+        walk(
+            takesValue,
+            [&](const Given& g) {
+                const std::string& n = g.name;
+                if (n == "--level") {
+                    o.level = level(g);
+                } else if (n == "--format") {
+                    if (const auto f = geometryFormatNamed(*g.value))
+                        o.format = *f;
+                    else
+                        badValue(g);
+                } else if (n == "--output" || n == "-o") {
+                    o.output = *g.value;
+                } else if (n == "--lang") {
+                    if (!languageNamed(*g.value))
+                        badValue(g);
+                } else if (n == "--bbox") {
+                    std::array<std::string, 4> parts;
+                    std::size_t k = 0;
+                    std::string_view rest = *g.value;
+                    for (; k < 4; ++k) {
+                        const std::size_t comma = rest.find(',');
+                        parts[k] = std::string(rest.substr(0, comma));
+                        if (comma == std::string_view::npos)
+                            break;
+                        rest.remove_prefix(comma + 1);
+                    }
+                    if (k != 3 || rest.find(',') != std::string_view::npos)
+                        return error(std::string(tr(lang(), "--bbox は 南,西,北,東 の四つの数です: ",
+                                                    "--bbox is four numbers SOUTH,WEST,NORTH,EAST: ")) +
+                                     *g.value);
+                    for (const std::string& p : parts)
+                        if (!exact::readDecimal(p))
+                            return error(std::string(tr(lang(), "--bbox の数が読めません: ",
+                                                        "--bbox has a number that cannot be read: ")) +
+                                         "\"" + p + "\"");
+                    o.bbox = parts;
+                } else if (n == "--geojson") {
+                    o.geojson = *g.value;
+                } else if (n == "--max-cells") {
+                    const std::string& v = *g.value;
+                    std::uint64_t m = 0;
+                    bool ok = !v.empty() && v.size() <= 18;
+                    for (const char c : v) {
+                        ok = ok && c >= '0' && c <= '9';
+                        m = m * 10 + static_cast<std::uint64_t>(c - '0');
+                    }
+                    if (ok)
+                        o.maxCells = m;
+                    else
+                        badValue(g);
+                }
+            },
+            [&](const std::string& code) { o.codes.push_back(code); });
+        if (cl_.action == CommandLine::Action::Error)
+            return;
+        if (action == CommandLine::Action::Cover) {
+            if (!o.level)
+                return error(tr(lang(), "cover には --level が必要です", "cover needs --level"));
+            if (o.bbox.has_value() == !o.geojson.empty())
+                return error(tr(lang(), "cover には --bbox か --geojson のどちらか一つが必要です",
+                                "cover needs one of --bbox and --geojson"));
+            if (!o.codes.empty())
+                return error(std::string(tr(lang(), "cover はコードをとりません: ", "cover takes no code: ")) +
+                             o.codes[0]);
+            return;
+        }
+        if (action == CommandLine::Action::Children && !o.level)
+            return error(tr(lang(), "children には --level が必要です", "children needs --level"));
+        if (o.codes.empty())
+            return error(tr(lang(), "コードがありません", "no code given"));
+    }
+
+    void parseCount()
+    {
+        CountOptions& c = cl_.count;
+        ConvertOptions& o = c.input;
+        std::optional<grid::Level> chosen;
+        const std::map<std::string, bool> takesValue = {
+            {"--decimal", false}, {"-d", false}, {"--lat", true}, {"--lon", true}, {"--header", false},
+            {"-H", false}, {"--tsv", false}, {"--delimiter", true}, {"--encoding", true}, {"--output", true},
+            {"-o", true}, {"--lang", true}, {"--level", true}, {"--sum", true}, {"--format", true},
+        };
+        walk(
+            takesValue,
+            [&](const Given& g) {
+                const std::string& n = g.name;
+                if (n == "--decimal" || n == "-d") {
+                    o.settings.decimal = true;
+                } else if (n == "--lat") {
+                    o.latitude = column(g);
+                } else if (n == "--lon") {
+                    o.longitude = column(g);
+                } else if (n == "--header" || n == "-H") {
+                    o.header = true;
+                } else if (n == "--tsv") {
+                    o.delimiter = '\t';
+                } else if (n == "--delimiter") {
+                    const std::string& v = *g.value;
+                    if (v == "tab" || v == "\\t" || v == "\t")
+                        o.delimiter = '\t';
+                    else if (v.size() == 1 && v[0] > ' ' && v[0] < 0x7F && v[0] != '"')
+                        o.delimiter = v[0];
+                    else
+                        badValue(g);
+                } else if (n == "--encoding") {
+                    if (*g.value == "auto")
+                        o.inputEncoding.reset();
+                    else if (const auto e = encodingNamed(*g.value))
+                        o.inputEncoding = e;
+                    else
+                        badValue(g);
+                } else if (n == "--output" || n == "-o") {
+                    o.output = *g.value;
+                } else if (n == "--lang") {
+                    if (!languageNamed(*g.value))
+                        badValue(g);
+                } else if (n == "--level") {
+                    chosen = level(g);
+                } else if (n == "--sum") {
+                    c.sums.push_back(column(g));
+                } else if (n == "--format") {
+                    if (*g.value == "csv")
+                        c.format = CountOutput::Csv;
+                    else if (*g.value == "geojson")
+                        c.format = CountOutput::Geojson;
+                    else if (*g.value == "wkt")
+                        c.format = CountOutput::Wkt;
+                    else
+                        badValue(g);
+                }
+            },
+            [&](const std::string& file) { o.files.push_back(file); });
+        if (cl_.action == CommandLine::Action::Error)
+            return;
+        if (!chosen)
+            return error(tr(lang(), "count には --level が必要です", "count needs --level"));
+        c.level = *chosen;
+        o.settings.jis = true;
+        o.settings.extension = false;
+        o.settings.levels = {c.level};
+        bool named = !o.latitude.name.empty() || !o.longitude.name.empty();
+        for (const Column& s : c.sums)
+            named = named || !s.name.empty();
+        if (named)
+            o.header = true;
     }
 
     const std::vector<std::string>& args_;

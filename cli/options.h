@@ -1,8 +1,13 @@
 // The command line of `meshcode`: its two commands and their options.
 #pragma once
 
+#include "geometry_output.h"
+#include "mesh_levels.h"
 #include "row_converter.h"
 #include "text_codec.h"
+
+#include <array>
+#include <cstdint>
 
 #include <cstddef>
 #include <optional>
@@ -48,7 +53,7 @@ struct ConvertOptions {
     std::optional<bool> progress;           // none: when standard error is a terminal
 };
 
-enum class CellOutput { Text, Csv, Tsv };
+enum class CellOutput { Text, Csv, Tsv, Geojson, Wkt };
 
 struct CellOptions {
     bool jis = false;
@@ -56,14 +61,37 @@ struct CellOptions {
     std::vector<std::string> codes; // none: one code a line from standard input
 };
 
+// cover, parent, children, neighbours: cells of the strict grid.
+struct GisOptions {
+    std::optional<grid::Level> level;
+    GeometryFormat format = GeometryFormat::Codes;
+    std::optional<std::array<std::string, 4>> bbox; // south, west, north, east as given
+    std::string geojson;                            // cover: the file of the area
+    std::uint64_t maxCells = 10000000;
+    std::string output = "-";
+    std::vector<std::string> codes;
+};
+
+enum class CountOutput { Csv, Geojson, Wkt };
+
+// count: the positions of convert's input, counted per cell of one level.
+struct CountOptions {
+    ConvertOptions input; // the columns, header, delimiter, encoding, files and --decimal
+    grid::Level level = grid::Level::Standard;
+    std::vector<Column> sums;
+    CountOutput format = CountOutput::Csv;
+};
+
 struct CommandLine {
-    enum class Action { Help, Version, Convert, Cell, Error };
+    enum class Action { Help, Version, Convert, Cell, Cover, Parent, Children, Neighbours, Count, Error };
     Action action = Action::Help;
     Language language = Language::English;
     std::string error; // what is wrong, in the language, for Action::Error
     std::vector<std::string> warnings;
     ConvertOptions convert;
     CellOptions cell;
+    GisOptions gis;
+    CountOptions count;
 };
 
 // args are the arguments after the program name.

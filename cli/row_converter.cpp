@@ -139,6 +139,7 @@ RowConverter::RowConverter(const ConvertSettings& settings)
     engine_.state() = fresh_;
     form_.setChecked(Box::CHK1, settings.lineElevation);
     form_.setChecked(Box::CHK2, settings.extension);
+    levelCodes_.resize(settings.levels.size());
 }
 
 void RowConverter::startFresh()
@@ -214,9 +215,26 @@ RowFault RowConverter::convert(std::u16string_view latitude, std::u16string_view
     return fault;
 }
 
+void RowConverter::chosenLevelCodes(std::int64_t row8, std::int64_t column8)
+{
+    const std::u16string& label = form_.view(Control::LabelStd);
+    const std::u16string_view ext = std::u16string_view(label).substr(std::min(label.size(), engine_.state().StdCode.size()));
+    std::string code;
+    for (std::size_t i = 0; i < settings_.levels.size(); ++i) {
+        const grid::Level level = settings_.levels[i];
+        const std::int64_t span = grid::eighthsPerCell(level);
+        code.clear();
+        grid::appendCode(code, {level, row8 / span, column8 / span});
+        levelCodes_[i].assign(code.begin(), code.end());
+        levelCodes_[i] += ext;
+    }
+}
+
 RowFault RowConverter::convert(std::u16string_view latitude, std::u16string_view longitude,
                                std::u16string_view elevation, RowView& out)
 {
+    for (std::u16string& c : levelCodes_)
+        c.clear();
     return settings_.decimal ? decimalRow(latitude, longitude, elevation, out)
                              : keyboardRow(latitude, longitude, elevation, out);
 }
@@ -242,6 +260,11 @@ RowFault RowConverter::keyboardRow(std::u16string_view latitude, std::u16string_
     if (!lat || !lon || !jis::inArea(q)) {
         failRow(out);
         return RowFault::Area;
+    }
+    if (!settings_.levels.empty()) {
+        // 1/8 cells: 3.75″ = 375 hundredths of a second high, 5.625″ = 1125 / 2 wide.
+        chosenLevelCodes(*lat / 375, (*lon - 100 * 360000) * 2 / 1125);
+        return RowFault::None;
     }
     strictCodes(q, out);
     return RowFault::None;
@@ -294,6 +317,11 @@ RowFault RowConverter::decimalRow(std::u16string_view latitude, std::u16string_v
         if (!jis::inArea(q)) {
             failRow(out);
             return RowFault::Area;
+        }
+        if (!settings_.levels.empty()) {
+            chosenLevelCodes(lat->floorTimes(grid::kRowsPerDegree),
+                             lon->floorTimes(grid::kColumnsPerDegree) - 100 * grid::kColumnsPerDegree);
+            return RowFault::None;
         }
         strictCodes(q, out);
         return RowFault::None;

@@ -4,10 +4,12 @@
 #include "jis_mesh.h"
 #include "mesh_engine.h"
 #include "memory_form.h"
+#include "mesh_levels.h"
 
 #include <array>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace mesh::cli {
 
@@ -19,6 +21,8 @@ struct ConvertSettings {
     bool lineElevation = true;  // 標高: the elevation ends the summary line
     bool extension = true;      // 拡張区画: "." and the elevation code after every code
     bool tokyo = false;         // the datum mark "N" after the extension
+    // With jis: the code columns, of these levels in this order; none: the six of the window.
+    std::vector<grid::Level> levels;
 };
 
 // The texts added to a record: the latitude, longitude and elevation boxes, the summary line
@@ -58,6 +62,9 @@ public:
     // The same without copying the texts.
     RowFault convert(std::u16string_view latitude, std::u16string_view longitude, std::u16string_view elevation,
                      RowView& out);
+    // With settings().levels: the codes of those levels of the last conversion (each empty
+    // when it failed); they replace the six codes of the view.
+    const std::vector<std::u16string>& levelCodes() const { return levelCodes_; }
 
 private:
     void startFresh();
@@ -69,6 +76,7 @@ private:
     void readWindow(RowView& out) const;
     void readCodes(RowView& out) const;
     void strictCodes(jis::QuarterCell q, RowView& out);
+    void chosenLevelCodes(std::int64_t row8, std::int64_t column8);
 
     ConvertSettings settings_;
     MemoryForm form_;
@@ -76,6 +84,7 @@ private:
     MeshState fresh_;
     std::u16string line_;                 // a summary line of decimal degrees
     std::array<std::u16string, 6> codes_; // strict codes
+    std::vector<std::u16string> levelCodes_;
 };
 
 // A failed row: the window's error text in the latitude, every other text empty.

@@ -1,0 +1,450 @@
+// `meshcode count`: reads records as convert does, one thread, and keeps one entry per cell.
+#include "count_command.h"
+
+#include "csv.h"
+#include "geometry_output.h"
+#include "io.h"
+#include "mesh_engine.h"
+#include "row_converter.h"
+#include "text.h"
+#include "text_codec.h"
+
+#include <algorithm>
+#include <memory>
+#include <unordered_map>
+
+namespace mesh::cli {
+
+namespace {
+
+constexpr std::size_t kBlockSize = 1 << 20;
+constexpr std::size_t kNoColumn = static_cast<std::size_t>(-1);
+
+std::string number(std::uint64_t v) { return toUtf8(intToText(static_cast<std::int64_t>(v))); }
+
+std::string_view trimmed(std::string_view s)
+{
+    while (!s.empty() && static_cast<unsigned char>(s.front()) <= ' ')
+        s.remove_prefix(1);
+    while (!s.empty() && static_cast<unsigned char>(s.back()) <= ' ')
+        s.remove_suffix(1);
+    return s;
+}
+
+// A text from the input in a message: cut short, control characters written out.
+std::string quoted(std::string_view text)
+{
+    std::string out = "\"";
+    std::size_t n = std::min<std::size_t>(text.size(), 40);
+    while (n < text.size() && n > 0 && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80)
+        --n;
+    for (const char c : text.substr(0, n)) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u < 0x20 || u == 0x7F) {
+            static constexpr char kHex[] = "0123456789abcdef";
+            out += "\\x";
+            out += kHex[u >> 4];
+            out += kHex[u & 0xF];
+        } else {
+            out += c;
+        }
+    }
+    if (n < text.size())
+        out += "...";
+    return out + "\"";
+}
+
+void appendJsonString(std::string& out, std::string_view s)
+{
+    out += '"';
+    for (const char c : s) {
+        const auto u = static_cast<unsigned char>(c);
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else if (u < 0x20) {
+            static constexpr char kHex[] = "0123456789abcdef";
+            out += "\\u00";
+            out += kHex[u >> 4];
+            out += kHex[u & 0xF];
+        } else {
+            out += c;
+        }
+    }
+    out += '"';
+}
+
+// The exact sums of one column: whole numbers in units of 10^-places, where places grows to the
+// most decimals seen so far.
+struct SumColumn {
+    std::string title;
+    std::int64_t places = 0;
+};
+
+class CountRun {
+public:
+    CountRun(const CountOptions& options, Language lang, Io& io)
+        : o_(options), in_(options.input), lang_(lang), io_(io), converter_(options.input.settings)
+    {
+        for (std::size_t k = 0; k < o_.sums.size(); ++k) {
+            const Column& c = o_.sums[k];
+            sums_.push_back({c.name.empty() ? "sum" + number(c.number) : c.name, 0});
+        }
+    }
+
+    int run()
+    {
+        names_ = in_.files.empty() ? std::vector<std::string>{"-"} : in_.files;
+        for (std::size_t f = 0; f < names_.size(); ++f)
+            readFile(f);
+        if (status_ == 2)
+            return 2;
+        try {
+            write();
+        } catch (const IoError& e) {
+            message(e.what());
+            return 2;
+        }
+        return status_ != 0 ? status_ : (failed_ ? 1 : 0);
+    }
+
+private:
+    struct Entry {
+        grid::Cell cell;
+        std::uint64_t count = 0;
+    };
+
+    void message(std::string_view text)
+    {
+        try {
+            io_.standardError().write("meshcode: " + std::string(text) + "\n");
+        } catch (const IoError&) {
+        }
+    }
+
+    std::string displayName(std::size_t f) const
+    {
+        return names_[f] == "-" ? std::string(tr(lang_, "標準入力", "standard input")) : names_[f];
+    }
+
+    void report(std::size_t f, std::uint64_t line, std::string_view what)
+    {
+        failed_ = true;
+        message(displayName(f) + ":" + number(line) + ": " + toUtf8(kBadData) + " (" + std::string(what) + ")");
+    }
+
+    bool resolve(const Column& col, const std::vector<std::string>& header, std::size_t f, std::size_t& out)
+    {
+        if (col.number != 0) {
+            out = col.number - 1;
+            return true;
+        }
+        for (std::size_t i = 0; i < header.size(); ++i) {
+            if (header[i] == col.name) {
+                out = i;
+                return true;
+            }
+        }
+        message(displayName(f) + ": " + std::string(tr(lang_, "見出しにない列です: ", "no such column in the header: ")) +
+                col.name);
+        return false;
+    }
+
+    bool columnsOf(const std::vector<std::string>& header, std::size_t f)
+    {
+        columns_.assign(2 + o_.sums.size(), kNoColumn);
+        if (!resolve(in_.latitude, header, f, columns_[0]) || !resolve(in_.longitude, header, f, columns_[1]))
+            return false;
+        for (std::size_t k = 0; k < o_.sums.size(); ++k)
+            if (!resolve(o_.sums[k], header, f, columns_[2 + k]))
+                return false;
+        return true;
+    }
+
+    void readFile(std::size_t f)
+    {
+        std::unique_ptr<ByteSource> source;
+        try {
+            source = io_.openInput(names_[f]);
+        } catch (const IoError& e) {
+            message(e.what());
+            status_ = 2;
+            return;
+        }
+        if (!in_.header && !columnsOf({}, f)) {
+            status_ = 2;
+            return;
+        }
+        std::string raw(kBlockSize, '\0');
+        std::string buf;
+        std::string head;
+        std::unique_ptr<Decoder> decoder;
+        RecordSplitter splitter(in_.delimiter);
+        std::uint64_t line = 1;
+        bool first = true;
+        bool headerPending = in_.header;
+        for (;;) {
+            std::size_t n = 0;
+            try {
+                n = source->read(raw.data(), raw.size());
+            } catch (const IoError& e) {
+                message(e.what());
+                status_ = 2;
+                return;
+            }
+            const bool eof = n == 0;
+            const std::string_view block(raw.data(), n);
+            if (first) {
+                head.append(block);
+                if (head.size() < 4 && !eof)
+                    continue;
+                first = false;
+                const std::string_view h(head);
+                if (!in_.inputEncoding && (h.substr(0, 2) == "\xFF\xFE" || h.substr(0, 2) == "\xFE\xFF")) {
+                    message(displayName(f) + ": " +
+                            std::string(tr(lang_, "UTF-16 は読めません。UTF-8 か Shift_JIS の CSV で保存してください",
+                                           "UTF-16 cannot be read; save the file as UTF-8 or Shift_JIS CSV")));
+                    status_ = 2;
+                    return;
+                }
+                const bool bom = h.substr(0, 3) == kUtf8Bom;
+                const Encoding enc =
+                    in_.inputEncoding.value_or(bom || looksLikeUtf8(h) ? Encoding::Utf8 : Encoding::Cp932);
+                decoder = Decoder::make(enc);
+                decoder->decode(enc == Encoding::Utf8 && bom ? h.substr(3) : h, eof, buf);
+                head = std::string();
+            } else {
+                decoder->decode(block, eof, buf);
+            }
+            std::size_t start = 0;
+            for (std::size_t len; (len = splitter.next(std::string_view(buf).substr(start))) != 0;) {
+                std::string_view text(buf.data() + start, len - 1);
+                if (!text.empty() && text.back() == '\r')
+                    text.remove_suffix(1);
+                if (!record(f, text, line, false, headerPending)) {
+                    status_ = 2;
+                    return;
+                }
+                line += 1 + splitter.innerLineFeeds();
+                start += len;
+            }
+            if (eof) {
+                const std::string_view rest = std::string_view(buf).substr(start);
+                if (!rest.empty() && !record(f, rest, line, splitter.endsInQuotes(rest), headerPending))
+                    status_ = 2;
+                return;
+            }
+            buf.erase(0, start);
+        }
+    }
+
+    // Returns false when the file cannot go on (a header without a named column).
+    bool record(std::size_t f, std::string_view text, std::uint64_t line, bool openQuote, bool& headerPending)
+    {
+        if (headerPending) {
+            headerPending = false;
+            return columnsOf(splitFields(text, in_.delimiter), f);
+        }
+        if (openQuote) {
+            report(f, line, tr(lang_, "引用符が閉じないまま入力が終わりました", "the input ends inside quotes"));
+            return true;
+        }
+        const std::size_t last = *std::max_element(columns_.begin(), columns_.end());
+        fields_.assign(columns_.size(), {});
+        std::vector<bool> found(columns_.size(), false);
+        FieldReader reader(text, in_.delimiter);
+        std::string_view field;
+        std::size_t index = 0;
+        for (; index <= last && reader.next(field, scratch_); ++index)
+            for (std::size_t k = 0; k < columns_.size(); ++k)
+                if (columns_[k] == index) {
+                    fields_[k].assign(field);
+                    found[k] = true;
+                }
+        for (std::size_t k = 0; k < columns_.size(); ++k)
+            if (!found[k]) {
+                report(f, line, std::string(tr(lang_, "列がありません: ", "no such column: ")) + number(columns_[k] + 1));
+                return true;
+            }
+
+        const std::optional<grid::Cell> cell = position(f, line);
+        if (!cell)
+            return true;
+        // Every sum of the record is read before any is added, so a bad one leaves the cell as it was.
+        values_.clear();
+        for (std::size_t k = 0; k < sums_.size(); ++k) {
+            const auto v = exact::readDecimal(trimmed(fields_[2 + k]));
+            if (!v) {
+                report(f, line, std::string(tr(lang_, "数ではありません: ", "not a number: ")) + quoted(fields_[2 + k]));
+                return true;
+            }
+            values_.push_back(*v);
+        }
+        add(*cell);
+        return true;
+    }
+
+    std::optional<grid::Cell> position(std::size_t f, std::uint64_t line)
+    {
+        const std::string_view lat = trimmed(fields_[0]);
+        const std::string_view lon = trimmed(fields_[1]);
+        if (in_.settings.decimal) {
+            const grid::CellResult r = grid::cellOfDecimal(lat, lon, o_.level);
+            if (r.fault == grid::Fault::None)
+                return r.cell;
+            if (r.fault == grid::Fault::Malformed) {
+                const bool latitudeBad = !exact::readDecimal(lat);
+                report(f, line, latitudeBad ? std::string(tr(lang_, "緯度を読めません: ", "latitude cannot be read: ")) +
+                                                  quoted(fields_[0])
+                                            : std::string(tr(lang_, "経度を読めません: ", "longitude cannot be read: ")) +
+                                                  quoted(fields_[1]));
+            } else {
+                reportArea(f, line);
+            }
+            return std::nullopt;
+        }
+        // The keyboard notation, read exactly as convert --jis reads it.
+        decodeUtf8(fields_[0], wide_[0]);
+        decodeUtf8(fields_[1], wide_[1]);
+        RowView view;
+        switch (converter_.convert(wide_[0], wide_[1], u"", view)) {
+        case RowFault::None: break;
+        case RowFault::Latitude:
+            report(f, line, std::string(tr(lang_, "緯度を読めません: ", "latitude cannot be read: ")) + quoted(fields_[0]));
+            return std::nullopt;
+        case RowFault::Longitude:
+        case RowFault::Elevation:
+            report(f, line, std::string(tr(lang_, "経度を読めません: ", "longitude cannot be read: ")) + quoted(fields_[1]));
+            return std::nullopt;
+        case RowFault::Area: reportArea(f, line); return std::nullopt;
+        }
+        return grid::readCode(toUtf8(converter_.levelCodes().front())).cell;
+    }
+
+    void reportArea(std::size_t f, std::uint64_t line)
+    {
+        report(f, line,
+               tr(lang_, "コードがない位置です (北緯6°40′〜66°40′・東経110°〜200°の外、または百分の一秒の整数でない)",
+                  "no code for this position (outside 6°40′–66°40′ N, 110°–200° E, or not whole hundredths of a "
+                  "second)"));
+    }
+
+    void add(const grid::Cell& cell)
+    {
+        // Rows and columns are below 64000: one key of both.
+        const std::uint64_t key = static_cast<std::uint64_t>(cell.row) << 32 | static_cast<std::uint64_t>(cell.column);
+        const auto [it, fresh] = index_.try_emplace(key, entries_.size());
+        if (fresh) {
+            entries_.push_back({cell, 0});
+            totals_.resize(totals_.size() + sums_.size());
+        }
+        ++entries_[it->second].count;
+        for (std::size_t k = 0; k < sums_.size(); ++k) {
+            const exact::Decimal& v = values_[k];
+            if (v.places() > sums_[k].places) {
+                const exact::Int factor = exact::Int::powerOfTen(v.places() - sums_[k].places);
+                for (std::size_t e = 0; e < entries_.size(); ++e)
+                    totals_[e * sums_.size() + k] = totals_[e * sums_.size() + k] * factor;
+                sums_[k].places = v.places();
+            }
+            exact::Int& total = totals_[it->second * sums_.size() + k];
+            total += v.scaled(sums_[k].places);
+        }
+    }
+
+    std::string sumText(std::size_t entry, std::size_t k) const
+    {
+        return exact::Decimal{totals_[entry * sums_.size() + k], -sums_[k].places}.text();
+    }
+
+    void write()
+    {
+        std::vector<std::size_t> order(entries_.size());
+        for (std::size_t i = 0; i < order.size(); ++i)
+            order[i] = i;
+        std::vector<std::uint64_t> codes(entries_.size());
+        for (std::size_t i = 0; i < entries_.size(); ++i)
+            codes[i] = grid::codeNumber(entries_[i].cell);
+        std::sort(order.begin(), order.end(), [&codes](std::size_t a, std::size_t b) { return codes[a] < codes[b]; });
+
+        const std::unique_ptr<ByteSink> sink = io_.openOutput(in_.output);
+        if (o_.format == CountOutput::Geojson) {
+            CellWriter writer(*sink, GeometryFormat::Geojson);
+            std::string properties;
+            for (const std::size_t i : order) {
+                properties = "\"count\":" + number(entries_[i].count);
+                for (std::size_t k = 0; k < sums_.size(); ++k) {
+                    properties += ',';
+                    appendJsonString(properties, sums_[k].title);
+                    properties += ':';
+                    properties += sumText(i, k);
+                }
+                writer.cell(entries_[i].cell, properties);
+            }
+            writer.finish();
+            return;
+        }
+        const char d = in_.delimiter;
+        std::string out = "code";
+        out += d;
+        out += "count";
+        for (const SumColumn& s : sums_) {
+            out += d;
+            appendField(out, s.title, d);
+        }
+        if (o_.format == CountOutput::Wkt) {
+            out += d;
+            out += "wkt";
+        }
+        out += '\n';
+        std::string wkt;
+        for (const std::size_t i : order) {
+            grid::appendCode(out, entries_[i].cell);
+            out += d;
+            out += number(entries_[i].count);
+            for (std::size_t k = 0; k < sums_.size(); ++k) {
+                out += d;
+                out += sumText(i, k);
+            }
+            if (o_.format == CountOutput::Wkt) {
+                wkt.clear();
+                appendWktPolygon(wkt, entries_[i].cell);
+                out += d;
+                appendField(out, wkt, d);
+            }
+            out += '\n';
+            if (out.size() >= kBlockSize) {
+                sink->write(out);
+                out.clear();
+            }
+        }
+        sink->write(out);
+    }
+
+    const CountOptions& o_;
+    const ConvertOptions& in_;
+    Language lang_;
+    Io& io_;
+    RowConverter converter_;
+    std::vector<std::string> names_;
+    std::vector<std::size_t> columns_; // latitude, longitude, then the sums
+    std::vector<std::string> fields_;
+    std::string scratch_;
+    std::u16string wide_[2];
+    std::vector<exact::Decimal> values_;
+    std::vector<SumColumn> sums_;
+    std::unordered_map<std::uint64_t, std::size_t> index_;
+    std::vector<Entry> entries_;
+    std::vector<exact::Int> totals_; // entry × sum column
+    bool failed_ = false;
+    int status_ = 0;
+};
+
+} // namespace
+
+int runCount(const CountOptions& options, Language language, Io& io)
+{
+    return CountRun(options, language, io).run();
+}
+
+} // namespace mesh::cli

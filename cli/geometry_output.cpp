@@ -1,0 +1,184 @@
+// Cells as codes, GeoJSON features and WKT polygons.
+#include "geometry_output.h"
+
+#include "io.h"
+
+#include <charconv>
+
+namespace mesh::cli {
+
+namespace {
+
+constexpr std::size_t kFlushAt = 1 << 20;
+
+} // namespace
+
+std::string_view levelTitle(grid::Level level)
+{
+    switch (level) {
+    case grid::Level::First: return "第1次地域区画";
+    case grid::Level::Second: return "第2次地域区画";
+    case grid::Level::Fivefold: return "5倍地域メッシュ";
+    case grid::Level::Twofold: return "2倍地域メッシュ";
+    case grid::Level::Standard: return "基準地域メッシュ";
+    case grid::Level::Half: return "1/2地域メッシュ";
+    case grid::Level::Quarter: return "1/4地域メッシュ";
+    case grid::Level::Eighth: return "1/8地域メッシュ";
+    }
+    return {};
+}
+
+std::optional<GeometryFormat> geometryFormatNamed(std::string_view name)
+{
+    if (name == "codes")
+        return GeometryFormat::Codes;
+    if (name == "geojson")
+        return GeometryFormat::Geojson;
+    if (name == "wkt")
+        return GeometryFormat::Wkt;
+    return std::nullopt;
+}
+
+void appendShortest(std::string& out, double value)
+{
+    // to_chars without a format is the shortest text that reads back to the same double; the
+    // fixed form keeps "1e+02" away from positions, whose magnitudes lie between 1 and 1000.
+    char buf[64];
+    const auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed);
+    out.append(buf, r.ptr);
+}
+
+namespace {
+
+template <typename Corner>
+void corners(const grid::Cell& cell, Corner corner)
+{
+    const grid::DegreeBounds b = grid::degreeBoundsOf(cell);
+    corner(b.west, b.south, true);
+    corner(b.east, b.south, false);
+    corner(b.east, b.north, false);
+    corner(b.west, b.north, false);
+    corner(b.west, b.south, false);
+}
+
+} // namespace
+
+void appendGeojsonRing(std::string& out, const grid::Cell& cell)
+{
+    out += '[';
+    corners(cell, [&out](double lon, double lat, bool first) {
+        if (!first)
+            out += ',';
+        out += '[';
+        appendShortest(out, lon);
+        out += ',';
+        appendShortest(out, lat);
+        out += ']';
+    });
+    out += ']';
+}
+
+void appendWktPolygon(std::string& out, const grid::Cell& cell)
+{
+    out += "POLYGON((";
+    corners(cell, [&out](double lon, double lat, bool first) {
+        if (!first)
+            out += ", ";
+        appendShortest(out, lon);
+        out += ' ';
+        appendShortest(out, lat);
+    });
+    out += "))";
+}
+
+CellWriter::CellWriter(ByteSink& sink, GeometryFormat format) : sink_(sink), format_(format)
+{
+    if (format_ == GeometryFormat::Geojson)
+        buffer_ = "{\"type\":\"FeatureCollection\",\"features\":[";
+}
+
+void CellWriter::cell(const grid::Cell& c, std::string_view properties)
+{
+    switch (format_) {
+    case GeometryFormat::Codes:
+        grid::appendCode(buffer_, c);
+        buffer_ += '\n';
+        break;
+    case GeometryFormat::Wkt:
+        appendWktPolygon(buffer_, c);
+        buffer_ += '\n';
+        break;
+    case GeometryFormat::Geojson:
+        buffer_ += first_ ? "\n" : ",\n";
+        first_ = false;
+        buffer_ += "{\"type\":\"Feature\",\"properties\":{\"code\":\"";
+        grid::appendCode(buffer_, c);
+        buffer_ += "\",\"level\":\"";
+        buffer_ += grid::levelName(c.level);
+        buffer_ += '"';
+        if (!properties.empty()) {
+            buffer_ += ',';
+            buffer_ += properties;
+        }
+        buffer_ += "},\"geometry\":{\"type\":\"Polygon\",\"coordinates\":[";
+        appendGeojsonRing(buffer_, c);
+        buffer_ += "]}}";
+        break;
+    }
+    flushIfFull();
+}
+
+void CellWriter::run(std::int64_t row, std::int64_t column0, std::int64_t column1)
+{
+    if (format_ != GeometryFormat::Codes) {
+        for (std::int64_t c = column0; c < column1; ++c)
+            cell({level_, row, c});
+        return;
+    }
+    // Cells of a run share every digit but the last few: write the first code once and step its
+    // column digits (a run never leaves the smallest digit group it starts in).
+    const grid::Cell first{level_, row, column0};
+    // Room for the whole run first: the copies below read from the buffer itself.
+    buffer_.reserve(buffer_.size() + static_cast<std::size_t>(column1 - column0) * 13);
+    const std::size_t at = buffer_.size();
+    grid::appendCode(buffer_, first);
+    buffer_ += '\n';
+    const std::size_t length = buffer_.size() - at;
+    for (std::int64_t c = column0 + 1; c < column1; ++c) {
+        switch (level_) {
+        case grid::Level::Standard:
+        case grid::Level::Second:
+        case grid::Level::Twofold: {
+            buffer_.append(buffer_, buffer_.size() - length, length);
+            // The column digit: 8th of a third-level code, 6th of a second-level one, 8th (even
+            // digits, step 2) of a 2× code.
+            const std::size_t digit = level_ == grid::Level::Second ? 5 : 7;
+            buffer_[buffer_.size() - length + digit] += level_ == grid::Level::Twofold ? 2 : 1;
+            break;
+        }
+        default:
+            grid::appendCode(buffer_, {level_, row, c});
+            buffer_ += '\n';
+            break;
+        }
+    }
+    flushIfFull();
+}
+
+void CellWriter::flushIfFull()
+{
+    if (buffer_.size() >= kFlushAt) {
+        sink_.write(buffer_);
+        buffer_.clear();
+    }
+}
+
+void CellWriter::finish()
+{
+    if (format_ == GeometryFormat::Geojson)
+        buffer_ += first_ ? "]}\n" : "\n]}\n";
+    sink_.write(buffer_);
+    buffer_.clear();
+}
+
+} // namespace mesh::cli

@@ -1,0 +1,183 @@
+// `meshcode cover`, `parent`, `children`, `neighbours`.
+#include "gis_commands.h"
+
+#include "geojson_reader.h"
+#include "geometry_output.h"
+#include "io.h"
+#include "text.h"
+
+#include <memory>
+
+namespace mesh::cli {
+
+namespace {
+
+std::string number(std::uint64_t v) { return toUtf8(intToText(static_cast<std::int64_t>(v))); }
+
+std::string_view trimmed(std::string_view s)
+{
+    while (!s.empty() && static_cast<unsigned char>(s.front()) <= ' ')
+        s.remove_prefix(1);
+    while (!s.empty() && static_cast<unsigned char>(s.back()) <= ' ')
+        s.remove_suffix(1);
+    return s;
+}
+
+void message(Io& io, std::string_view text)
+{
+    try {
+        io.standardError().write("meshcode: " + std::string(text) + "\n");
+    } catch (const IoError&) {
+    }
+}
+
+std::string readAll(ByteSource& in)
+{
+    std::string all;
+    std::string buf(1 << 16, '\0');
+    for (std::size_t n; (n = in.read(buf.data(), buf.size())) != 0;)
+        all.append(buf, 0, n);
+    return all;
+}
+
+// The coarser level a cell's code continues: the third level lies in the second (its 5× and 2×
+// cells are asked for by name).
+std::optional<grid::Level> defaultParent(grid::Level level)
+{
+    switch (level) {
+    case grid::Level::First: return std::nullopt;
+    case grid::Level::Second: return grid::Level::First;
+    case grid::Level::Fivefold:
+    case grid::Level::Twofold:
+    case grid::Level::Standard: return grid::Level::Second;
+    case grid::Level::Half: return grid::Level::Standard;
+    case grid::Level::Quarter: return grid::Level::Half;
+    case grid::Level::Eighth: return grid::Level::Quarter;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+std::string describeCodeFault(const grid::CodeResult& r, std::string_view code, Language lang)
+{
+    const bool ja = lang == Language::Japanese;
+    const std::size_t at = r.faultAt;
+    if (at >= code.size())
+        return ja ? number(code.size()) + " 桁です: コードは 4, 6, 7, 8, 9, 10, 11 桁です"
+                  : number(code.size()) + " digits: a code has 4, 6, 7, 8, 9, 10 or 11 digits";
+    const std::string c(1, code[at]);
+    const std::string place = number(at + 1);
+    if (c[0] < '0' || c[0] > '9')
+        return ja ? "数字でない文字 '" + c + "' があります (" + place + " 文字目)"
+                  : "'" + c + "' is not a digit (character " + place + ")";
+    std::string_view want;
+    if (at < 4)
+        want = tr(lang, "第1次地域区画の部分は 10〜99", "a first-level part is 10 to 99");
+    else if (at < 6)
+        want = tr(lang, "第2次地域区画の数字は 0〜7", "a second-level digit is 0 to 7");
+    else if (code.size() == 9 && code[8] == '5' && at < 8)
+        want = tr(lang, "2倍地域メッシュの数字は偶数 (0, 2, 4, 6, 8)", "a 2x mesh digit is even (0, 2, 4, 6, 8)");
+    else
+        want = tr(lang, "この数字は 1〜4", "this digit is 1 to 4");
+    return ja ? std::string(place) + " 文字目の '" + c + "' が正しくありません: " + std::string(want)
+              : "'" + c + "' at character " + place + " is wrong: " + std::string(want);
+}
+
+int runCover(const GisOptions& o, Language lang, Io& io)
+{
+    const grid::Level level = *o.level;
+    grid::CoverResult result;
+    if (o.bbox) {
+        const auto& b = *o.bbox;
+        result = grid::coverBox(b[0], b[1], b[2], b[3], level, o.maxCells);
+    } else {
+        std::string text;
+        try {
+            text = readAll(*io.openInput(o.geojson));
+        } catch (const IoError& e) {
+            message(io, e.what());
+            return 2;
+        }
+        const GeojsonAreas areas = readGeojsonAreas(text);
+        if (!areas.error.empty()) {
+            message(io, o.geojson + ":" + number(areas.line) + ": " +
+                            (lang == Language::Japanese ? areas.errorJa : areas.error));
+            return 2;
+        }
+        result = grid::coverPolygons(areas.polygons, level, o.maxCells);
+    }
+    if (result.fault == grid::Fault::TooMany) {
+        message(io, lang == Language::Japanese
+                        ? "区画が " + number(result.cover.count) + " 個あり、--max-cells=" + number(o.maxCells) +
+                              " を超えます。範囲を狭めるか --max-cells を大きくしてください"
+                        : "the area holds " + number(result.cover.count) + " cells, more than --max-cells=" +
+                              number(o.maxCells) + "; give a smaller area or a larger --max-cells");
+        return 2;
+    }
+    try {
+        const std::unique_ptr<ByteSink> sink = io.openOutput(o.output);
+        CellWriter writer(*sink, o.format);
+        writer.setLevel(level);
+        result.cover.forEach(writer);
+        writer.finish();
+    } catch (const IoError& e) {
+        message(io, e.what());
+        return 2;
+    }
+    return 0;
+}
+
+int runRelatives(CommandLine::Action action, const GisOptions& o, Language lang, Io& io)
+{
+    int status = 0;
+    try {
+        const std::unique_ptr<ByteSink> sink = io.openOutput(o.output);
+        CellWriter writer(*sink, o.format);
+        for (const std::string& given : o.codes) {
+            const std::string_view code = trimmed(given);
+            const grid::CodeResult r = grid::readCode(code);
+            if (r.fault != grid::Fault::None) {
+                message(io, std::string(code) + ": " + describeCodeFault(r, code, lang));
+                status = 1;
+                continue;
+            }
+            const grid::Cell& cell = r.cell;
+            if (action == CommandLine::Action::Neighbours) {
+                for (const grid::Cell& n : grid::neighboursOf(cell))
+                    writer.cell(n);
+                continue;
+            }
+            const std::optional<grid::Level> level =
+                action == CommandLine::Action::Parent && !o.level ? defaultParent(cell.level) : o.level;
+            const bool fits = level && (action == CommandLine::Action::Parent ? grid::nests(*level, cell.level)
+                                                                              : grid::nests(cell.level, *level));
+            if (!fits) {
+                const std::string what =
+                    !level ? std::string(tr(lang, "第1次地域区画の上の区画はありません", "a first-level cell has no parent"))
+                    : action == CommandLine::Action::Parent
+                        ? std::string(tr(lang, "--level=", "--level=")) + std::string(grid::levelName(*level)) +
+                              std::string(tr(lang, " はこの区画を含む大きさではありません",
+                                             " is not a level of cells that hold this one"))
+                        : std::string(tr(lang, "--level=", "--level=")) + std::string(grid::levelName(*level)) +
+                              std::string(tr(lang, " はこの区画を分ける大きさではありません",
+                                             " is not a level of cells that divide this one"));
+                message(io, std::string(code) + ": " + what);
+                status = 1;
+                continue;
+            }
+            if (action == CommandLine::Action::Parent)
+                writer.cell(grid::parentOf(cell, *level).cell);
+            else
+                for (const grid::Cell& c : grid::childrenOf(cell, *level))
+                    writer.cell(c);
+        }
+        writer.finish();
+    } catch (const IoError& e) {
+        message(io, e.what());
+        return 2;
+    }
+    return status;
+}
+
+} // namespace mesh::cli
