@@ -27,10 +27,11 @@ CREATE TABLE child_cases AS
   SELECT row_number() OVER (ORDER BY code, fine) AS id, code, fine AS level
     FROM cells JOIN holds ON coarse = level
    WHERE NOT (level = '1' AND fine IN ('4', '5', '6')) OR code = (SELECT min(code) FROM cells WHERE level = '1');
+-- (A code's parent at its own level is the code itself; the program refuses that level.)
 CREATE TABLE parent_cases AS
   SELECT row_number() OVER (ORDER BY code, coarse) AS id, code, coarse AS level
     FROM cells JOIN holds ON fine = level
-  UNION ALL SELECT 100000 + row_number() OVER (ORDER BY code), code, level FROM cells;
+;
 -- Boxes: on cell edges, inside one cell, across first-level edges, over the area's edge, and
 -- a line (no area).
 CREATE TABLE boxes(id serial, south numeric, west numeric, north numeric, east numeric, level text);
@@ -54,8 +55,8 @@ cli_lines() {
   local id args
   while IFS='|' read -r id args; do
     # shellcheck disable=SC2086
-    printf '%s %s\n' "$id" "$("$MESHCODE" $args | tr '\n' ' ' | sed 's/ $//')"
-  done
+    printf '%s %s\n' "$id" "$("$MESHCODE" $args | tr '\n' ' ')"
+  done | sed 's/ *$//'
 }
 compare() {
   if ! diff "$pg_work/sql.txt" "$pg_work/cli.txt" >"$pg_work/diff.txt"; then

@@ -88,7 +88,7 @@ pg_start() {
 
 # psql on the private server: no psqlrc, stop at the first error, unaligned rows without headers.
 pg_sql() {
-  "$PG_BINDIR/psql" -X -q -v ON_ERROR_STOP=1 -h "$pg_socket" -U postgres -d postgres -At "$@"
+  PGOPTIONS="-c client_min_messages=warning" "$PG_BINDIR/psql" -X -q -v ON_ERROR_STOP=1 -h "$pg_socket" -U postgres -d postgres -At "$@"
 }
 
 # A failed check: the message, and the test fails.
