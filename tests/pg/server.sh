@@ -44,7 +44,8 @@ trap pg_cleanup EXIT
 trap 'exit 130' INT TERM
 
 if [ "$(id -u)" -eq 0 ]; then
-  pg_as_server() { runuser -u nobody -- "$@"; }
+  # From the temporary directory: the user nobody may not be allowed into the build folder.
+  pg_as_server() { (cd "$pg_work" && runuser -u nobody -- "$@"); }
 else
   pg_as_server() { "$@"; }
 fi
@@ -67,6 +68,8 @@ pg_start() {
   mkdir "$pg_work/run"
   if [ "$(id -u)" -eq 0 ]; then
     chown nobody "$pg_work/run"
+    pg_as_server test -w "$pg_work/run" ||
+      { echo "the user nobody cannot reach $pg_work: point TMPDIR to a directory open to all" >&2; return 1; }
   fi
   pg_as_server "$PG_BINDIR/initdb" -D "$pg_data" -U postgres -A trust -E UTF8 --locale=C --no-sync \
     >"$pg_work/initdb.log" 2>&1 || { cat "$pg_work/initdb.log" >&2; return 1; }
