@@ -13,6 +13,8 @@ values=(
   # and a cell west.
   "SELECT meshcode(35.675, 139.7625)"                      "53394611"
   "SELECT meshcode(35.675::float8, 139.7625::float8)"      "53394600"
+  # Quoted literals resolve to float8, the preferred type of their category (README says so).
+  "SELECT meshcode('35.675', '139.7625')"                  "53394600"
   # Integers go to the float8 function, which is exact on them.
   "SELECT meshcode(36, 140, '1')"                          "5440"
   "SELECT meshcode(35.681236, 139.767125, '2x')"           "533946005"
