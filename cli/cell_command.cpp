@@ -95,14 +95,9 @@ CellFigures figures(const jis::CodeCell& c)
 }
 
 // A code of 11 digits: the 1/8 mesh, which the windows do not show.
-std::optional<grid::Cell> eighthCell(std::string_view code)
+bool elevenDigits(std::string_view code)
 {
-    if (code.size() != 11)
-        return std::nullopt;
-    const grid::CodeResult r = grid::readCode(code);
-    if (r.fault != grid::Fault::None)
-        return std::nullopt;
-    return r.cell;
+    return code.size() == 11 && code.find_first_not_of("0123456789") == std::string_view::npos;
 }
 
 constexpr std::string_view kEighthName = "1/8地域メッシュ";
@@ -201,8 +196,8 @@ std::string describeFault(const jis::CodeCell& c, std::string_view text, Languag
         return ja ? "数字でない文字 '" + d + "' があります (" + place + " 文字目)"
                   : "'" + d + "' is not a digit (character " + place + ")";
     case jis::CodeFault::Length:
-        return ja ? number(static_cast<std::int64_t>(c.faultAt)) + " 桁です: コードは 4, 6, 7, 8, 9, 10 桁です"
-                  : number(static_cast<std::int64_t>(c.faultAt)) + " digits: a code has 4, 6, 7, 8, 9 or 10 digits";
+        return ja ? number(static_cast<std::int64_t>(c.faultAt)) + " 桁です: コードは 4, 6, 7, 8, 9, 10, 11 桁です"
+                  : number(static_cast<std::int64_t>(c.faultAt)) + " digits: a code has 4, 6, 7, 8, 9, 10 or 11 digits";
     case jis::CodeFault::FirstLevel:
         return ja ? std::string("第1次地域区画の") + (latitude ? "緯度" : "経度") + "の部分 " +
                         std::string(text.substr(c.faultAt, 2)) + " が 10 未満です"
@@ -313,12 +308,19 @@ int runCell(const CellOptions& options, Language lang, Io& io)
     int status = 0;
     for (const std::string& given : codes) {
         const std::string_view code = trimmed(given);
-        if (const std::optional<grid::Cell> eighth = eighthCell(code)) {
+        if (elevenDigits(code)) {
+            const grid::CodeResult r = grid::readCode(code);
             const jis::CodeCell none;
-            if (options.output == CellOutput::Text)
-                writeText(out, none, code, lang, &*eighth);
-            else
-                writeRow(out, &none, code, delim, lang, &*eighth);
+            if (r.fault != grid::Fault::None) {
+                err += "meshcode: " + std::string(code) + ": " + describeCodeFault(r, code, lang) + "\n";
+                status = 1;
+                if (options.output != CellOutput::Text)
+                    writeRow(out, nullptr, code, delim, lang);
+            } else if (options.output == CellOutput::Text) {
+                writeText(out, none, code, lang, &r.cell);
+            } else {
+                writeRow(out, &none, code, delim, lang, &r.cell);
+            }
             continue;
         }
         const jis::CodeCell c = jis::readCode(code, form);

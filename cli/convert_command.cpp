@@ -125,7 +125,7 @@ class BatchWorker {
 public:
     BatchWorker(const ConvertOptions& options, Language lang, const std::vector<std::string>& names,
                 Encoding output)
-        : options_(options), lang_(lang), names_(names), converter_(options.settings),
+        : options_(options), lang_(lang), names_(names), converter_(options.settings, options.levels),
           encoder_(output == Encoding::Utf8 ? nullptr : Encoder::make(output))
     {
     }
@@ -172,10 +172,10 @@ public:
 
 private:
     // --levels: the four position columns, then the codes of the chosen levels.
-    bool chosenLevels() const { return !options_.settings.levels.empty(); }
+    bool chosenLevels() const { return !options_.levels.empty(); }
     void appendLevelTitles(ByteBuffer& out) const
     {
-        for (const grid::Level level : options_.settings.levels) {
+        for (const grid::Level level : options_.levels) {
             std::string field(1, options_.delimiter);
             appendField(field, levelTitle(level), options_.delimiter);
             out.append(field);

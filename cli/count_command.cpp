@@ -11,7 +11,7 @@
 
 #include <algorithm>
 #include <memory>
-#include <unordered_map>
+#include <utility>
 
 namespace mesh::cli {
 
@@ -84,7 +84,7 @@ struct SumColumn {
 class CountRun {
 public:
     CountRun(const CountOptions& options, Language lang, Io& io)
-        : o_(options), in_(options.input), lang_(lang), io_(io), converter_(options.input.settings)
+        : o_(options), in_(options.input), lang_(lang), io_(io), converter_(options.input.settings, options.input.levels)
     {
         for (std::size_t k = 0; k < o_.sums.size(); ++k) {
             const Column& c = o_.sums[k];
@@ -97,6 +97,7 @@ public:
         names_ = in_.files.empty() ? std::vector<std::string>{"-"} : in_.files;
         for (std::size_t f = 0; f < names_.size(); ++f)
             readFile(f);
+        merge();
         if (status_ == 2)
             return 2;
         try {
@@ -109,9 +110,16 @@ public:
     }
 
 private:
-    struct Entry {
-        grid::Cell cell;
-        std::uint64_t count = 0;
+    // A cell of the result: its code as a number (code order) and its count; its sums are at
+    // the same index in totals_.
+    struct Row {
+        std::uint64_t code;
+        std::uint64_t count;
+    };
+    // A counted record waiting in the chunk: its cell's code and its place in chunkValues_.
+    struct Pending {
+        std::uint64_t code;
+        std::size_t record;
     };
 
     void message(std::string_view text)
@@ -250,8 +258,8 @@ private:
             return true;
         }
         const std::size_t last = *std::max_element(columns_.begin(), columns_.end());
-        fields_.assign(columns_.size(), {});
-        std::vector<bool> found(columns_.size(), false);
+        fields_.resize(columns_.size());
+        found_.assign(columns_.size(), 0);
         FieldReader reader(text, in_.delimiter);
         std::string_view field;
         std::size_t index = 0;
@@ -259,10 +267,10 @@ private:
             for (std::size_t k = 0; k < columns_.size(); ++k)
                 if (columns_[k] == index) {
                     fields_[k].assign(field);
-                    found[k] = true;
+                    found_[k] = 1;
                 }
         for (std::size_t k = 0; k < columns_.size(); ++k)
-            if (!found[k]) {
+            if (!found_[k]) {
                 report(f, line, std::string(tr(lang_, "列がありません: ", "no such column: ")) + number(columns_[k] + 1));
                 return true;
             }
@@ -329,27 +337,106 @@ private:
                   "second)"));
     }
 
+    // Records gather in a chunk of fixed size; a full chunk is sorted by code and merged into the
+    // sorted result. The memory is the chunk plus one row a cell, and every pass over it runs
+    // from start to end (a table looked up at random would wait on memory at each record).
     void add(const grid::Cell& cell)
     {
-        // Rows and columns are below 64000: one key of both.
-        const std::uint64_t key = static_cast<std::uint64_t>(cell.row) << 32 | static_cast<std::uint64_t>(cell.column);
-        const auto [it, fresh] = index_.try_emplace(key, entries_.size());
-        if (fresh) {
-            entries_.push_back({cell, 0});
-            totals_.resize(totals_.size() + sums_.size());
+        chunk_.push_back({grid::codeNumber(cell), chunk_.size()});
+        for (const exact::Decimal& v : values_)
+            chunkValues_.push_back(v);
+        if (chunk_.size() == kChunk)
+            merge();
+    }
+
+    // Least significant digit first, 11 bits at a time: codes have at most 11 decimal digits
+    // (below 2^37), so four stable passes order them.
+    void sortByCode()
+    {
+        constexpr int kBits = 11;
+        constexpr std::size_t kBuckets = std::size_t{1} << kBits;
+        sortBuffer_.resize(chunk_.size());
+        std::vector<std::size_t> counts(kBuckets);
+        for (int shift = 0; shift < 44; shift += kBits) {
+            std::fill(counts.begin(), counts.end(), 0);
+            for (const Pending& p : chunk_)
+                ++counts[(p.code >> shift) & (kBuckets - 1)];
+            std::size_t sum = 0;
+            for (std::size_t& c : counts)
+                sum += std::exchange(c, sum);
+            for (const Pending& p : chunk_)
+                sortBuffer_[counts[(p.code >> shift) & (kBuckets - 1)]++] = p;
+            chunk_.swap(sortBuffer_);
         }
-        ++entries_[it->second].count;
-        for (std::size_t k = 0; k < sums_.size(); ++k) {
-            const exact::Decimal& v = values_[k];
-            if (v.places() > sums_[k].places) {
-                const exact::Int factor = exact::Int::powerOfTen(v.places() - sums_[k].places);
-                for (std::size_t e = 0; e < entries_.size(); ++e)
-                    totals_[e * sums_.size() + k] = totals_[e * sums_.size() + k] * factor;
-                sums_[k].places = v.places();
+    }
+
+    void merge()
+    {
+        const std::size_t n = sums_.size();
+        // One scale per column for the result and the chunk: the most decimals seen.
+        for (std::size_t k = 0; k < n; ++k) {
+            std::int64_t places = sums_[k].places;
+            for (std::size_t r = 0; r < chunk_.size(); ++r)
+                places = std::max(places, chunkValues_[r * n + k].places());
+            if (places > sums_[k].places) {
+                const exact::Int factor = exact::Int::powerOfTen(places - sums_[k].places);
+                for (std::size_t e = 0; e < rows_.size(); ++e)
+                    totals_[e * n + k] = totals_[e * n + k] * factor;
+                sums_[k].places = places;
             }
-            exact::Int& total = totals_[it->second * sums_.size() + k];
-            total += v.scaled(sums_[k].places);
         }
+        sortByCode();
+
+        std::vector<Row> rows;
+        std::vector<exact::Int> totals;
+        rows.reserve(rows_.size() + chunk_.size());
+        std::size_t i = 0; // in rows_
+        std::size_t j = 0; // in chunk_
+        if (n == 0) {
+            // Counts alone: the same merge without the sums.
+            while (i < rows_.size() || j < chunk_.size()) {
+                if (j == chunk_.size() || (i < rows_.size() && rows_[i].code < chunk_[j].code)) {
+                    rows.push_back(rows_[i++]);
+                    continue;
+                }
+                Row row{chunk_[j].code, 0};
+                if (i < rows_.size() && rows_[i].code == row.code)
+                    row.count = rows_[i++].count;
+                for (; j < chunk_.size() && chunk_[j].code == row.code; ++j)
+                    ++row.count;
+                rows.push_back(row);
+            }
+        }
+        while (i < rows_.size() || j < chunk_.size()) {
+            if (j == chunk_.size() || (i < rows_.size() && rows_[i].code < chunk_[j].code)) {
+                rows.push_back(rows_[i]);
+                for (std::size_t k = 0; k < n; ++k)
+                    totals.push_back(std::move(totals_[i * n + k]));
+                ++i;
+                continue;
+            }
+            const std::uint64_t code = chunk_[j].code;
+            Row row{code, 0};
+            const std::size_t at = totals.size();
+            if (i < rows_.size() && rows_[i].code == code) {
+                row.count = rows_[i].count;
+                for (std::size_t k = 0; k < n; ++k)
+                    totals.push_back(std::move(totals_[i * n + k]));
+                ++i;
+            } else {
+                totals.resize(at + n);
+            }
+            for (; j < chunk_.size() && chunk_[j].code == code; ++j) {
+                ++row.count;
+                for (std::size_t k = 0; k < n; ++k)
+                    totals[at + k] += chunkValues_[chunk_[j].record * n + k].scaled(sums_[k].places);
+            }
+            rows.push_back(row);
+        }
+        rows_ = std::move(rows);
+        totals_ = std::move(totals);
+        chunk_.clear();
+        chunkValues_.clear();
     }
 
     std::string sumText(std::size_t entry, std::size_t k) const
@@ -357,29 +444,43 @@ private:
         return exact::Decimal{totals_[entry * sums_.size() + k], -sums_[k].places}.text();
     }
 
+    grid::Cell cellOf(std::uint64_t code) const
+    {
+        std::string text;
+        appendNumber(text, code);
+        return grid::readCode(text).cell;
+    }
+
+    static void appendNumber(std::string& out, std::uint64_t v)
+    {
+        char buf[20];
+        int n = 0;
+        do {
+            buf[n++] = static_cast<char>('0' + v % 10);
+            v /= 10;
+        } while (v != 0);
+        while (n > 0)
+            out += buf[--n];
+    }
+
     void write()
     {
-        std::vector<std::size_t> order(entries_.size());
-        for (std::size_t i = 0; i < order.size(); ++i)
-            order[i] = i;
-        std::vector<std::uint64_t> codes(entries_.size());
-        for (std::size_t i = 0; i < entries_.size(); ++i)
-            codes[i] = grid::codeNumber(entries_[i].cell);
-        std::sort(order.begin(), order.end(), [&codes](std::size_t a, std::size_t b) { return codes[a] < codes[b]; });
-
+        const std::vector<Row>& rows = rows_;
         const std::unique_ptr<ByteSink> sink = io_.openOutput(in_.output);
         if (o_.format == CountOutput::Geojson) {
             CellWriter writer(*sink, GeometryFormat::Geojson);
             std::string properties;
-            for (const std::size_t i : order) {
-                properties = "\"count\":" + number(entries_[i].count);
+            for (std::size_t e = 0; e < rows.size(); ++e) {
+                const Row& r = rows[e];
+                properties = "\"count\":";
+                appendNumber(properties, r.count);
                 for (std::size_t k = 0; k < sums_.size(); ++k) {
                     properties += ',';
                     appendJsonString(properties, sums_[k].title);
                     properties += ':';
-                    properties += sumText(i, k);
+                    properties += sumText(e, k);
                 }
-                writer.cell(entries_[i].cell, properties);
+                writer.cell(cellOf(r.code), properties);
             }
             writer.finish();
             return;
@@ -398,17 +499,18 @@ private:
         }
         out += '\n';
         std::string wkt;
-        for (const std::size_t i : order) {
-            grid::appendCode(out, entries_[i].cell);
+        for (std::size_t e = 0; e < rows.size(); ++e) {
+            const Row& r = rows[e];
+            appendNumber(out, r.code); // a code begins with a digit 1 to 9: its number has all its digits
             out += d;
-            out += number(entries_[i].count);
+            appendNumber(out, r.count);
             for (std::size_t k = 0; k < sums_.size(); ++k) {
                 out += d;
-                out += sumText(i, k);
+                out += sumText(e, k);
             }
             if (o_.format == CountOutput::Wkt) {
                 wkt.clear();
-                appendWktPolygon(wkt, entries_[i].cell);
+                appendWktPolygon(wkt, cellOf(r.code));
                 out += d;
                 appendField(out, wkt, d);
             }
@@ -429,13 +531,17 @@ private:
     std::vector<std::string> names_;
     std::vector<std::size_t> columns_; // latitude, longitude, then the sums
     std::vector<std::string> fields_;
+    std::vector<char> found_;
     std::string scratch_;
     std::u16string wide_[2];
     std::vector<exact::Decimal> values_;
     std::vector<SumColumn> sums_;
-    std::unordered_map<std::uint64_t, std::size_t> index_;
-    std::vector<Entry> entries_;
-    std::vector<exact::Int> totals_; // entry × sum column
+    static constexpr std::size_t kChunk = 1 << 20;
+    std::vector<Pending> chunk_;
+    std::vector<Pending> sortBuffer_; // the other buffer of the sort
+    std::vector<exact::Decimal> chunkValues_; // chunk record × sum column
+    std::vector<Row> rows_;                   // the result so far, in code order
+    std::vector<exact::Int> totals_;          // result row × sum column
     bool failed_ = false;
     int status_ = 0;
 };

@@ -1,7 +1,7 @@
 // `meshcode cover`, `parent`, `children`, `neighbours`.
 #include "gis_commands.h"
 
-#include "geojson_reader.h"
+#include "geojson_areas.h"
 #include "geometry_output.h"
 #include "io.h"
 #include "text.h"
@@ -99,7 +99,7 @@ int runCover(const GisOptions& o, Language lang, Io& io)
             message(io, e.what());
             return 2;
         }
-        const GeojsonAreas areas = readGeojsonAreas(text);
+        const grid::GeojsonAreas areas = grid::readGeojsonAreas(text);
         if (!areas.error.empty()) {
             message(io, o.geojson + ":" + number(areas.line) + ": " +
                             (lang == Language::Japanese ? areas.errorJa : areas.error));

@@ -6,7 +6,7 @@ namespace mesh::cli {
 namespace {
 
 constexpr std::string_view kJapanese = R"(meshcode - 地域メッシュコード (JIS X 0410) を多数の位置についてまとめて求め、
-コードから区画を調べる
+コードから区画を調べ、範囲の区画・区画ごとの集計を GIS 向けに書く
 
 Nordaq・Velmor の画面と同じエンジンで動きます。既定では、どの文字列も同じ位置について
 画面が表示するものと一字一句同じです。
@@ -14,6 +14,11 @@ Nordaq・Velmor の画面と同じエンジンで動きます。既定では、�
 使い方:
   meshcode convert [オプション]... [ファイル]...
   meshcode cell [オプション]... [コード]...
+  meshcode cover --level=レベル (--bbox=南,西,北,東 | --geojson=ファイル) [オプション]...
+  meshcode parent [--level=レベル] コード...
+  meshcode children --level=レベル コード...
+  meshcode neighbours コード...
+  meshcode count --level=レベル [オプション]... [ファイル]...
   meshcode --help[=ja|en]
   meshcode --version
 
@@ -66,6 +71,9 @@ convert
                          偶数の数字 (0、2、4、6、8) に "5" を続けます (例 553963445)。
                          拡張区画は --extension を指定しない限り付けません。北緯 6°40′〜66°40′、
                          東経 110°〜200° (第1次地域区画が 2 桁ずつ) の外の位置は不正データです
+    --levels=レベル,...  --jis のとき、六つのコードの列の代わりに、並べたレベルのコードの列を
+                         その順に書きます (レベルは下の「レベル」を参照)。
+                         例: meshcode convert --decimal --jis --levels=1,3,6 gps.csv
 
   出力
     -o, --output=ファイル  標準出力の代わりにファイルへ書く
@@ -82,25 +90,81 @@ convert
 cell
   コード (ないときは標準入力の各行) ごとに、区画の種類と、南西端・北東端・中心を
   度分秒と度の小数で示します。4、6、7、8、9 (2倍地域メッシュは最後が 5、1/2地域メッシュは
-  1〜4)、10 桁のコードを、拡張区画 (.11、.11N、N) があってもなくても読みます。
+  1〜4)、10、11 (1/8地域メッシュ) 桁のコードを、拡張区画 (.11、.11N、N) があってもなくても
+  読みます。
     --jis                2倍地域メッシュを標準の偶数の数字の形で読む (553963445)
     --csv, --tsv         表計算ソフト向けに、見出しと一コード一行で出力する
+    --format=geojson|wkt GIS 向けに区画の多角形を書く (下の「GIS の出力」)。コードは
+                         JIS X 0410 どおりに読みます (2倍地域メッシュは偶数の数字と 5)
+  例: meshcode cell --format=geojson 53394611 > 区画.geojson
+
+レベル
+  1 (第1次地域区画、約 80 km、4 桁)、2 (第2次地域区画、10 km、6 桁)、5x (5倍地域メッシュ、
+  5 km、7 桁)、2x (2倍地域メッシュ、2 km、9 桁: 偶数の数字と 5)、3 (基準地域メッシュ、1 km、
+  8 桁)、4 (1/2地域メッシュ、500 m、9 桁)、5 (1/4地域メッシュ、250 m、10 桁)、
+  6 (1/8地域メッシュ、125 m、11 桁)。ここから下のコマンドは、どれも JIS X 0410 どおりに、
+  位置の整数の厳密計算で区画を求めます。境界線上の点はその北または東の区画に入ります。
+
+cover
+  範囲に面積のある重なりを持つレベルのすべての区画を、コードの順に書きます。辺や角で
+  接するだけの区画は入りません。範囲の数は書かれた十進の値そのもので計算します。
+    --level=レベル       区画のレベル (必須)
+    --bbox=南,西,北,東   度の小数の四つの数 (例 35.5,139.5,36,140)
+    --geojson=ファイル   GeoJSON の Polygon か MultiPolygon (穴があってもよい)。Feature や
+                         FeatureCollection の中にあっても読みます
+    --max-cells=N        区画がこの数を超えるときは何も書かずに終わる (既定 10000000)
+    --format=codes|geojson|wkt
+                         一行一コード (既定)、または GIS の出力
+    -o, --output=ファイル  標準出力の代わりにファイルへ書く
+  例: meshcode cover --level=3 --bbox=35.5,139.5,36,140 > 区画.txt
+
+parent、children、neighbours
+  parent はコードの区画を含む上のレベルの区画 (--level がないときは、2倍・5倍・基準は
+  第2次、1/2 は基準、1/4 は 1/2、1/8 は 1/4、第2次は第1次)、children はコードの区画を
+  分ける --level の区画 (コードの順)、neighbours は周りの八つの区画 (第1次地域区画の
+  境界を越えて。コードのある範囲の端では少なくなります) をコードの順に書きます。
+  5倍と2倍の区画は互いに含み合いません。--format と -o は cover と同じです。
+  例: meshcode parent --level=2x 53394611234
+      meshcode children --level=4 53394611
+      meshcode neighbours 53390000
+
+count
+  convert と同じように位置の CSV を読み (--decimal、--lat、--lon、-H、--tsv、--delimiter、
+  --encoding、-o)、点のある区画ごとに code,count をコードの順に書きます。読めない
+  レコードは convert と同じく行番号と理由を標準エラーに出し、数えません。メモリは
+  行の数ではなく区画の数に比例します。
+    --level=レベル       区画のレベル (必須)
+    --sum=列             数の列の区画ごとの合計 (何度でも指定できます)。十進の値そのものを
+                         足すので丸めはありません。数でない値のレコードは数えません
+    --format=csv|geojson|wkt
+                         CSV (既定)、GeoJSON の FeatureCollection (count と合計は
+                         properties)、または最後の列に WKT の多角形を加えた CSV
+  例: meshcode count --level=3 --decimal -H --lat=緯度 --lon=経度 --sum=人数 点.csv
+
+GIS の出力
+  geojson は RFC 7946 の FeatureCollection 一つで、区画ごとに Polygon の Feature を書きます
+  (外周は反時計回りに南西端から始めて南西端で閉じ、[経度, 緯度]。properties は code と
+  level)。座標はどれも、厳密な角にいちばん近い倍精度の値を読み戻せる最も短い十進の数です。
+  wkt は区画ごとに一行の POLYGON((経度 緯度, ...)) です。
 
 そのほか
     --lang=ja|en         メッセージの言語 (既定は LC_ALL、LC_MESSAGES、LANG から)
 
-終了コード: 0 すべてのレコード・コードを読めた。1 読めないものがあった (標準エラー参照)。
-2 オプションの誤り、または読み書きできないファイル。
+終了コード: 0 すべてのレコード・コードを読めた。1 読めないもの、または求める区画のない
+コードがあった (標準エラー参照)。2 オプションの誤り、読み書きできないファイル、GeoJSON の
+多角形でない範囲、または --max-cells を超える区画の数。
 
 例
   meshcode convert -H --lat=緯度 --lon=経度 地点.csv > 地点メッシュ.csv
   meshcode convert --decimal --jis --tsv < gps.tsv
   meshcode cell 5539631 553963225 55396344.11N
   meshcode cell --jis 553963445
+  meshcode cover --level=3 --geojson=市.geojson --format=geojson > 市の区画.geojson
+  meshcode count --level=6 --decimal gps.csv
 )";
 
-constexpr std::string_view kEnglish = R"(meshcode - regional mesh codes (JIS X 0410) for many positions at once, and the cell
-that a code names
+constexpr std::string_view kEnglish = R"(meshcode - regional mesh codes (JIS X 0410) for many positions at once, the cell that
+a code names, and for GIS: the cells of an area and counts per cell
 
 Runs on the engine of the Nordaq and Velmor windows: by default every text is exactly what
 the window shows for the same position.
@@ -108,6 +172,11 @@ the window shows for the same position.
 Usage:
   meshcode convert [OPTION]... [FILE]...
   meshcode cell [OPTION]... [CODE]...
+  meshcode cover --level=LEVEL (--bbox=SOUTH,WEST,NORTH,EAST | --geojson=FILE) [OPTION]...
+  meshcode parent [--level=LEVEL] CODE...
+  meshcode children --level=LEVEL CODE...
+  meshcode neighbours CODE...
+  meshcode count --level=LEVEL [OPTION]... [FILE]...
   meshcode --help[=ja|en]
   meshcode --version
 
@@ -165,6 +234,9 @@ convert
                          "5" (553963445). The extension is left off unless --extension is given.
                          Positions outside 6°40'-66°40' N, 110°-200° E (two-digit first-level
                          codes) are bad records
+    --levels=LEVEL,...   with --jis: instead of the six code columns, the codes of the listed
+                         levels in that order (see Levels below).
+                         Example: meshcode convert --decimal --jis --levels=1,3,6 gps.csv
 
   Output
     -o, --output=FILE    write to FILE instead of standard output
@@ -183,22 +255,80 @@ cell
   Tells for each CODE (or each line of standard input) its level, and the south-west corner,
   north-east corner and centre of its cell in degrees, minutes and seconds and in decimal
   degrees. Reads codes of 4, 6, 7, 8, 9 (ending in 5 for the 2x mesh, in 1 to 4 for the half
-  mesh) and 10 digits, with or without an extension (.11, .11N, N).
+  mesh), 10 and 11 (the eighth mesh) digits, with or without an extension (.11, .11N, N).
     --jis                read 2x codes in the standard's even-digit form (553963445)
     --csv, --tsv         one row per code under a header, for spreadsheets
+    --format=geojson|wkt the cells as polygons for GIS programs (see GIS output below); codes
+                         are read by JIS X 0410 (a 2x code is even digits and 5)
+  Example: meshcode cell --format=geojson 53394611 > cell.geojson
+
+Levels
+  1 (first level, about 80 km, 4 digits), 2 (second level, 10 km, 6), 5x (5x mesh, 5 km, 7),
+  2x (2x mesh, 2 km, 9: even digits and 5), 3 (standard mesh, 1 km, 8), 4 (half mesh, 500 m,
+  9), 5 (quarter mesh, 250 m, 10), 6 (eighth mesh, 125 m, 11). The commands below are all
+  strict JIS X 0410: cells come from exact integer arithmetic on the position, and a point on
+  an edge belongs to the cell north or east of it.
+
+cover
+  Writes every cell of the level whose area overlaps the region by more than zero, in code
+  order; a cell that only touches it along an edge or at a corner is not in it. The numbers of
+  the region count with the exact value of their decimal text.
+    --level=LEVEL        the level of the cells (required)
+    --bbox=SOUTH,WEST,NORTH,EAST
+                         four numbers in decimal degrees (e.g. 35.5,139.5,36,140)
+    --geojson=FILE       a GeoJSON Polygon or MultiPolygon, holes allowed, also inside a
+                         Feature or FeatureCollection
+    --max-cells=N        write nothing and stop when there are more cells (default 10000000)
+    --format=codes|geojson|wkt
+                         one code a line (the default), or GIS output
+    -o, --output=FILE    write to FILE instead of standard output
+  Example: meshcode cover --level=3 --bbox=35.5,139.5,36,140 > cells.txt
+
+parent, children, neighbours
+  parent writes the cell of a coarser level that holds the CODE's cell (without --level: the
+  second level for the 2x, 5x and standard mesh, the standard mesh for the half, the half for
+  the quarter, the quarter for the eighth, the first level for the second); children the
+  cells of --level that divide it, in code order; neighbours the eight cells around it, across
+  first-level edges too (fewer at the edge of the coded area), in code order. 5x and 2x cells
+  do not hold each other. --format and -o as for cover.
+  Examples: meshcode parent --level=2x 53394611234
+            meshcode children --level=4 53394611
+            meshcode neighbours 53390000
+
+count
+  Reads position CSV as convert does (--decimal, --lat, --lon, -H, --tsv, --delimiter,
+  --encoding, -o) and writes code,count for every cell with points, in code order. A bad
+  record is reported with its line and reason as in convert, and not counted. Memory grows
+  with the number of cells, not of rows.
+    --level=LEVEL        the level of the cells (required)
+    --sum=COL            the sum of a numeric column per cell (repeatable), added exactly
+                         from the decimal text; a record whose value is no number is not counted
+    --format=csv|geojson|wkt
+                         CSV (the default), a GeoJSON FeatureCollection (count and sums among
+                         the properties), or CSV with a WKT polygon in a last column
+  Example: meshcode count --level=3 --decimal -H --lat=lat --lon=lon --sum=people observations.csv
+
+GIS output
+  geojson is one RFC 7946 FeatureCollection with a Polygon Feature per cell (the exterior
+  ring counter-clockwise from the south-west corner back to it, [longitude, latitude];
+  properties code and level). Every coordinate is the shortest decimal that reads back as the
+  double nearest the exact corner. wkt writes POLYGON((longitude latitude, ...)) a line.
 
 Other options
     --lang=ja|en         the language of messages (default: from LC_ALL, LC_MESSAGES or LANG;
                          Japanese when it begins with "ja")
 
-Exit status: 0 every record or code was read; 1 some were not (see standard error);
-2 wrong options, or a file that cannot be read or written.
+Exit status: 0 every record or code was read; 1 some were not, or a code has no such
+relative (see standard error); 2 wrong options, a file that cannot be read or written, an
+area that is no GeoJSON polygon, or more cells than --max-cells.
 
 Examples
   meshcode convert -H --lat=緯度 --lon=経度 points.csv > points-mesh.csv
   meshcode convert --decimal --jis --tsv < gps.tsv
   meshcode cell 5539631 553963225 55396344.11N
   meshcode cell --jis 553963445
+  meshcode cover --level=3 --geojson=city.geojson --format=geojson > city-cells.geojson
+  meshcode count --level=6 --decimal gps.csv
 )";
 
 } // namespace

@@ -259,13 +259,13 @@ private:
                     if (!languageNamed(*g.value))
                         badValue(g);
                 } else if (n == "--levels") {
-                    levelList(g, o.settings.levels);
+                    levelList(g, o.levels);
                 }
             },
             [&](const std::string& file) { o.files.push_back(file); });
         if (cl_.action == CommandLine::Action::Error)
             return;
-        if (!o.settings.levels.empty() && !o.settings.jis)
+        if (!o.levels.empty() && !o.settings.jis)
             return error(tr(lang(), "--levels は --jis とともに指定します", "--levels goes with --jis"));
 
         // Strict codes are for joining with tables that have no extension: leave it off unless asked.
@@ -505,7 +505,7 @@ private:
         c.level = *chosen;
         o.settings.jis = true;
         o.settings.extension = false;
-        o.settings.levels = {c.level};
+        o.levels = {c.level};
         bool named = !o.latitude.name.empty() || !o.longitude.name.empty();
         for (const Column& s : c.sums)
             named = named || !s.name.empty();

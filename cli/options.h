@@ -39,6 +39,7 @@ struct Column {
 
 struct ConvertOptions {
     ConvertSettings settings;
+    std::vector<grid::Level> levels;        // --levels: the code columns (with --jis)
     Column latitude{1, {}};
     Column longitude{2, {}};
     Column elevation;

@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <optional>
+#include <utility>
 
 namespace mesh::cli {
 
@@ -127,8 +128,8 @@ void failRow(RowView& out)
     out[0] = kBadData;
 }
 
-RowConverter::RowConverter(const ConvertSettings& settings)
-    : settings_(settings), engine_(Edition::Velmor, form_, kSeparator)
+RowConverter::RowConverter(const ConvertSettings& settings, std::vector<grid::Level> levels)
+    : settings_(settings), engine_(Edition::Velmor, form_, kSeparator), levels_(std::move(levels))
 {
     // The Velmor window: its two boxes are independent and its extension carries the datum mark.
     // Nothing here unticks a box from code, but a box that changes runs its handler all the same.
@@ -139,7 +140,7 @@ RowConverter::RowConverter(const ConvertSettings& settings)
     engine_.state() = fresh_;
     form_.setChecked(Box::CHK1, settings.lineElevation);
     form_.setChecked(Box::CHK2, settings.extension);
-    levelCodes_.resize(settings.levels.size());
+    levelCodes_.resize(levels_.size());
 }
 
 void RowConverter::startFresh()
@@ -220,8 +221,8 @@ void RowConverter::chosenLevelCodes(std::int64_t row8, std::int64_t column8)
     const std::u16string& label = form_.view(Control::LabelStd);
     const std::u16string_view ext = std::u16string_view(label).substr(std::min(label.size(), engine_.state().StdCode.size()));
     std::string code;
-    for (std::size_t i = 0; i < settings_.levels.size(); ++i) {
-        const grid::Level level = settings_.levels[i];
+    for (std::size_t i = 0; i < levels_.size(); ++i) {
+        const grid::Level level = levels_[i];
         const std::int64_t span = grid::eighthsPerCell(level);
         code.clear();
         grid::appendCode(code, {level, row8 / span, column8 / span});
@@ -261,7 +262,7 @@ RowFault RowConverter::keyboardRow(std::u16string_view latitude, std::u16string_
         failRow(out);
         return RowFault::Area;
     }
-    if (!settings_.levels.empty()) {
+    if (!levels_.empty()) {
         // 1/8 cells: 3.75″ = 375 hundredths of a second high, 5.625″ = 1125 / 2 wide.
         chosenLevelCodes(*lat / 375, (*lon - 100 * 360000) * 2 / 1125);
         return RowFault::None;
@@ -318,7 +319,7 @@ RowFault RowConverter::decimalRow(std::u16string_view latitude, std::u16string_v
             failRow(out);
             return RowFault::Area;
         }
-        if (!settings_.levels.empty()) {
+        if (!levels_.empty()) {
             chosenLevelCodes(lat->floorTimes(grid::kRowsPerDegree),
                              lon->floorTimes(grid::kColumnsPerDegree) - 100 * grid::kColumnsPerDegree);
             return RowFault::None;

@@ -21,8 +21,6 @@ struct ConvertSettings {
     bool lineElevation = true;  // 標高: the elevation ends the summary line
     bool extension = true;      // 拡張区画: "." and the elevation code after every code
     bool tokyo = false;         // the datum mark "N" after the extension
-    // With jis: the code columns, of these levels in this order; none: the six of the window.
-    std::vector<grid::Level> levels;
 };
 
 // The texts added to a record: the latitude, longitude and elevation boxes, the summary line
@@ -48,7 +46,9 @@ enum class RowFault {
 
 class RowConverter {
 public:
-    explicit RowConverter(const ConvertSettings& settings);
+    // levels (with settings.jis only): the code columns, of these levels in this order, in
+    // levelCodes(); none: the six codes of the window in the view.
+    explicit RowConverter(const ConvertSettings& settings, std::vector<grid::Level> levels = {});
     RowConverter(const RowConverter&) = delete;
     RowConverter& operator=(const RowConverter&) = delete;
 
@@ -62,7 +62,7 @@ public:
     // The same without copying the texts.
     RowFault convert(std::u16string_view latitude, std::u16string_view longitude, std::u16string_view elevation,
                      RowView& out);
-    // With settings().levels: the codes of those levels of the last conversion (each empty
+    // With levels: the codes of those levels of the last conversion (each empty
     // when it failed); they replace the six codes of the view.
     const std::vector<std::u16string>& levelCodes() const { return levelCodes_; }
 
@@ -84,6 +84,7 @@ private:
     MeshState fresh_;
     std::u16string line_;                 // a summary line of decimal degrees
     std::array<std::u16string, 6> codes_; // strict codes
+    std::vector<grid::Level> levels_;
     std::vector<std::u16string> levelCodes_;
 };
 

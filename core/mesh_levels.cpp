@@ -85,14 +85,21 @@ int codeDigitsOf(const Cell& cell, char* buf)
 
 bool areaRow8(std::int64_t r8) { return r8 >= kAreaBegin && r8 < kAreaEnd; }
 
+CellResult cellOfEighths(std::int64_t row8, std::int64_t column8, Level level)
+{
+    if (!areaRow8(row8) || !areaRow8(column8))
+        return {Fault::OutsideArea, {}};
+    const std::int64_t span = eighthsPerCell(level);
+    return {Fault::None, {level, row8 / span, column8 / span}};
+}
+
 CellResult cellOfEighths(const Int& row8, const Int& column8, Level level)
 {
     const auto r = row8.toInt64();
     const auto c = column8.toInt64();
-    if (!r || !c || !areaRow8(*r) || !areaRow8(*c))
+    if (!r || !c)
         return {Fault::OutsideArea, {}};
-    const std::int64_t span = eighthsPerCell(level);
-    return {Fault::None, {level, *r / span, *c / span}};
+    return cellOfEighths(*r, *c, level);
 }
 
 // floor(v × factor) for a plain decimal text without an exponent, in machine integers: the digits
@@ -293,7 +300,7 @@ CellResult cellOfDecimal(std::string_view latitude, std::string_view longitude, 
         // A negative value is below every coded latitude and longitude, "-0" included.
         if (lat.negative || lon.negative)
             return {Fault::OutsideArea, {}};
-        return cellOfEighths(Int(lat.row8), Int(lon.row8 - 100 * kColumnsPerDegree), level);
+        return cellOfEighths(lat.row8, lon.row8 - 100 * kColumnsPerDegree, level);
     }
     const auto a = exact::readDecimal(latitude);
     const auto b = exact::readDecimal(longitude);
@@ -310,7 +317,7 @@ CellResult cellOfDegrees(double latitude, double longitude, Level level)
     const auto c = floorTimesDouble(longitude, kColumnsPerDegree);
     if (!r || !c)
         return {Fault::OutsideArea, {}};
-    return cellOfEighths(Int(*r), Int(*c - 100 * kColumnsPerDegree), level);
+    return cellOfEighths(*r, *c - 100 * kColumnsPerDegree, level);
 }
 
 CodeResult readCode(std::string_view code)

@@ -8,10 +8,10 @@
 #include <string_view>
 #include <vector>
 
-namespace mesh::cli {
+namespace mesh::grid {
 
 struct GeojsonAreas {
-    std::vector<grid::Polygon> polygons;
+    std::vector<Polygon> polygons;
     std::string error;     // empty when the text was read; otherwise what is wrong, in English
     std::string errorJa;   // the same in Japanese
     std::size_t line = 0;  // where, from 1 (0 when the fault has no place)
@@ -23,4 +23,4 @@ struct GeojsonAreas {
 // type is an error, as is text that is not JSON. Nesting deeper than 100 is refused.
 GeojsonAreas readGeojsonAreas(std::string_view text);
 
-} // namespace mesh::cli
+} // namespace mesh::grid

@@ -1,11 +1,11 @@
 // A small JSON reader (numbers kept as text) and the walk from GeoJSON objects to polygons.
-#include "geojson_reader.h"
+#include "geojson_areas.h"
 
 #include <memory>
 #include <optional>
 #include <utility>
 
-namespace mesh::cli {
+namespace mesh::grid {
 
 namespace {
 
@@ -178,7 +178,7 @@ private:
 
 class Areas {
 public:
-    explicit Areas(std::vector<grid::Polygon>& out) : out_(out) {}
+    explicit Areas(std::vector<Polygon>& out) : out_(out) {}
 
     void object(const Json& v, bool topLevel)
     {
@@ -246,13 +246,13 @@ private:
         }
     }
 
-    grid::Polygon polygon(const Json& rings)
+    Polygon polygon(const Json& rings)
     {
-        grid::Polygon p;
+        Polygon p;
         for (const Json& r : rings.items) {
             if (r.kind != Json::Kind::Array || r.items.size() < 4)
                 fail(r, "a ring needs four positions or more", "リングには 4 つ以上の位置が必要です");
-            grid::Ring ring;
+            Ring ring;
             for (const Json& pos : r.items) {
                 if (pos.kind != Json::Kind::Array || pos.items.size() < 2 || pos.items[0].kind != Json::Kind::Number ||
                     pos.items[1].kind != Json::Kind::Number)
@@ -271,7 +271,7 @@ private:
         return p;
     }
 
-    std::vector<grid::Polygon>& out_;
+    std::vector<Polygon>& out_;
 };
 
 } // namespace
@@ -291,4 +291,4 @@ GeojsonAreas readGeojsonAreas(std::string_view text)
     return result;
 }
 
-} // namespace mesh::cli
+} // namespace mesh::grid

@@ -1,0 +1,380 @@
+// The GIS commands of `meshcode` as whole runs on texts in memory: convert --levels, cell as
+// GeoJSON and WKT, cover, parent, children, neighbours and count with exact sums.
+#include "memory_io.h"
+
+#include "geojson_areas.h"
+#include "mesh_levels.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <random>
+
+namespace mesh::cli::test {
+namespace {
+
+std::vector<std::string> lines(const std::string& text)
+{
+    std::vector<std::string> out;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        const std::size_t end = text.find('\n', at);
+        out.push_back(text.substr(at, end - at));
+        at = end == std::string::npos ? text.size() : end + 1;
+    }
+    return out;
+}
+
+std::size_t occurrences(const std::string& text, const std::string& word)
+{
+    std::size_t n = 0;
+    for (std::size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + 1))
+        ++n;
+    return n;
+}
+
+TEST(ConvertLevels, ChosenCodeColumnsAndTheDefaultUnchanged)
+{
+    MemoryIo io;
+    io.files["p.csv"] = "lat,lon\n35.681236,139.767125\n36,140\nx,1\n";
+    ASSERT_EQ(io.run({"convert", "--decimal", "--jis", "-H", "p.csv"}), 1);
+    const std::string sixCodes = io.out;
+    EXPECT_EQ(lines(sixCodes)[0], "lat,lon,北緯,東経,標高,座標,第2次地域区画,5倍地域メッシュ,2倍地域メッシュ,"
+                                  "基準地域メッシュ,1/2地域メッシュ,1/4地域メッシュ");
+
+    ASSERT_EQ(io.run({"convert", "--decimal", "--jis", "-H", "--levels=6,1,2x", "p.csv"}), 1);
+    const std::vector<std::string> got = lines(io.out);
+    ASSERT_EQ(got.size(), 4u);
+    EXPECT_EQ(got[0], "lat,lon,北緯,東経,標高,座標,1/8地域メッシュ,第1次地域区画,2倍地域メッシュ");
+    // The first four added columns are those of the default run; the codes follow the list. A
+    // position on the corner of first-level cells lies in the cell to the north-east.
+    const std::vector<std::string> six = lines(sixCodes);
+    for (std::size_t i = 1; i < 3; ++i) {
+        std::size_t cut = 0;
+        for (int k = 0; k < 6; ++k)
+            cut = six[i].find(',', cut) + 1;
+        EXPECT_EQ(got[i].substr(0, cut), six[i].substr(0, cut));
+    }
+    EXPECT_NE(got[1].find(",53394611323,5339,533946005"), std::string::npos) << got[1];
+    EXPECT_NE(got[2].find(",54400000111,5440,544000005"), std::string::npos) << got[2];
+    EXPECT_EQ(got[3], "x,1,不正データです,,,,,,");
+
+    // Keyboard notation: 35°40'41.25" lies on a line between 1/8 rows (41.25″ = 11 × 3.75″) and
+    // goes to the row north of it.
+    io.files["k.csv"] = "35°40'41.25\",139°46'13.13\"\n";
+    ASSERT_EQ(io.run({"convert", "--jis", "--levels=6", "k.csv"}), 0);
+    EXPECT_EQ(io.out.substr(io.out.rfind(',') + 1), "53394611234\n");
+
+    EXPECT_EQ(io.run({"convert", "--decimal", "--levels=3", "p.csv"}), 2);
+    EXPECT_NE(io.err.find("--levels goes with --jis"), std::string::npos);
+    for (const char* bad : {"--levels=3,3", "--levels=7", "--levels=", "--levels=3,"}) {
+        EXPECT_EQ(io.run({"convert", "--jis", bad, "p.csv"}), 2) << bad;
+        EXPECT_NE(io.err.find("--levels"), std::string::npos) << io.err;
+    }
+}
+
+TEST(CellGeometry, GeojsonAndWktOfEveryLevel)
+{
+    MemoryIo io;
+    ASSERT_EQ(io.run({"cell", "--format=geojson", "53394611234", "533946005"}), 0);
+    EXPECT_EQ(io.out,
+              "{\"type\":\"FeatureCollection\",\"features\":[\n"
+              "{\"type\":\"Feature\",\"properties\":{\"code\":\"53394611234\",\"level\":\"6\"},\"geometry\":{\"type\":"
+              "\"Polygon\",\"coordinates\":[[[139.7703125,35.678125],[139.771875,35.678125],[139.771875,35."
+              "67916666666667],[139.7703125,35.67916666666667],[139.7703125,35.678125]]]}},\n"
+              "{\"type\":\"Feature\",\"properties\":{\"code\":\"533946005\",\"level\":\"2x\"},\"geometry\":{\"type\":"
+              "\"Polygon\",\"coordinates\":[[[139.75,35.666666666666664],[139.775,35.666666666666664],[139.775,35."
+              "68333333333333],[139.75,35.68333333333333],[139.75,35.666666666666664]]]}}\n"
+              "]}\n");
+    ASSERT_EQ(io.run({"cell", "--format=wkt", "5339"}), 0);
+    EXPECT_EQ(io.out, "POLYGON((139 35.333333333333336, 140 35.333333333333336, 140 36, 139 36, "
+                      "139 35.333333333333336))\n");
+    // An empty collection is still a collection; the bad code is named.
+    EXPECT_EQ(io.run({"cell", "--format=geojson", "533946015"}), 1);
+    EXPECT_EQ(io.out, "{\"type\":\"FeatureCollection\",\"features\":[]}\n");
+    EXPECT_EQ(io.err, "meshcode: 533946015: '1' at character 8 is wrong: a 2x mesh digit is even (0, 2, 4, 6, 8)\n");
+}
+
+TEST(Cover, BoxInCodeOrderAndItsFormats)
+{
+    MemoryIo io;
+    // 35.5 = 4260 / 120 and 139.75 = 139 + 60 / 80 lie on third-level lines: no cell beyond them.
+    ASSERT_EQ(io.run({"cover", "--level=3", "--bbox=35.5,139.75,35.525,139.775"}), 0);
+    EXPECT_EQ(io.out, "53392600\n53392601\n53392610\n53392611\n53392620\n53392621\n");
+    ASSERT_EQ(io.run({"cover", "--level=2", "--bbox=35.6,139.9,35.7,140.1"}), 0);
+    EXPECT_EQ(io.out, "533937\n533947\n534030\n534040\n");
+    ASSERT_EQ(io.run({"cover", "--level=3", "--bbox=35.5,139.75,35.525,139.775", "--format=geojson"}), 0);
+    EXPECT_EQ(occurrences(io.out, "\"type\":\"Feature\""), 6u);
+    ASSERT_EQ(io.run({"cover", "--level=3", "--bbox=35.5,139.75,35.525,139.775", "--format=wkt", "-o", "c.wkt"}), 0);
+    EXPECT_EQ(lines(io.files["c.wkt"]).size(), 6u);
+    EXPECT_EQ(lines(io.files["c.wkt"])[0], "POLYGON((139.75 35.5, 139.7625 35.5, 139.7625 35.50833333333333, "
+                                           "139.75 35.50833333333333, 139.75 35.5))");
+    // Outside the coded area nothing, and no error.
+    ASSERT_EQ(io.run({"cover", "--level=1", "--bbox=-10,0,0,10"}), 0);
+    EXPECT_EQ(io.out, "");
+}
+
+TEST(Cover, GuardAndBadArguments)
+{
+    MemoryIo io;
+    // The box of the benchmark holds 3120 × 2560 third-level cells, four times as many halves.
+    EXPECT_EQ(io.run({"cover", "--level=4", "--bbox=20,122,46,154"}), 2);
+    EXPECT_EQ(io.out, "");
+    EXPECT_EQ(io.err, "meshcode: the area holds 31948800 cells, more than --max-cells=10000000; give a smaller area "
+                      "or a larger --max-cells\n");
+    EXPECT_EQ(io.run({"cover", "--level=3", "--bbox=20,122,46,154", "--max-cells=7987199"}), 2);
+    EXPECT_NE(io.err.find("7987200 cells"), std::string::npos);
+    struct Case {
+        std::vector<std::string> args;
+        const char* message;
+    };
+    const Case cases[] = {
+        {{"cover", "--bbox=35,139,36,140"}, "cover needs --level"},
+        {{"cover", "--level=3"}, "cover needs one of --bbox and --geojson"},
+        {{"cover", "--level=3", "--bbox=35,139,36,140", "--geojson=a.json"}, "cover needs one of --bbox and --geojson"},
+        {{"cover", "--level=9", "--bbox=35,139,36,140"}, "a level is one of 1, 2, 5x, 2x, 3, 4, 5, 6, not --level=9"},
+        {{"cover", "--level=3", "--bbox=35,139,36"}, "--bbox is four numbers SOUTH,WEST,NORTH,EAST: 35,139,36"},
+        {{"cover", "--level=3", "--bbox=35,139,36,140,1"}, "--bbox is four numbers SOUTH,WEST,NORTH,EAST"},
+        {{"cover", "--level=3", "--bbox=35,139,36,14O"}, "--bbox has a number that cannot be read: \"14O\""},
+        {{"cover", "--level=3", "--bbox=35,139,36,140", "--max-cells=-1"}, "bad value: --max-cells=-1"},
+        {{"cover", "--level=3", "--bbox=35,139,36,140", "--format=kml"}, "bad value: --format=kml"},
+        {{"cover", "--level=3", "--bbox=35,139,36,140", "5339"}, "cover takes no code: 5339"},
+        {{"children", "5339"}, "children needs --level"},
+        {{"parent"}, "no code given"},
+        {{"neighbours", "--level=3", "5339"}, "unknown option: --level"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        EXPECT_EQ(io.run(c.args), 2);
+        EXPECT_NE(io.err.find(c.message), std::string::npos) << io.err;
+    }
+}
+
+TEST(Cover, GeojsonAreas)
+{
+    MemoryIo io;
+    // A U-shaped polygon with a hole in its west arm, and a separate square, as a FeatureCollection;
+    // the same cells come from the core cover of the same coordinates.
+    io.files["u.json"] = R"({"type":"FeatureCollection","features":[
+ {"type":"Feature","properties":{"name":"u"},"geometry":{"type":"Polygon","coordinates":[
+  [[139.7,35.6],[139.75,35.6],[139.75,35.65],[139.7375,35.65],[139.73,35.61],[139.7125,35.61],[139.7125,35.65],
+   [139.7,35.65],[139.7,35.6]],
+  [[139.7025,35.62],[139.7101,35.62],[139.7101,35.64],[139.7025,35.64],[139.7025,35.62]]]}},
+ {"type":"Feature","properties":null,"geometry":{"type":"MultiPolygon","coordinates":[
+  [[[140.0,36.0],[140.0125,36.0],[140.0125,36.0083],[140.0,36.0083],[140.0,36.0]]]]}},
+ {"type":"Feature","properties":{},"geometry":null}
+]})";
+    ASSERT_EQ(io.run({"cover", "--level=3", "--geojson=u.json"}), 0) << io.err;
+    const grid::GeojsonAreas areas = grid::readGeojsonAreas(io.files["u.json"]);
+    ASSERT_EQ(areas.error, "");
+    ASSERT_EQ(areas.polygons.size(), 2u);
+    std::string want;
+    for (const grid::Cell& c : grid::coverPolygons(areas.polygons, grid::Level::Standard, 1000).cover.cells())
+        want += grid::codeOf(c) + "\n";
+    EXPECT_EQ(io.out, want);
+    // The notch between the arms (139.7125 to 139.73 above 35.61) holds no cell of its own;
+    // the square is one cell (36.0083 lies inside the cell row below 36.00833…).
+    EXPECT_EQ(io.out.find("53394560\n"), std::string::npos);
+    EXPECT_NE(io.out.find("\n54400000\n"), std::string::npos);
+    EXPECT_EQ(io.out.find("54400010"), std::string::npos);
+
+    struct Bad {
+        const char* text;
+        const char* message;
+    };
+    const Bad bad[] = {
+        {R"({"type":"Point","coordinates":[139,35]})", "b.json:1: a Point has no area: give Polygon or MultiPolygon"},
+        {"{\"type\":\"Polygon\",\n\"coordinates\":[[[139,35],[140,35],[139,35]]]}", "b.json:2: a ring needs four"},
+        {R"({"type":"Polygon","coordinates":[[[139,35],[140,35],[140,"36"],[139,35]]]})", "position is not"},
+        {R"({"type":"Polygon","coordinates":[[[139,35],[140,35],[140,3-6],[139,35]]]})", "not a number: 3-6"},
+        {R"({"type":"Polygon","coordinates":[[[139,35],)", "b.json:1: "},
+        {R"({"type":"Feature"})", "a Feature without \"geometry\""},
+        {"[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[",
+         "nested too deeply"},
+    };
+    for (const Bad& b : bad) {
+        SCOPED_TRACE(b.text);
+        io.files["b.json"] = b.text;
+        EXPECT_EQ(io.run({"cover", "--level=3", "--geojson=b.json"}), 2);
+        EXPECT_EQ(io.out, "");
+        EXPECT_NE(io.err.find(b.message), std::string::npos) << io.err;
+    }
+    EXPECT_EQ(io.run({"cover", "--level=3", "--geojson=none.json"}), 2);
+    EXPECT_NE(io.err.find("cannot open none.json"), std::string::npos);
+}
+
+TEST(Relatives, ParentChildrenNeighbours)
+{
+    MemoryIo io;
+    ASSERT_EQ(io.run({"parent", "53394611234", "53394611", "5339461", "533946"}), 0);
+    EXPECT_EQ(io.out, "5339461123\n533946\n533946\n5339\n");
+    ASSERT_EQ(io.run({"parent", "--level=2x", "53394611234"}), 0);
+    EXPECT_EQ(io.out, "533946005\n");
+    EXPECT_EQ(io.run({"parent", "--level=5x", "533946005", "5339", "53394611"}), 1);
+    EXPECT_EQ(io.out, "5339461\n");
+    EXPECT_EQ(io.err, "meshcode: 533946005: --level=5x is not a level of cells that hold this one\n"
+                      "meshcode: 5339: --level=5x is not a level of cells that hold this one\n");
+    EXPECT_EQ(io.run({"parent", "5339"}), 1);
+    EXPECT_EQ(io.err, "meshcode: 5339: a first-level cell has no parent\n");
+
+    ASSERT_EQ(io.run({"children", "--level=3", "533946005"}), 0);
+    EXPECT_EQ(io.out, "53394600\n53394601\n53394610\n53394611\n");
+    ASSERT_EQ(io.run({"children", "--level=6", "5339461123", "--format=wkt"}), 0);
+    EXPECT_EQ(lines(io.out).size(), 4u);
+    EXPECT_EQ(io.run({"children", "--level=2x", "5339461"}), 1);
+
+    // Across the corner of four first-level cells, and at the corner of the coded area.
+    ASSERT_EQ(io.run({"neighbours", "53390000"}), 0);
+    EXPECT_EQ(io.out, "52387799\n52397090\n52397091\n53380709\n53380719\n53390001\n53390010\n53390011\n");
+    ASSERT_EQ(io.run({"neighbors", "1010"}), 0);
+    EXPECT_EQ(io.out, "1011\n1110\n1111\n");
+    EXPECT_EQ(io.run({"neighbours", "5339x", "0539"}), 1);
+    EXPECT_EQ(io.err, "meshcode: 5339x: 'x' is not a digit (character 5)\n"
+                      "meshcode: 0539: '0' at character 1 is wrong: a first-level part is 10 to 99\n");
+}
+
+// Points built inside known cells (and on their south and west edges, which belong to them),
+// with values whose exact sums the test keeps in thousandths.
+TEST(Count, CountsAndExactSumsPerCell)
+{
+    std::mt19937_64 rng(11);
+    std::map<std::string, std::pair<std::int64_t, std::int64_t>> want; // code: count, sum × 1000
+    std::string csv = "id,lat,lon,value\n";
+    const auto decimal = [](std::int64_t thousandths) {
+        const std::int64_t m = thousandths < 0 ? -thousandths : thousandths;
+        std::string f = std::to_string(m % 1000);
+        f = std::string(3 - f.size(), '0') + f;
+        while (!f.empty() && f.back() == '0')
+            f.pop_back();
+        return (thousandths < 0 ? "-" : "") + std::to_string(m / 1000) + (f.empty() ? "" : "." + f);
+    };
+    for (int i = 0; i < 400; ++i) {
+        // Third-level rows that are multiples of 3 start at whole thousandths of a degree
+        // (row / 120 = (row / 3) × 0.025), columns always (column / 80 = column × 0.0125).
+        const std::int64_t row = 3 * (1420 + static_cast<std::int64_t>(rng() % 4));
+        const std::int64_t column = 3150 + 2 * static_cast<std::int64_t>(rng() % 3); // even: see below
+        const std::int64_t dy = static_cast<std::int64_t>(rng() % 9); // × 0.001°, below 1/120°
+        const std::int64_t dx = static_cast<std::int64_t>(rng() % 13);
+        const std::int64_t lat = row * 25 / 3 + dy;          // thousandths of a degree
+        const std::int64_t lon = 100000 + column * 25 / 2 + dx; // column × 12.5 is whole
+        const std::int64_t value = static_cast<std::int64_t>(rng() % 20001) - 10000;
+        csv += std::to_string(i) + "," + decimal(lat) + "," + decimal(lon) + "," + decimal(value) + "\n";
+        auto& w = want[grid::codeOf({grid::Level::Standard, row, column})];
+        ++w.first;
+        w.second += value;
+    }
+    csv += "bad,35.x,139.7,1\nfar,5,139.7,1\nnan,35.5,139.75,abc\n";
+    MemoryIo io;
+    io.files["p.csv"] = csv;
+    EXPECT_EQ(io.run({"count", "--level=3", "--decimal", "--lat=lat", "--lon=lon", "--sum=value", "p.csv"}), 1);
+    std::string expected = "code,count,value\n";
+    for (const auto& [code, w] : want)
+        expected += code + "," + std::to_string(w.first) + "," + decimal(w.second) + "\n";
+    EXPECT_EQ(io.out, expected);
+    const std::size_t records = lines(csv).size();
+    EXPECT_EQ(io.err, "meshcode: p.csv:" + std::to_string(records - 2) +
+                          ": 不正データです (latitude cannot be read: \"35.x\")\n"
+                          "meshcode: p.csv:" +
+                          std::to_string(records - 1) +
+                          ": 不正データです (no code for this position (outside 6°40′–66°40′ N, 110°–200° E, or "
+                          "not whole hundredths of a second))\n"
+                          "meshcode: p.csv:" +
+                          std::to_string(records) + ": 不正データです (not a number: \"abc\")\n");
+
+    // GeoJSON with the same figures, and WKT in a last column.
+    ASSERT_EQ(io.run({"count", "--level=3", "-d", "--lat=2", "--lon=3", "--sum=4", "-H", "--format=geojson", "p.csv"}),
+              1);
+    EXPECT_EQ(occurrences(io.out, "\"type\":\"Feature\""), want.size());
+    const auto& [firstCode, first] = *want.begin();
+    EXPECT_NE(io.out.find("\"code\":\"" + firstCode + "\",\"level\":\"3\",\"count\":" + std::to_string(first.first) +
+                          ",\"sum4\":" + decimal(first.second) + "}"),
+              std::string::npos);
+    // Without --sum the record with the bad value counts.
+    ASSERT_EQ(io.run({"count", "--level=2", "-d", "--lat=lat", "--lon=lon", "--format=wkt", "p.csv"}), 1);
+    ASSERT_EQ(lines(io.out).size(), 3u);
+    EXPECT_EQ(lines(io.out)[0], "code,count,wkt");
+    EXPECT_EQ(lines(io.out)[1].substr(0, 20), "533923,400,\"POLYGON(");
+    EXPECT_EQ(lines(io.out)[2], "533926,1,\"POLYGON((139.75 35.5, 139.875 35.5, 139.875 35.583333333333336, 139.75 "
+                                "35.583333333333336, 139.75 35.5))\"");
+}
+
+TEST(Count, SumsOfAnyPrecisionAndKeyboardNotation)
+{
+    MemoryIo io;
+    // Decimals beyond a double's precision add up exactly; a longer fraction later rescales the
+    // earlier sums.
+    io.files["s.csv"] = "35.681236,139.767125,0.1\n35.681236,139.767125,0.2\n35.681236,139.767125,"
+                        "0.0000000000000000000001\n35.681236,139.767125,-1e2\n";
+    ASSERT_EQ(io.run({"count", "--level=6", "-d", "--sum=3", "s.csv"}), 0);
+    EXPECT_EQ(io.out, "code,count,sum3\n53394611323,4,-99.6999999999999999999999\n");
+    // Without --decimal the keyboard notation, as convert --jis reads it.
+    io.files["k.csv"] = "35°40'41.25\",139°46'13.13\"\n35°40'41.24\",139°46'13.13\"\n";
+    ASSERT_EQ(io.run({"count", "--level=6", "k.csv"}), 0);
+    EXPECT_EQ(io.out, "code,count\n53394611232,1\n53394611234,1\n");
+    EXPECT_EQ(io.run({"count", "-d", "k.csv"}), 2);
+    EXPECT_NE(io.err.find("count needs --level"), std::string::npos);
+    EXPECT_EQ(io.run({"count", "--level=3", "-d", "--sum=pop", "s.csv"}), 2);
+    EXPECT_NE(io.err.find("no such column in the header: pop"), std::string::npos);
+}
+
+} // namespace
+} // namespace mesh::cli::test
+
+namespace mesh::cli::test {
+namespace {
+
+// Every command line among the examples of both help texts runs and succeeds, on small files
+// under the names the examples use.
+TEST(GisHelp, EveryExampleRuns)
+{
+    MemoryIo io;
+    const std::string points = "35.681236,139.767125\n35.5,139.75\n";
+    const std::string area = R"({"type":"Polygon","coordinates":[[[139.7,35.6],[139.8,35.6],[139.8,35.7],[139.7,35.6]]]})";
+    io.files = {{"gps.csv", points},
+                {"gps.tsv", "35.681236\t139.767125\n"},
+                {"点.csv", "緯度,経度,人数\n" + points.substr(0, 20) + ",3\n"},
+                {"observations.csv", "lat,lon,people\n" + points.substr(0, 20) + ",3\n"},
+                {"points.csv", "緯度,経度\n37°12'25.52\",139°25'51.02\"\n"},
+                {"地点.csv", "緯度,経度\n37°12'25.52\",139°25'51.02\"\n"},
+                {"市.geojson", area},
+                {"city.geojson", area}};
+    for (const char* lang : {"--help=ja", "--help=en"}) {
+        ASSERT_EQ(io.run({lang}), 0);
+        const std::string help = io.out;
+        std::size_t examples = 0;
+        for (std::string line : lines(help)) {
+            const std::size_t at = line.find("meshcode ");
+            if (at == std::string::npos || line.find("--help") != std::string::npos ||
+                line.find("[") != std::string::npos || line.find("...") != std::string::npos || line.find("meshcode - ") != std::string::npos ||
+                line.find("meshcode --") != std::string::npos)
+                continue;
+            line = line.substr(at + 9);
+            std::vector<std::string> args;
+            std::string input;
+            for (std::size_t i = 0; i < line.size();) {
+                const std::size_t end = std::min(line.find(' ', i), line.size());
+                const std::string word = line.substr(i, end - i);
+                i = end + 1;
+                if (word.empty())
+                    continue;
+                if (word == ">")
+                    break; // the redirection: standard output is kept in memory
+                if (word == "<") {
+                    const std::size_t e = std::min(line.find(' ', i), line.size());
+                    input = io.files[line.substr(i, e - i)];
+                    break;
+                }
+                args.push_back(word);
+            }
+            SCOPED_TRACE(line);
+            io.standardInput = input;
+            EXPECT_EQ(io.run(args), 0) << io.err;
+            EXPECT_FALSE(io.out.empty());
+            ++examples;
+        }
+        EXPECT_GE(examples, 11u) << lang; // convert, cell and each GIS command
+    }
+}
+
+} // namespace
+} // namespace mesh::cli::test
