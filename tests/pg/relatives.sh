@@ -78,6 +78,16 @@ pg_sql -c "SELECT dense_rank() OVER (ORDER BY code) || '|neighbours ' || code FR
            ORDER BY code" | cli_lines >"$pg_work/cli.txt"
 compare neighbours
 
+# The program writes centres with nine decimals of the exact value; no centre has a tenth
+# decimal 5 with nothing after it (centres are multiples of 1/1920° and 1/1280°), so rounding the
+# nearest double to nine places gives the same text.
+pg_sql -c "SELECT DISTINCT code FROM cells ORDER BY code" >"$pg_work/codes.txt"
+pg_sql -c "SELECT round(c[1]::numeric, 9) || ' ' || round(c[2]::numeric, 9)
+             FROM (SELECT DISTINCT code FROM cells) d, meshcode_center(code) c ORDER BY code" >"$pg_work/sql.txt"
+# shellcheck disable=SC2046
+"$MESHCODE" cell --jis $(cat "$pg_work/codes.txt") | awk '$1 == "centre" { print $4 " " $5 }' >"$pg_work/cli.txt"
+compare centres
+
 sql_lines "SELECT id, meshcode_parent(code, level) FROM parent_cases ORDER BY id" >"$pg_work/sql.txt"
 pg_sql -c "SELECT id || '|parent ' || code || ' --level=' || level FROM parent_cases ORDER BY id" | cli_lines >"$pg_work/cli.txt"
 compare parents
