@@ -41,7 +41,7 @@ pg_cleanup() {
   exit "$status"
 }
 trap pg_cleanup EXIT
-trap 'exit 130' INT TERM
+trap 'exit 130' INT TERM HUP PIPE
 
 if [ "$(id -u)" -eq 0 ]; then
   # From the temporary directory: the user nobody may not be allowed into the build folder.
