@@ -476,7 +476,9 @@ private:
                 appendNumber(properties, r.count);
                 for (std::size_t k = 0; k < sums_.size(); ++k) {
                     properties += ',';
-                    appendJsonString(properties, sums_[k].title);
+                    // A sum must not take the name of a member every feature has.
+                    const std::string& t = sums_[k].title;
+                    appendJsonString(properties, t == "code" || t == "level" || t == "count" ? "sum_" + t : t);
                     properties += ':';
                     properties += sumText(e, k);
                 }

@@ -16,17 +16,19 @@ struct Json {
     Kind kind = Kind::Null;
     std::string text; // a number's or a string's text
     std::size_t line = 0;
-    std::vector<Json> items;
-    std::vector<std::pair<std::string, Json>> members;
+    std::vector<Json> items;        // of an array; of an object, the members' values
+    std::vector<std::string> names; // of an object, the members' names
 
-    const Json* member(std::string_view name) const
-    {
-        for (const auto& [k, v] : members)
-            if (k == name)
-                return &v;
-        return nullptr;
-    }
+    const Json* member(std::string_view name) const;
 };
+
+const Json* Json::member(std::string_view name) const
+{
+    for (std::size_t i = 0; i < names.size(); ++i)
+        if (names[i] == name)
+            return &items[i];
+    return nullptr;
+}
 
 struct Failure {
     std::string en, ja;
@@ -97,7 +99,8 @@ private:
                 skipSpace();
                 expect(':');
                 skipSpace();
-                v.members.emplace_back(std::move(name), value(depth + 1));
+                v.names.push_back(std::move(name));
+                v.items.push_back(value(depth + 1));
                 skipSpace();
                 if (take('}'))
                     return v;

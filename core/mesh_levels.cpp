@@ -533,7 +533,8 @@ std::vector<Cell> Cover::cells() const
         }
     };
     std::vector<Cell> out;
-    out.reserve(static_cast<std::size_t>(count));
+    // count also tells the size of a cover refused as too large, whose rows are empty.
+    out.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(count, 1 << 16)));
     Collect collect;
     collect.level = level;
     collect.out = &out;

@@ -125,7 +125,8 @@ struct Cover {
     Level level = Level::First;
     std::int64_t firstRow = 0;
     std::vector<std::vector<std::pair<std::int64_t, std::int64_t>>> rows;
-    std::uint64_t count = 0; // the number of cells
+    std::uint64_t count = 0; // the number of cells (also of a cover refused as Fault::TooMany,
+                             // whose rows are then empty)
 
     // Hands every cell to sink in code order.
     void forEach(RunSink& sink) const;

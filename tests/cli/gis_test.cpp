@@ -311,6 +311,10 @@ TEST(Count, SumsOfAnyPrecisionAndKeyboardNotation)
     io.files["k.csv"] = "35°40'41.25\",139°46'13.13\"\n35°40'41.24\",139°46'13.13\"\n";
     ASSERT_EQ(io.run({"count", "--level=6", "k.csv"}), 0);
     EXPECT_EQ(io.out, "code,count\n53394611232,1\n53394611234,1\n");
+    // A column named like a member every feature has keeps its sum apart.
+    io.files["c.csv"] = "lat,lon,count\n35.681236,139.767125,2\n";
+    ASSERT_EQ(io.run({"count", "--level=1", "-d", "--lat=lat", "--lon=lon", "--sum=count", "--format=geojson", "c.csv"}), 0);
+    EXPECT_NE(io.out.find("\"code\":\"5339\",\"level\":\"1\",\"count\":1,\"sum_count\":2}"), std::string::npos) << io.out;
     EXPECT_EQ(io.run({"count", "-d", "k.csv"}), 2);
     EXPECT_NE(io.err.find("count needs --level"), std::string::npos);
     EXPECT_EQ(io.run({"count", "--level=3", "-d", "--sum=pop", "s.csv"}), 2);
