@@ -1,0 +1,251 @@
+// The SQL functions' calculations on the level model, with every C++ failure turned into a value.
+#include "mesh_sql.h"
+
+#include "mesh_levels.h"
+#include "wkb_polygons.h"
+
+#include <cmath>
+#include <new>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace mesh::sql {
+
+namespace {
+
+struct Failure {
+    Problem problem;
+};
+
+[[noreturn]] void fail(Fault fault, std::size_t at = 0)
+{
+    throw Failure{{fault, at}};
+}
+
+grid::Level levelOrFail(std::string_view name)
+{
+    const std::optional<grid::Level> level = grid::levelNamed(name);
+    if (!level)
+        fail(Fault::Level);
+    return *level;
+}
+
+grid::Cell cellOrFail(std::string_view code)
+{
+    const grid::CodeResult read = grid::readCode(code);
+    if (read.fault != grid::Fault::None)
+        fail(Fault::Code, read.faultAt);
+    return read.cell;
+}
+
+grid::Cell positionOrFail(const grid::CellResult& result)
+{
+    switch (result.fault) {
+    case grid::Fault::None:
+        return result.cell;
+    case grid::Fault::Malformed:
+        fail(Fault::NotNumber);
+    case grid::Fault::OutsideArea:
+        fail(Fault::Outside);
+    default:
+        fail(Fault::Internal);
+    }
+}
+
+Code toCode(std::string_view text)
+{
+    Code code;
+    if (text.size() >= kCodeCapacity)
+        fail(Fault::Internal);
+    text.copy(code.text, text.size());
+    code.length = static_cast<std::uint8_t>(text.size());
+    return code;
+}
+
+// Runs a calculation; what it throws becomes the problem of its result.
+template <typename Result, typename Calculation>
+Result guarded(Calculation calculation) noexcept
+{
+    try {
+        return calculation();
+    } catch (const Failure& failure) {
+        Result result{};
+        result.problem = failure.problem;
+        return result;
+    } catch (const std::bad_alloc&) {
+        Result result{};
+        result.problem.fault = Fault::Memory;
+        return result;
+    } catch (...) {
+        Result result{};
+        result.problem.fault = Fault::Internal;
+        return result;
+    }
+}
+
+CodeList copyOut(const std::vector<grid::Cell>& cells, Allocate allocate, void* context)
+{
+    CodeList list;
+    if (cells.empty())
+        return list;
+    list.numbers = static_cast<std::uint64_t*>(allocate(cells.size() * sizeof(std::uint64_t), context));
+    if (!list.numbers)
+        fail(Fault::Memory);
+    for (const grid::Cell& cell : cells)
+        list.numbers[list.count++] = grid::codeNumber(cell);
+    return list;
+}
+
+// Writes a cover's cells, run by run in code order, into caller memory.
+class NumberSink : public grid::RunSink {
+public:
+    NumberSink(grid::Level level, std::uint64_t* out) : level_(level), out_(out) {}
+    void run(std::int64_t row, std::int64_t column0, std::int64_t column1) override
+    {
+        for (std::int64_t column = column0; column < column1; ++column)
+            out_[count_++] = grid::codeNumber(grid::Cell{level_, row, column});
+    }
+    std::size_t count() const { return count_; }
+
+private:
+    grid::Level level_;
+    std::uint64_t* out_;
+    std::size_t count_ = 0;
+};
+
+CodeList copyOut(const grid::CoverResult& result, Allocate allocate, void* context)
+{
+    if (result.fault == grid::Fault::TooMany)
+        fail(Fault::TooMany);
+    if (result.fault != grid::Fault::None)
+        fail(Fault::Internal);
+    CodeList list;
+    if (result.cover.count == 0)
+        return list;
+    list.numbers = static_cast<std::uint64_t*>(allocate(result.cover.count * sizeof(std::uint64_t), context));
+    if (!list.numbers)
+        fail(Fault::Memory);
+    NumberSink sink(result.cover.level, list.numbers);
+    result.cover.forEach(sink);
+    if (sink.count() != result.cover.count)
+        fail(Fault::Internal);
+    list.count = sink.count();
+    return list;
+}
+
+} // namespace
+
+CodeResult codeOfDecimal(std::string_view latitude, std::string_view longitude, std::string_view level) noexcept
+{
+    return guarded<CodeResult>([&] {
+        const grid::Level at = levelOrFail(level);
+        return CodeResult{{}, toCode(grid::codeOf(positionOrFail(grid::cellOfDecimal(latitude, longitude, at))))};
+    });
+}
+
+CodeResult codeOfDegrees(double latitude, double longitude, std::string_view level) noexcept
+{
+    return guarded<CodeResult>([&] {
+        const grid::Level at = levelOrFail(level);
+        return CodeResult{{}, toCode(grid::codeOf(positionOrFail(grid::cellOfDegrees(latitude, longitude, at))))};
+    });
+}
+
+CodeResult levelOf(std::string_view code) noexcept
+{
+    return guarded<CodeResult>([&] { return CodeResult{{}, toCode(grid::levelName(cellOrFail(code).level))}; });
+}
+
+CodeResult parentOf(std::string_view code, std::string_view level) noexcept
+{
+    return guarded<CodeResult>([&] {
+        const grid::Cell cell = cellOrFail(code);
+        const grid::CellResult parent = grid::parentOf(cell, levelOrFail(level));
+        if (parent.fault == grid::Fault::Level)
+            fail(Fault::NotCoarser);
+        if (parent.fault != grid::Fault::None)
+            fail(Fault::Internal);
+        return CodeResult{{}, toCode(grid::codeOf(parent.cell))};
+    });
+}
+
+BoundsResult boundsOf(std::string_view code) noexcept
+{
+    return guarded<BoundsResult>([&] {
+        const grid::DegreeBounds b = grid::degreeBoundsOf(cellOrFail(code));
+        return BoundsResult{{}, b.south, b.west, b.north, b.east};
+    });
+}
+
+PointResult centreOf(std::string_view code) noexcept
+{
+    return guarded<PointResult>([&] {
+        const grid::Point p = grid::centreOf(cellOrFail(code));
+        return PointResult{{}, p.latitude, p.longitude};
+    });
+}
+
+CodeList childrenOf(std::string_view code, std::string_view level, Allocate allocate, void* context) noexcept
+{
+    return guarded<CodeList>([&] {
+        const grid::Cell cell = cellOrFail(code);
+        const grid::Level finer = levelOrFail(level);
+        if (!grid::nests(cell.level, finer))
+            fail(Fault::NotFiner);
+        return copyOut(grid::childrenOf(cell, finer), allocate, context);
+    });
+}
+
+CodeList neighboursOf(std::string_view code, Allocate allocate, void* context) noexcept
+{
+    return guarded<CodeList>([&] { return copyOut(grid::neighboursOf(cellOrFail(code)), allocate, context); });
+}
+
+CodeList coverBox(std::string_view south, std::string_view west, std::string_view north, std::string_view east,
+                  std::string_view level, std::uint64_t maxCells, Allocate allocate, void* context) noexcept
+{
+    return guarded<CodeList>([&] {
+        const grid::Level at = levelOrFail(level);
+        const auto side = [](std::string_view text) {
+            std::optional<exact::Decimal> value = exact::readDecimal(text);
+            if (!value)
+                fail(Fault::NotNumber);
+            return std::move(*value);
+        };
+        return copyOut(grid::coverBox(side(south), side(west), side(north), side(east), at, maxCells), allocate,
+                       context);
+    });
+}
+
+CodeList coverWkb(const unsigned char* wkb, std::size_t size, std::string_view level, std::uint64_t maxCells,
+                  Allocate allocate, void* context) noexcept
+{
+    return guarded<CodeList>([&] {
+        const grid::Level at = levelOrFail(level);
+        const std::optional<std::vector<grid::Polygon>> polygons = readWkbPolygons(wkb, size);
+        if (!polygons)
+            fail(Fault::Geometry);
+        return copyOut(grid::coverPolygons(*polygons, at, maxCells), allocate, context);
+    });
+}
+
+Code codeText(std::uint64_t number) noexcept
+{
+    char reversed[20];
+    std::size_t n = 0;
+    do {
+        reversed[n++] = static_cast<char>('0' + number % 10);
+        number /= 10;
+    } while (number != 0);
+    Code code;
+    // Codes have at most 11 digits; a larger number never comes from codeNumber.
+    if (n >= kCodeCapacity)
+        return code;
+    for (std::size_t i = 0; i < n; ++i)
+        code.text[i] = reversed[n - 1 - i];
+    code.length = static_cast<std::uint8_t>(n);
+    return code;
+}
+
+} // namespace mesh::sql

@@ -1,0 +1,93 @@
+// The calculations behind the SQL functions, on plain values only: no function here throws, and
+// every result is trivially destructible. The server reports an error by a long jump out of the
+// calling function; with nothing here owning memory or needing a destructor, that jump can never
+// skip C++ clean-up. Inputs are the texts and doubles the server hands over; nothing is kept.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+namespace mesh::sql {
+
+enum class Fault : std::uint8_t {
+    None,
+    Level,         // the level text is none of 1, 2, 5x, 2x, 3, 4, 5, 6
+    Code,          // the code text is no mesh code (Problem::at: the first bad character)
+    NotNumber,     // a latitude or longitude that is NaN or infinite
+    Outside,       // a position outside the coded area (6°40′ N to 66°40′ N, 110° E to 200° E)
+    NotCoarser,    // parent: the level does not hold the code's cell
+    NotFiner,      // children: the code's cell does not hold cells of the level
+    TooMany,       // cover: more cells than the limit
+    Geometry,      // polygon cover: the binary geometry is no polygon or multipolygon of finite points
+    Memory,        // no memory for the result
+    Internal,      // anything else the engine reported
+};
+
+struct Problem {
+    Fault fault = Fault::None;
+    std::size_t at = 0;
+};
+
+// A code: up to 11 digits, and a terminating NUL.
+inline constexpr std::size_t kCodeCapacity = 12;
+struct Code {
+    char text[kCodeCapacity] = {};
+    std::uint8_t length = 0;
+};
+
+struct CodeResult {
+    Problem problem;
+    Code code; // a code or a level name
+};
+
+// The code of the cell at the level that holds the position. The decimal texts are read exactly
+// (digits, an optional sign, point and exponent); the doubles are exact on their values. A point
+// on a cell edge belongs to the cell north or east of it.
+CodeResult codeOfDecimal(std::string_view latitude, std::string_view longitude, std::string_view level) noexcept;
+CodeResult codeOfDegrees(double latitude, double longitude, std::string_view level) noexcept;
+
+// The level name of a code ("1", "2", "5x", "2x", "3", "4", "5", "6").
+CodeResult levelOf(std::string_view code) noexcept;
+// The code of the cell of the coarser level that holds it; the code itself at its own level.
+CodeResult parentOf(std::string_view code, std::string_view level) noexcept;
+
+// South, west, north, east in degrees: the doubles nearest the exact corners.
+struct BoundsResult {
+    Problem problem;
+    double south = 0, west = 0, north = 0, east = 0;
+};
+BoundsResult boundsOf(std::string_view code) noexcept;
+
+// The double nearest the exact centre.
+struct PointResult {
+    Problem problem;
+    double latitude = 0, longitude = 0;
+};
+PointResult centreOf(std::string_view code) noexcept;
+
+// Lists of cells come back as code numbers (a code's digits read as one number; codes have no
+// leading zero) in memory from `allocate`, which returns null when it has none.
+using Allocate = void* (*)(std::size_t bytes, void* context) noexcept;
+struct CodeList {
+    Problem problem;
+    std::uint64_t* numbers = nullptr;
+    std::size_t count = 0;
+};
+// Cells of the finer level inside the code's cell, in code order.
+CodeList childrenOf(std::string_view code, std::string_view level, Allocate allocate, void* context) noexcept;
+// The up to eight cells around it, in code order; fewer at the edge of the coded area.
+CodeList neighboursOf(std::string_view code, Allocate allocate, void* context) noexcept;
+// Cells of the level that overlap the box by more than zero area, in code order. The box's
+// sides are exact decimal texts; more than maxCells cells is Fault::TooMany.
+CodeList coverBox(std::string_view south, std::string_view west, std::string_view north, std::string_view east,
+                  std::string_view level, std::uint64_t maxCells, Allocate allocate, void* context) noexcept;
+// The same for the area of a polygon or multipolygon in well-known binary (2D, either byte
+// order), read exactly on the doubles' values: longitude first, as GIS writes it.
+CodeList coverWkb(const unsigned char* wkb, std::size_t size, std::string_view level, std::uint64_t maxCells,
+                  Allocate allocate, void* context) noexcept;
+
+// The text of a code number.
+Code codeText(std::uint64_t number) noexcept;
+
+} // namespace mesh::sql

@@ -1,0 +1,309 @@
+// The server side of the SQL functions: arguments in, mesh::sql calculations, SQL values or a
+// SQL error out.
+//
+// The server reports errors by a long jump (ereport). Such a jump must never leave a C++ frame
+// that owns something, nor may a C++ exception reach the server. So every calculation runs in
+// mesh::sql, which never throws and returns plain values; these functions hold only plain values
+// and server pointers, and raise an error only after the calculation has returned.
+extern "C" {
+#include "postgres.h"
+
+#include "catalog/pg_type.h"
+#include "fmgr.h"
+#include "funcapi.h"
+#include "utils/array.h"
+#include "utils/builtins.h"
+#include "utils/memutils.h"
+}
+
+#include "mesh_sql.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <string_view>
+
+namespace {
+
+using mesh::sql::Fault;
+using mesh::sql::Problem;
+
+// A cover may ask for this many cells at most: 80 MB of codes in the server's memory.
+constexpr std::uint64_t kMaxCoverCells = 10'000'000;
+
+std::string_view view(const text* value)
+{
+    return {VARDATA_ANY(value), static_cast<std::size_t>(VARSIZE_ANY_EXHDR(value))};
+}
+
+// The arguments an error message may quote, as the server's texts; null where there is none.
+struct Quoted {
+    const char* code = nullptr;
+    const char* level = nullptr;
+    const char* latitude = nullptr;
+    const char* longitude = nullptr;
+    const char* box = nullptr;
+};
+
+char* numericArgument(FunctionCallInfo fcinfo, int n)
+{
+    return DatumGetCString(DirectFunctionCall1(numeric_out, PG_GETARG_DATUM(n)));
+}
+
+char* float8Argument(FunctionCallInfo fcinfo, int n)
+{
+    return DatumGetCString(DirectFunctionCall1(float8out, PG_GETARG_DATUM(n)));
+}
+
+[[noreturn]] void raise(const Problem& problem, const Quoted& quoted)
+{
+    switch (problem.fault) {
+    case Fault::Level:
+        ereport(ERROR, (errcode(ERRCODE_INVALID_PARAMETER_VALUE),
+                        errmsg("invalid mesh level \"%s\"", quoted.level),
+                        errhint("A level is one of 1, 2, 5x, 2x, 3, 4, 5 and 6.")));
+        break;
+    case Fault::Code:
+        if (problem.at < std::strlen(quoted.code))
+            ereport(ERROR, (errcode(ERRCODE_INVALID_PARAMETER_VALUE),
+                            errmsg("invalid mesh code \"%s\"", quoted.code),
+                            errdetail("Character %zu is wrong.", problem.at + 1)));
+        else
+            ereport(ERROR, (errcode(ERRCODE_INVALID_PARAMETER_VALUE),
+                            errmsg("invalid mesh code \"%s\"", quoted.code),
+                            errdetail("A mesh code has 4, 6, 7, 8, 9, 10 or 11 digits.")));
+        break;
+    case Fault::NotNumber:
+        if (quoted.box)
+            ereport(ERROR, (errcode(ERRCODE_INVALID_PARAMETER_VALUE),
+                            errmsg("box (%s) has a side that is not a finite number", quoted.box)));
+        else
+            ereport(ERROR, (errcode(ERRCODE_INVALID_PARAMETER_VALUE),
+                            errmsg("position (%s, %s) is not a finite number", quoted.latitude, quoted.longitude)));
+        break;
+    case Fault::Outside:
+        ereport(ERROR, (errcode(ERRCODE_INVALID_PARAMETER_VALUE),
+                        errmsg("position (%s, %s) is outside the area of mesh codes", quoted.latitude,
+                               quoted.longitude),
+                        errdetail("Mesh codes exist from latitude 6 deg 40 min to below 66 deg 40 min north "
+                                  "and from longitude 110 to below 200 deg east.")));
+        break;
+    case Fault::NotCoarser:
+        ereport(ERROR, (errcode(ERRCODE_INVALID_PARAMETER_VALUE),
+                        errmsg("mesh code \"%s\" has no parent at level \"%s\"", quoted.code, quoted.level),
+                        errdetail("A parent's level holds the code's cell; 5x and 2x cells do not hold each "
+                                  "other.")));
+        break;
+    case Fault::NotFiner:
+        ereport(ERROR, (errcode(ERRCODE_INVALID_PARAMETER_VALUE),
+                        errmsg("mesh code \"%s\" has no children at level \"%s\"", quoted.code, quoted.level),
+                        errdetail("Children lie at a finer level inside the code's cell; 5x and 2x cells do "
+                                  "not hold each other.")));
+        break;
+    case Fault::TooMany:
+        ereport(ERROR, (errcode(ERRCODE_INVALID_PARAMETER_VALUE),
+                        errmsg("cover at level \"%s\" has more than %llu cells", quoted.level,
+                               static_cast<unsigned long long>(kMaxCoverCells)),
+                        errhint("Cover a smaller area or at a coarser level.")));
+        break;
+    case Fault::Geometry:
+        ereport(ERROR, (errcode(ERRCODE_INVALID_PARAMETER_VALUE),
+                        errmsg("geometry is not a polygon or multipolygon with finite coordinates")));
+        break;
+    case Fault::Memory:
+        ereport(ERROR, (errcode(ERRCODE_OUT_OF_MEMORY), errmsg("out of memory for mesh codes")));
+        break;
+    case Fault::None:
+    case Fault::Internal:
+        break;
+    }
+    elog(ERROR, "internal error in the mesh code calculation");
+    pg_unreachable();
+}
+
+Datum codeDatum(const mesh::sql::Code& code)
+{
+    return PointerGetDatum(cstring_to_text_with_len(code.text, code.length));
+}
+
+void* allocateIn(std::size_t bytes, void* context) noexcept
+{
+    // Null rather than an error: the caller is C++ and must return before any error is raised.
+    if (!AllocHugeSizeIsValid(bytes))
+        return nullptr;
+    return MemoryContextAllocExtended(static_cast<MemoryContext>(context), bytes,
+                                      MCXT_ALLOC_HUGE | MCXT_ALLOC_NO_OOM);
+}
+
+// Set-returning functions compute their whole list on the first call, in the memory that lasts
+// for all calls, and hand out one code a call.
+void keepList(FuncCallContext* calls, const mesh::sql::CodeList& list)
+{
+    calls->user_fctx = list.numbers;
+    calls->max_calls = list.count;
+}
+
+Datum nextCode(FunctionCallInfo fcinfo, FuncCallContext* calls)
+{
+    if (calls->call_cntr < calls->max_calls) {
+        const auto* numbers = static_cast<const std::uint64_t*>(calls->user_fctx);
+        // SRF_RETURN_NEXT counts the call before it evaluates its result: take the code first.
+        const Datum code = codeDatum(mesh::sql::codeText(numbers[calls->call_cntr]));
+        SRF_RETURN_NEXT(calls, code);
+    }
+    SRF_RETURN_DONE(calls);
+}
+
+} // namespace
+
+extern "C" {
+
+PG_MODULE_MAGIC;
+
+PG_FUNCTION_INFO_V1(meshcode_numeric);
+Datum meshcode_numeric(PG_FUNCTION_ARGS)
+{
+    const char* latitude = numericArgument(fcinfo, 0);
+    const char* longitude = numericArgument(fcinfo, 1);
+    const text* level = PG_GETARG_TEXT_PP(2);
+    const mesh::sql::CodeResult result = mesh::sql::codeOfDecimal(latitude, longitude, view(level));
+    if (result.problem.fault != Fault::None)
+        raise(result.problem, {.level = text_to_cstring(level), .latitude = latitude, .longitude = longitude});
+    PG_RETURN_DATUM(codeDatum(result.code));
+}
+
+PG_FUNCTION_INFO_V1(meshcode_float8);
+Datum meshcode_float8(PG_FUNCTION_ARGS)
+{
+    const double latitude = PG_GETARG_FLOAT8(0);
+    const double longitude = PG_GETARG_FLOAT8(1);
+    const text* level = PG_GETARG_TEXT_PP(2);
+    const mesh::sql::CodeResult result = mesh::sql::codeOfDegrees(latitude, longitude, view(level));
+    if (result.problem.fault != Fault::None)
+        raise(result.problem, {.level = text_to_cstring(level),
+                               .latitude = float8Argument(fcinfo, 0),
+                               .longitude = float8Argument(fcinfo, 1)});
+    PG_RETURN_DATUM(codeDatum(result.code));
+}
+
+PG_FUNCTION_INFO_V1(meshcode_level);
+Datum meshcode_level(PG_FUNCTION_ARGS)
+{
+    const text* code = PG_GETARG_TEXT_PP(0);
+    const mesh::sql::CodeResult result = mesh::sql::levelOf(view(code));
+    if (result.problem.fault != Fault::None)
+        raise(result.problem, {.code = text_to_cstring(code)});
+    PG_RETURN_DATUM(codeDatum(result.code));
+}
+
+PG_FUNCTION_INFO_V1(meshcode_bounds);
+Datum meshcode_bounds(PG_FUNCTION_ARGS)
+{
+    const text* code = PG_GETARG_TEXT_PP(0);
+    const mesh::sql::BoundsResult result = mesh::sql::boundsOf(view(code));
+    if (result.problem.fault != Fault::None)
+        raise(result.problem, {.code = text_to_cstring(code)});
+    Datum sides[4] = {Float8GetDatum(result.south), Float8GetDatum(result.west), Float8GetDatum(result.north),
+                      Float8GetDatum(result.east)};
+    PG_RETURN_ARRAYTYPE_P(construct_array(sides, 4, FLOAT8OID, sizeof(float8), FLOAT8PASSBYVAL, TYPALIGN_DOUBLE));
+}
+
+PG_FUNCTION_INFO_V1(meshcode_center);
+Datum meshcode_center(PG_FUNCTION_ARGS)
+{
+    const text* code = PG_GETARG_TEXT_PP(0);
+    const mesh::sql::PointResult result = mesh::sql::centreOf(view(code));
+    if (result.problem.fault != Fault::None)
+        raise(result.problem, {.code = text_to_cstring(code)});
+    Datum point[2] = {Float8GetDatum(result.latitude), Float8GetDatum(result.longitude)};
+    PG_RETURN_ARRAYTYPE_P(construct_array(point, 2, FLOAT8OID, sizeof(float8), FLOAT8PASSBYVAL, TYPALIGN_DOUBLE));
+}
+
+PG_FUNCTION_INFO_V1(meshcode_parent);
+Datum meshcode_parent(PG_FUNCTION_ARGS)
+{
+    const text* code = PG_GETARG_TEXT_PP(0);
+    const text* level = PG_GETARG_TEXT_PP(1);
+    const mesh::sql::CodeResult result = mesh::sql::parentOf(view(code), view(level));
+    if (result.problem.fault != Fault::None)
+        raise(result.problem, {.code = text_to_cstring(code), .level = text_to_cstring(level)});
+    PG_RETURN_DATUM(codeDatum(result.code));
+}
+
+PG_FUNCTION_INFO_V1(meshcode_children);
+Datum meshcode_children(PG_FUNCTION_ARGS)
+{
+    if (SRF_IS_FIRSTCALL()) {
+        FuncCallContext* calls = SRF_FIRSTCALL_INIT();
+        const text* code = PG_GETARG_TEXT_PP(0);
+        const text* level = PG_GETARG_TEXT_PP(1);
+        const mesh::sql::CodeList list =
+            mesh::sql::childrenOf(view(code), view(level), allocateIn, calls->multi_call_memory_ctx);
+        if (list.problem.fault != Fault::None)
+            raise(list.problem, {.code = text_to_cstring(code), .level = text_to_cstring(level)});
+        keepList(calls, list);
+    }
+    return nextCode(fcinfo, SRF_PERCALL_SETUP());
+}
+
+PG_FUNCTION_INFO_V1(meshcode_neighbours);
+Datum meshcode_neighbours(PG_FUNCTION_ARGS)
+{
+    if (SRF_IS_FIRSTCALL()) {
+        FuncCallContext* calls = SRF_FIRSTCALL_INIT();
+        const text* code = PG_GETARG_TEXT_PP(0);
+        const mesh::sql::CodeList list = mesh::sql::neighboursOf(view(code), allocateIn, calls->multi_call_memory_ctx);
+        if (list.problem.fault != Fault::None)
+            raise(list.problem, {.code = text_to_cstring(code)});
+        keepList(calls, list);
+    }
+    return nextCode(fcinfo, SRF_PERCALL_SETUP());
+}
+
+PG_FUNCTION_INFO_V1(meshcode_cover_box);
+Datum meshcode_cover_box(PG_FUNCTION_ARGS)
+{
+    if (SRF_IS_FIRSTCALL()) {
+        FuncCallContext* calls = SRF_FIRSTCALL_INIT();
+        const char* south = numericArgument(fcinfo, 0);
+        const char* west = numericArgument(fcinfo, 1);
+        const char* north = numericArgument(fcinfo, 2);
+        const char* east = numericArgument(fcinfo, 3);
+        const text* level = PG_GETARG_TEXT_PP(4);
+        const mesh::sql::CodeList list = mesh::sql::coverBox(south, west, north, east, view(level), kMaxCoverCells,
+                                                             allocateIn, calls->multi_call_memory_ctx);
+        if (list.problem.fault != Fault::None)
+            raise(list.problem, {.level = text_to_cstring(level),
+                                 .box = psprintf("%s, %s, %s, %s", south, west, north, east)});
+        keepList(calls, list);
+    }
+    return nextCode(fcinfo, SRF_PERCALL_SETUP());
+}
+
+// The polygon cover of the companion extension: the geometry arrives as well-known binary with
+// its SRID, so that this module needs nothing of PostGIS.
+PG_FUNCTION_INFO_V1(meshcode_cover_wkb);
+Datum meshcode_cover_wkb(PG_FUNCTION_ARGS)
+{
+    if (SRF_IS_FIRSTCALL()) {
+        FuncCallContext* calls = SRF_FIRSTCALL_INIT();
+        const bytea* wkb = PG_GETARG_BYTEA_PP(0);
+        const int32 srid = PG_GETARG_INT32(1);
+        const text* level = PG_GETARG_TEXT_PP(2);
+        // Longitude and latitude in degrees: WGS 84, or no SRID at all.
+        if (srid != 4326 && srid != 0)
+            ereport(ERROR, (errcode(ERRCODE_INVALID_PARAMETER_VALUE),
+                            errmsg("geometry has SRID %d, not 4326", srid),
+                            errhint("Transform it first, for example with ST_Transform(geom, 4326).")));
+        const mesh::sql::CodeList list =
+            mesh::sql::coverWkb(reinterpret_cast<const unsigned char*>(VARDATA_ANY(wkb)),
+                                static_cast<std::size_t>(VARSIZE_ANY_EXHDR(wkb)), view(level), kMaxCoverCells,
+                                allocateIn, calls->multi_call_memory_ctx);
+        if (list.problem.fault != Fault::None)
+            raise(list.problem, {.level = text_to_cstring(level)});
+        keepList(calls, list);
+    }
+    return nextCode(fcinfo, SRF_PERCALL_SETUP());
+}
+
+} // extern "C"

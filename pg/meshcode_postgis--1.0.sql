@@ -1,0 +1,28 @@
+-- meshcode_postgis 1.0: regional mesh cells as PostGIS polygons, and the cells covering a polygon.
+\echo Use "CREATE EXTENSION meshcode_postgis CASCADE" to load this file. \quit
+
+-- The cell as a polygon in longitude and latitude (SRID 4326): the exterior ring runs
+-- counter-clockwise from the south-west corner, through the doubles nearest the exact corners.
+CREATE FUNCTION meshcode_geom(code text) RETURNS geometry(Polygon, 4326)
+  LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE
+  AS $$
+    SELECT ST_SetSRID(ST_MakePolygon(ST_MakeLine(ARRAY[
+             ST_MakePoint(side[2], side[1]), ST_MakePoint(side[4], side[1]),
+             ST_MakePoint(side[4], side[3]), ST_MakePoint(side[2], side[3]),
+             ST_MakePoint(side[2], side[1])])), 4326)
+      FROM meshcode_bounds(code) AS bounds(side)
+  $$;
+COMMENT ON FUNCTION meshcode_geom(text) IS 'the cell of a mesh code as a polygon (SRID 4326)';
+
+CREATE FUNCTION meshcode_cover_wkb(wkb bytea, srid integer, level text) RETURNS SETOF text
+  AS 'MODULE_PATHNAME', 'meshcode_cover_wkb'
+  LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE ROWS 1000;
+COMMENT ON FUNCTION meshcode_cover_wkb(bytea, integer, text)
+  IS 'cells overlapping a polygon or multipolygon given as well-known binary (used by meshcode_cover)';
+
+-- Cells whose area overlaps the polygon's by more than zero, exact on the coordinates' doubles.
+CREATE FUNCTION meshcode_cover(geom geometry, level text) RETURNS SETOF text
+  LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE ROWS 1000
+  AS $$ SELECT meshcode_cover_wkb(ST_AsBinary(ST_Force2D(geom)), ST_SRID(geom), level) $$;
+COMMENT ON FUNCTION meshcode_cover(geometry, text)
+  IS 'codes of the cells overlapping a polygon or multipolygon by more than zero area, in code order';

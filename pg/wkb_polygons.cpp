@@ -1,0 +1,158 @@
+// Well-known binary polygons read into exact decimal coordinates.
+#include "wkb_polygons.h"
+
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+
+namespace mesh::sql {
+
+exact::Decimal exactDecimal(double value)
+{
+    if (value == 0)
+        return {};
+    // value = significand × 2^exponent with a whole significand below 2^53 in magnitude.
+    int binaryExponent = 0;
+    const double fraction = std::frexp(value, &binaryExponent);
+    auto significand = static_cast<std::int64_t>(std::ldexp(fraction, 53)); // exact: 53 bits
+    std::int64_t exponent = binaryExponent - 53;
+    while (significand % 2 == 0) {
+        significand /= 2;
+        ++exponent;
+    }
+    exact::Decimal result;
+    result.digits = significand;
+    if (exponent >= 0) {
+        for (std::int64_t i = 0; i < exponent; ++i)
+            result.digits = result.digits * 2;
+        return result;
+    }
+    // m × 2^-k = m × 5^k × 10^-k. 5^27 is the largest power of five in 63 bits.
+    constexpr std::int64_t kFivePow27 = 7450580596923828125;
+    std::int64_t k = -exponent;
+    for (; k >= 27; k -= 27)
+        result.digits = result.digits * kFivePow27;
+    for (; k > 0; --k)
+        result.digits = result.digits * 5;
+    result.exponent = exponent;
+    return result;
+}
+
+namespace {
+
+class Reader {
+public:
+    Reader(const unsigned char* data, std::size_t size) : data_(data), size_(size) {}
+
+    bool atEnd() const { return position_ == size_; }
+    std::size_t left() const { return size_ - position_; }
+
+    bool byteOrder()
+    {
+        if (left() < 1 || data_[position_] > 1)
+            return false;
+        little_ = data_[position_++] == 1;
+        return true;
+    }
+    bool uint32(std::uint32_t& out)
+    {
+        std::uint64_t value = 0;
+        if (!bytes(4, value))
+            return false;
+        out = static_cast<std::uint32_t>(value);
+        return true;
+    }
+    bool float64(double& out)
+    {
+        std::uint64_t value = 0;
+        if (!bytes(8, value))
+            return false;
+        out = std::bit_cast<double>(value);
+        return std::isfinite(out);
+    }
+
+private:
+    bool bytes(std::size_t count, std::uint64_t& out)
+    {
+        if (left() < count)
+            return false;
+        out = 0;
+        for (std::size_t i = 0; i < count; ++i) {
+            const std::size_t at = little_ ? position_ + count - 1 - i : position_ + i;
+            out = (out << 8) | data_[at];
+        }
+        position_ += count;
+        return true;
+    }
+
+    const unsigned char* data_;
+    std::size_t size_;
+    std::size_t position_ = 0;
+    bool little_ = true;
+};
+
+constexpr std::uint32_t kPolygon = 3;
+constexpr std::uint32_t kMultiPolygon = 6;
+constexpr std::size_t kPointBytes = 16;
+
+bool readPolygonBody(Reader& in, grid::Polygon& polygon)
+{
+    std::uint32_t rings = 0;
+    // Each ring needs at least its count: a count beyond the bytes left is a lie, not a size.
+    if (!in.uint32(rings) || rings > in.left() / 4)
+        return false;
+    polygon.reserve(rings);
+    for (std::uint32_t r = 0; r < rings; ++r) {
+        std::uint32_t points = 0;
+        if (!in.uint32(points) || points > in.left() / kPointBytes)
+            return false;
+        grid::Ring ring;
+        ring.reserve(points);
+        for (std::uint32_t p = 0; p < points; ++p) {
+            double x = 0, y = 0;
+            if (!in.float64(x) || !in.float64(y))
+                return false;
+            ring.push_back({exactDecimal(x), exactDecimal(y)});
+        }
+        polygon.push_back(std::move(ring));
+    }
+    return true;
+}
+
+} // namespace
+
+std::optional<std::vector<grid::Polygon>> readWkbPolygons(const unsigned char* data, std::size_t size)
+{
+    Reader in(data, size);
+    std::uint32_t type = 0;
+    if (!in.byteOrder() || !in.uint32(type))
+        return std::nullopt;
+    std::vector<grid::Polygon> polygons;
+    if (type == kPolygon) {
+        polygons.emplace_back();
+        if (!readPolygonBody(in, polygons.back()))
+            return std::nullopt;
+    } else if (type == kMultiPolygon) {
+        std::uint32_t count = 0;
+        // A member polygon has at least its byte order, type and ring count.
+        if (!in.uint32(count) || count > in.left() / 9)
+            return std::nullopt;
+        polygons.reserve(count);
+        for (std::uint32_t i = 0; i < count; ++i) {
+            std::uint32_t memberType = 0;
+            if (!in.byteOrder() || !in.uint32(memberType) || memberType != kPolygon)
+                return std::nullopt;
+            polygons.emplace_back();
+            if (!readPolygonBody(in, polygons.back()))
+                return std::nullopt;
+        }
+    } else {
+        return std::nullopt;
+    }
+    if (!in.atEnd())
+        return std::nullopt;
+    return polygons;
+}
+
+} // namespace mesh::sql

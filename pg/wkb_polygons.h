@@ -1,0 +1,21 @@
+// Polygons and multipolygons in well-known binary (the form PostGIS's ST_AsBinary writes), read
+// into exact decimal coordinates: each double's exact value, nothing rounded.
+#pragma once
+
+#include "mesh_levels.h"
+
+#include <cstddef>
+#include <optional>
+#include <vector>
+
+namespace mesh::sql {
+
+// The exact decimal value of a finite double.
+exact::Decimal exactDecimal(double value);
+
+// Reads a 2D Polygon (type 3) or MultiPolygon (type 6) in either byte order. Nothing else is
+// accepted: another type, a Z or M coordinate, a count that runs past the end, bytes left over,
+// or a coordinate that is NaN or infinite gives nullopt. An empty geometry gives no polygons.
+std::optional<std::vector<grid::Polygon>> readWkbPolygons(const unsigned char* data, std::size_t size);
+
+} // namespace mesh::sql

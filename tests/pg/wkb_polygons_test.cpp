@@ -1,0 +1,158 @@
+// The binary-geometry reader of the polygon cover: exact coordinates, and nothing read past
+// the bytes given or believed from a count.
+#include "wkb_polygons.h"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <vector>
+
+namespace {
+
+using mesh::sql::exactDecimal;
+using mesh::sql::readWkbPolygons;
+
+// Writes well-known binary in either byte order.
+class Wkb {
+public:
+    explicit Wkb(bool little = true) : little_(little) {}
+    Wkb& order() { bytes.push_back(little_ ? 1 : 0); return *this; }
+    Wkb& u32(std::uint32_t v) { return put(v, 4); }
+    Wkb& f64(double v) { return put(std::bit_cast<std::uint64_t>(v), 8); }
+    Wkb& point(double x, double y) { return f64(x).f64(y); }
+    // A closed square ring with its point count.
+    Wkb& square(double x0, double y0, double x1, double y1)
+    {
+        return u32(5).point(x0, y0).point(x1, y0).point(x1, y1).point(x0, y1).point(x0, y0);
+    }
+    std::vector<unsigned char> bytes;
+
+private:
+    Wkb& put(std::uint64_t v, int n)
+    {
+        for (int i = 0; i < n; ++i) {
+            const int shift = little_ ? 8 * i : 8 * (n - 1 - i);
+            bytes.push_back(static_cast<unsigned char>(v >> shift));
+        }
+        return *this;
+    }
+    bool little_;
+};
+
+TEST(ExactDecimal, IsTheDoublesExactValue)
+{
+    struct Case {
+        double value;
+        const char* text;
+    };
+    const Case cases[] = {
+        {0.0, "0"},
+        {-0.5, "-0.5"},
+        {139.5, "139.5"},
+        // 35.675 = 4281/120 has no double; the nearest lies 2.84e-15 below it.
+        {35.675, "35.6749999999999971578290569595992565155029296875"},
+        {std::ldexp(1.0, 60), "1152921504606846976"},
+        {-std::ldexp(3.0, -3), "-0.375"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(exactDecimal(c.value).text(), c.text);
+    }
+    // The smallest subnormal, 2^-1074, needs 1074 decimal places and ends in 5.
+    const std::string tiny = exactDecimal(std::numeric_limits<double>::denorm_min()).text();
+    EXPECT_EQ(tiny.size(), 2 + 1074u);
+    EXPECT_EQ(tiny.back(), '5');
+}
+
+TEST(WkbPolygons, ReadsPolygonWithHoleInBothByteOrders)
+{
+    for (bool little : {true, false}) {
+        SCOPED_TRACE(little ? "little-endian" : "big-endian");
+        Wkb wkb(little);
+        wkb.order().u32(3).u32(2).square(139, 35, 140, 36).square(139.25, 35.25, 139.5, 35.5);
+        const auto polygons = readWkbPolygons(wkb.bytes.data(), wkb.bytes.size());
+        ASSERT_TRUE(polygons);
+        ASSERT_EQ(polygons->size(), 1u);
+        const auto& rings = polygons->front();
+        ASSERT_EQ(rings.size(), 2u);
+        ASSERT_EQ(rings[1].size(), 5u);
+        EXPECT_EQ(rings[0][1].longitude.text(), "140");
+        EXPECT_EQ(rings[0][1].latitude.text(), "35");
+        EXPECT_EQ(rings[1][2].longitude.text(), "139.5");
+        EXPECT_EQ(rings[1][2].latitude.text(), "35.5");
+    }
+}
+
+TEST(WkbPolygons, ReadsMultiPolygonWhoseMembersHaveTheirOwnByteOrder)
+{
+    Wkb wkb;
+    wkb.order().u32(6).u32(2);
+    wkb.order().u32(3).u32(1).square(139, 35, 140, 36);
+    Wkb big(false);
+    big.order().u32(3).u32(1).square(141, 37, 142, 38);
+    wkb.bytes.insert(wkb.bytes.end(), big.bytes.begin(), big.bytes.end());
+    const auto polygons = readWkbPolygons(wkb.bytes.data(), wkb.bytes.size());
+    ASSERT_TRUE(polygons);
+    ASSERT_EQ(polygons->size(), 2u);
+    EXPECT_EQ((*polygons)[1][0][2].longitude.text(), "142");
+}
+
+TEST(WkbPolygons, EmptyGeometriesHaveNoArea)
+{
+    Wkb polygon;
+    polygon.order().u32(3).u32(0);
+    const auto none = readWkbPolygons(polygon.bytes.data(), polygon.bytes.size());
+    ASSERT_TRUE(none);
+    ASSERT_EQ(none->size(), 1u);
+    EXPECT_TRUE(none->front().empty());
+    Wkb multi;
+    multi.order().u32(6).u32(0);
+    const auto empty = readWkbPolygons(multi.bytes.data(), multi.bytes.size());
+    ASSERT_TRUE(empty);
+    EXPECT_TRUE(empty->empty());
+}
+
+TEST(WkbPolygons, EveryCutShortCopyIsRefused)
+{
+    Wkb wkb;
+    wkb.order().u32(6).u32(1).order().u32(3).u32(2).square(139, 35, 140, 36).square(139.25, 35.25, 139.5, 35.5);
+    ASSERT_TRUE(readWkbPolygons(wkb.bytes.data(), wkb.bytes.size()));
+    for (std::size_t size = 0; size < wkb.bytes.size(); ++size) {
+        SCOPED_TRACE(size);
+        // A copy of exactly `size` bytes, so that a read past its end is one the sanitizers see.
+        const std::vector<unsigned char> cut(wkb.bytes.begin(), wkb.bytes.begin() + static_cast<std::ptrdiff_t>(size));
+        EXPECT_FALSE(readWkbPolygons(cut.data(), cut.size()));
+    }
+}
+
+TEST(WkbPolygons, RefusesWhatIsNoFinitePolygon)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double infinity = std::numeric_limits<double>::infinity();
+    struct Case {
+        const char* what;
+        std::vector<unsigned char> bytes;
+    };
+    const Case cases[] = {
+        {"a point", Wkb().order().u32(1).point(139, 35).bytes},
+        {"a polygon with Z (ISO type 1003)", Wkb().order().u32(1003).u32(0).bytes},
+        {"a polygon with an SRID flag (EWKB)", Wkb().order().u32(0x20000003).u32(0).bytes},
+        {"a byte order other than 0 and 1", [] { Wkb w; w.bytes.push_back(2); w.u32(3).u32(0); return w.bytes; }()},
+        {"a byte left over", [] { Wkb w; w.order().u32(3).u32(0); w.bytes.push_back(0); return w.bytes; }()},
+        {"a ring count far beyond the bytes", Wkb().order().u32(3).u32(0xFFFFFFFF).u32(0).bytes},
+        {"a point count far beyond the bytes", Wkb().order().u32(3).u32(1).u32(0x10000000).point(1, 2).bytes},
+        {"a polygon count far beyond the bytes", Wkb().order().u32(6).u32(0xFFFFFFFF).bytes},
+        {"a multipolygon member that is a point", Wkb().order().u32(6).u32(1).order().u32(1).point(1, 2).bytes},
+        {"a NaN coordinate", Wkb().order().u32(3).u32(1).u32(1).point(nan, 35).bytes},
+        {"an infinite coordinate", Wkb().order().u32(3).u32(1).u32(1).point(139, -infinity).bytes},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_FALSE(readWkbPolygons(c.bytes.data(), c.bytes.size()));
+    }
+}
+
+} // namespace
