@@ -1,8 +1,6 @@
 // Start-up: everything a tool does before and around its event loop.
 #include "tool_start.h"
 
-#include "clipboard.h"
-#include "error_box.h"
 #include "fonts.h"
 #include "qt_text.h"
 #include "text.h"
@@ -103,15 +101,9 @@ ToolWindows::ToolWindows(const EditionTexts& edition, Clipboard& clipboard, Erro
     form1_.setHelpWindow(&form2_);
 }
 
-int runTool(int argc, char** argv, const EditionTexts& edition)
+ToolSession::ToolSession(int& argc, char** argv, const EditionTexts& edition) : app_(argc, argv)
 {
-    const std::string noDisplay = missingDisplayMessage(mesh::toUtf8(edition.programName), argc, argv);
-    if (!noDisplay.empty()) {
-        std::fputs(noDisplay.c_str(), stderr);
-        return 1;
-    }
-    QApplication app(argc, argv);
-    installQtJapanese(app);
+    installQtJapanese(app_);
     // The program name names the window class; the application title is kept for the error box
     // only, because an application display name would be appended to every window title.
     QCoreApplication::setApplicationName(toQString(edition.programName));
@@ -120,12 +112,25 @@ int runTool(int argc, char** argv, const EditionTexts& edition)
     QApplication::setWindowIcon(QIcon(toQString(edition.programIcon)));
     registerFontSubstitutes();
 
-    SystemClipboard clipboard;
-    MessageBoxReporter errors;
-    ToolWindows windows(edition, clipboard, errors, systemDecimalSeparator());
-    errors.setParent(&windows.form1());
-    windows.form1().show();
-    return app.exec();
+    windows_.emplace(edition, clipboard_, errors_, systemDecimalSeparator());
+    errors_.setParent(&windows_->form1());
+}
+
+int ToolSession::exec()
+{
+    windows_->form1().show();
+    return QApplication::exec();
+}
+
+int runTool(int argc, char** argv, const EditionTexts& edition)
+{
+    const std::string noDisplay = missingDisplayMessage(mesh::toUtf8(edition.programName), argc, argv);
+    if (!noDisplay.empty()) {
+        std::fputs(noDisplay.c_str(), stderr);
+        return 1;
+    }
+    ToolSession session(argc, argv, edition);
+    return session.exec();
 }
 
 } // namespace mesh::ui
