@@ -1,7 +1,9 @@
 // Starts one program and reports how long it took from the start of its process to the moment
 // the program itself reports (a CLOCK_MONOTONIC time in nanoseconds, the first line of its
 // stdout), and its peak resident memory over its whole life.
-// Usage: startup_launch PROGRAM [ARGUMENTS...]  prints "<milliseconds> <peak kB>".
+// Usage: startup_launch PROGRAM [ARGUMENTS...]  prints "<milliseconds> <peak kB> <CPU ms>", the
+// last the program's user and system time over its whole life, which a busy machine disturbs
+// less than the time to the paint.
 // Exit status 1 when the program could not start, failed, or reported nothing.
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -73,6 +75,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "startup_launch: %s failed or reported no first paint\n", argv[1]);
         return 1;
     }
-    std::printf("%.1f %ld\n", static_cast<double>(painted - start) / 1e6, usage.ru_maxrss);
+    const auto ms = [](const timeval& t) { return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_usec) / 1e3; };
+    std::printf("%.1f %ld %.1f\n", static_cast<double>(painted - start) / 1e6, usage.ru_maxrss,
+                ms(usage.ru_utime) + ms(usage.ru_stime));
     return 0;
 }

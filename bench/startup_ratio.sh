@@ -32,13 +32,14 @@ export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$work}
 unset QT_QPA_PLATFORM
 
 names=(bare nordaq velmor)
-declare -A ms kb
+declare -A ms kb cpu
 for ((r = 0; r <= rounds; r++)); do
   for name in "${names[@]}"; do
-    read -r t m < <("$launch" "$build/bench/startup_$name")
+    read -r t m c < <("$launch" "$build/bench/startup_$name")
     if ((r > 0)); then
       ms[$name]+="$t "
       kb[$name]+="$m "
+      cpu[$name]+="$c "
     fi
   done
 done
@@ -47,10 +48,12 @@ median() { tr ' ' '\n' <<< "$1" | grep . | sort -g | awk '{ a[NR] = $1 } END { p
 echo "machine: $(nproc) processors, load average $(cut -d' ' -f1-3 /proc/loadavg); display $DISPLAY; median of $rounds rounds"
 bare_ms=$(median "${ms[bare]}")
 bare_kb=$(median "${kb[bare]}")
+bare_cpu=$(median "${cpu[bare]}")
 for name in "${names[@]}"; do
   t=$(median "${ms[$name]}")
   m=$(median "${kb[$name]}")
-  awk -v n="$name" -v t="$t" -v m="$m" -v bt="$bare_ms" -v bm="$bare_kb" 'BEGIN {
-    printf "%-7s first paint %7.1f ms  %5.2f x bare   peak memory %7.1f MB  %5.2f x bare\n",
-      n, t, t / bt, m / 1024, m / bm }'
+  c=$(median "${cpu[$name]}")
+  awk -v n="$name" -v t="$t" -v m="$m" -v c="$c" -v bt="$bare_ms" -v bm="$bare_kb" -v bc="$bare_cpu" 'BEGIN {
+    printf "%-7s first paint %6.1f ms %5.2f x bare   peak memory %5.1f MB %5.2f x bare   CPU %6.1f ms %5.2f x bare\n",
+      n, t, t / bt, m / 1024, m / bm, c, c / bc }'
 done

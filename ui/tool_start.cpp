@@ -2,11 +2,11 @@
 #include "tool_start.h"
 
 #include "fonts.h"
+#include "pictures.h"
 #include "qt_text.h"
 #include "text.h"
 
 #include <QApplication>
-#include <QIcon>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
@@ -109,7 +109,7 @@ ToolSession::ToolSession(int& argc, char** argv, const EditionTexts& edition) : 
     QCoreApplication::setApplicationName(toQString(edition.programName));
     // The tool's own icon for every window that has none of its own: the help window and the
     // error box. The main window carries the islands.
-    QApplication::setWindowIcon(QIcon(toQString(edition.programIcon)));
+    QApplication::setWindowIcon(pictureIcon(toQString(edition.programIcon)));
     registerFontSubstitutes();
 
     windows_.emplace(edition, clipboard_, errors_, systemDecimalSeparator());
