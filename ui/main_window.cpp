@@ -12,7 +12,6 @@
 
 #include <QCheckBox>
 #include <QFrame>
-#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -223,7 +222,7 @@ MainWindow::MainWindow(const EditionTexts& edition, Clipboard& clipboard, ErrorR
     setWindowTitle(toQString(edition.windowCaption));
     // A task bar or dock names the program by the application title, not by the caption.
     setWindowIconText(toQString(edition.applicationTitle));
-    setWindowIcon(QIcon(kWindowIcon));
+    setWindowIcon(pictureIcon(kWindowIcon));
     setFont(designFont(kPGothic, 15));
     setFixedSize(edition.clientWidth + 2 * kBorderWidth, kClientHeight + 2 * kBorderWidth);
     move(kWindowPlace);

@@ -1,16 +1,28 @@
-// Button pictures from the XPM resources.
+// The pictures of the windows, read from their XPM resources.
 #include "pictures.h"
 
 #include "speed_button.h"
 
-#include <QIcon>
-#include <QPixmap>
+#include <QImageReader>
 
 namespace mesh::ui {
 
+QPixmap picture(const QString& resource)
+{
+    QImageReader reader(resource, "xpm");
+    // The format as given, without asking the plugins about it or about the data.
+    reader.setAutoDetectImageFormat(false);
+    return QPixmap::fromImage(reader.read());
+}
+
+QIcon pictureIcon(const QString& resource)
+{
+    return QIcon(picture(resource));
+}
+
 void setButtonPicture(SpeedButton& button, const QString& resource)
 {
-    const QPixmap pixmap(resource);
+    const QPixmap pixmap = picture(resource);
     button.setIconSize(pixmap.size());
     button.setIcon(QIcon(pixmap));
 }

@@ -1,14 +1,12 @@
 // Start-up: everything a tool does before and around its event loop.
 #include "tool_start.h"
 
-#include "clipboard.h"
-#include "error_box.h"
 #include "fonts.h"
+#include "pictures.h"
 #include "qt_text.h"
 #include "text.h"
 
 #include <QApplication>
-#include <QIcon>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
@@ -103,6 +101,27 @@ ToolWindows::ToolWindows(const EditionTexts& edition, Clipboard& clipboard, Erro
     form1_.setHelpWindow(&form2_);
 }
 
+ToolSession::ToolSession(int& argc, char** argv, const EditionTexts& edition) : app_(argc, argv)
+{
+    installQtJapanese(app_);
+    // The program name names the window class; the application title is kept for the error box
+    // only, because an application display name would be appended to every window title.
+    QCoreApplication::setApplicationName(toQString(edition.programName));
+    // The tool's own icon for every window that has none of its own: the help window and the
+    // error box. The main window carries the islands.
+    QApplication::setWindowIcon(pictureIcon(toQString(edition.programIcon)));
+    registerFontSubstitutes();
+
+    windows_.emplace(edition, clipboard_, errors_, systemDecimalSeparator());
+    errors_.setParent(&windows_->form1());
+}
+
+int ToolSession::exec()
+{
+    windows_->form1().show();
+    return QApplication::exec();
+}
+
 int runTool(int argc, char** argv, const EditionTexts& edition)
 {
     const std::string noDisplay = missingDisplayMessage(mesh::toUtf8(edition.programName), argc, argv);
@@ -110,22 +129,8 @@ int runTool(int argc, char** argv, const EditionTexts& edition)
         std::fputs(noDisplay.c_str(), stderr);
         return 1;
     }
-    QApplication app(argc, argv);
-    installQtJapanese(app);
-    // The program name names the window class; the application title is kept for the error box
-    // only, because an application display name would be appended to every window title.
-    QCoreApplication::setApplicationName(toQString(edition.programName));
-    // The tool's own icon for every window that has none of its own: the help window and the
-    // error box. The main window carries the islands.
-    QApplication::setWindowIcon(QIcon(toQString(edition.programIcon)));
-    registerFontSubstitutes();
-
-    SystemClipboard clipboard;
-    MessageBoxReporter errors;
-    ToolWindows windows(edition, clipboard, errors, systemDecimalSeparator());
-    errors.setParent(&windows.form1());
-    windows.form1().show();
-    return app.exec();
+    ToolSession session(argc, argv, edition);
+    return session.exec();
 }
 
 } // namespace mesh::ui

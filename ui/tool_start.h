@@ -1,10 +1,15 @@
 // The start-up of either tool: the application title, the main window, the hidden help window.
 #pragma once
 
+#include "clipboard.h"
 #include "edition_texts.h"
+#include "error_box.h"
 #include "main_window.h"
 #include "help_window.h"
 
+#include <QApplication>
+
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -42,6 +47,27 @@ public:
 private:
     MainWindow form1_;
     HelpWindow form2_;
+};
+
+// A tool from its application object up to its event loop: the application object, Qt's
+// Japanese texts, the application name and icon, the font stand-ins, then both windows with
+// the system clipboard and the real error box. Nothing is shown until exec. `argc` must
+// outlive the session (Qt keeps a reference to it).
+class ToolSession {
+public:
+    ToolSession(int& argc, char** argv, const EditionTexts& edition);
+    ToolSession(const ToolSession&) = delete;
+    ToolSession& operator=(const ToolSession&) = delete;
+
+    ToolWindows& windows() { return *windows_; }
+    // Shows the main window and runs the event loop until it closes; the program's exit code.
+    int exec();
+
+private:
+    QApplication app_;
+    SystemClipboard clipboard_;
+    MessageBoxReporter errors_;
+    std::optional<ToolWindows> windows_;
 };
 
 // The whole life of a tool: application object, title, fonts, both windows, the event loop
