@@ -7,6 +7,7 @@
 #include "geometry_output.h"
 #include "io.h"
 #include "message_text.h"
+#include "output_guard.h"
 #include "row_converter.h"
 #include "row_messages.h"
 #include "text.h"
@@ -485,14 +486,10 @@ public:
         names_ = o_.files.empty() ? std::vector<std::string>{"-"} : o_.files;
         // Writing over an input would empty it before it is read, or read back what the run
         // wrote: refused before anything is written, under whatever name the file is given.
-        const std::optional<FileIdentity> outputFile = io_.identify(o_.output, true);
-        for (const std::string& name : names_) {
-            const std::optional<FileIdentity> inputFile = io_.identify(name, false);
-            if ((name != "-" && name == o_.output) || (outputFile && inputFile && *outputFile == *inputFile)) {
-                error(std::string(tr(lang_, "入力と同じファイルには書けません: ", "cannot write over an input: ")) +
-                      displayName(name, lang_));
-                return 2;
-            }
+        if (const auto input = inputWrittenOver(io_, names_, o_.output)) {
+            error(std::string(tr(lang_, "入力と同じファイルには書けません: ", "cannot write over an input: ")) +
+                  displayName(*input, lang_));
+            return 2;
         }
         try {
             sink_ = io_.openOutput(o_.output);

@@ -4,6 +4,7 @@
 #include "csv.h"
 #include "geometry_output.h"
 #include "io.h"
+#include "output_guard.h"
 #include "row_converter.h"
 #include "row_messages.h"
 #include "text.h"
@@ -191,6 +192,12 @@ public:
     int run()
     {
         names_ = in_.files.empty() ? std::vector<std::string>{"-"} : in_.files;
+        if (const auto input = inputWrittenOver(io_, names_, in_.output)) {
+            const auto it = std::find(names_.begin(), names_.end(), *input);
+            message(std::string(tr(lang_, "入力と同じファイルには書けません: ", "cannot write over an input: ")) +
+                    displayName(static_cast<std::size_t>(it - names_.begin())));
+            return 2;
+        }
         for (std::size_t f = 0; f < names_.size(); ++f)
             readFile(f);
         merge();

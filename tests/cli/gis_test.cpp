@@ -143,6 +143,21 @@ TEST(GisOutput, EveryCommandWritesItsFileWhole)
     }
 }
 
+// count reads its input whole before it writes, so writing over the input would replace the
+// user's positions with their counts: refused as convert refuses it, the input left as it was.
+TEST(GisOutput, CountRefusesToWriteOverItsInput)
+{
+    for (const char* output : {"in.csv", "./in.csv"}) {
+        SCOPED_TRACE(output);
+        MemoryIo io;
+        io.files["in.csv"] = "35.681236,139.767125\n";
+        io.links["./in.csv"] = "in.csv";
+        EXPECT_EQ(io.run({"count", "--lang=en", "--level=3", "--decimal", "-o", output, "in.csv"}), 2);
+        EXPECT_EQ(io.err, "meshcode: cannot write over an input: in.csv\n");
+        EXPECT_EQ(io.files["in.csv"], "35.681236,139.767125\n");
+    }
+}
+
 TEST(Cover, GuardAndBadArguments)
 {
     MemoryIo io;
