@@ -33,8 +33,6 @@ const std::array<std::string_view, 10> kAddedColumns = {
 namespace {
 
 constexpr std::size_t kBlockSize = 1 << 20;       // bytes read at a time
-// Bytes that the encoding is told from: the same for a file and a pipe, however a read cuts them.
-constexpr std::size_t kLookAhead = 1 << 20;
 constexpr std::size_t kBatchRecords = 4096;       // records handed to a worker at a time
 constexpr std::size_t kBatchBytes = 1 << 20;      // or this much record text
 constexpr std::size_t kNoColumn = static_cast<std::size_t>(-1);
@@ -582,30 +580,6 @@ private:
         return c;
     }
 
-    // The encoding of a file, told from its first bytes: a byte order mark, or whether they are
-    // UTF-8. Nothing is known until kLookAhead bytes (or the whole file) are in, unless a mark or
-    // a byte that no UTF-8 holds decides it earlier.
-    // `valid` is how far head is known to be UTF-8; the check goes on from there, so that many
-    // small reads (a pipe) cost no more than one large one.
-    static bool encodingKnown(std::string_view head, bool eof, std::size_t& valid)
-    {
-        if (eof || head.size() >= kLookAhead)
-            return true;
-        if (head.size() < 4)
-            return false; // a byte order mark cut between two reads is seen whole
-        if (head.substr(0, 3) == kUtf8Bom || head.substr(0, 2) == "\xFF\xFE" || head.substr(0, 2) == "\xFE\xFF")
-            return true;
-        while (valid < head.size()) {
-            const std::size_t len = utf8CharacterLength(head, valid);
-            if (len == 0)
-                return true; // no UTF-8
-            if (len == std::string_view::npos)
-                return false; // a character cut by the read
-            valid += len;
-        }
-        return false;
-    }
-
     void readFile(std::size_t f)
     {
         std::unique_ptr<ByteSource> source;
@@ -706,7 +680,7 @@ private:
                 // A byte order mark is looked for also when the encoding is named.
                 if (!eof && head.size() < 4)
                     continue;
-                if (!o_.inputEncoding && !encodingKnown(head, eof, headValid))
+                if (!o_.inputEncoding && !encodingDecided(head, eof, headValid))
                     continue;
                 first = false;
                 const std::string_view h(head);
@@ -718,7 +692,7 @@ private:
                     return;
                 }
                 const bool bom = h.substr(0, 3) == kUtf8Bom;
-                input = o_.inputEncoding.value_or(bom || looksLikeUtf8(h.substr(0, kLookAhead)) ? Encoding::Utf8
+                input = o_.inputEncoding.value_or(bom || looksLikeUtf8(h.substr(0, kEncodingLookAhead)) ? Encoding::Utf8
                                                                                                 : Encoding::Cp932);
                 startOutput(input, bom);
                 // The records as they came when the output keeps their encoding; else in UTF-8.

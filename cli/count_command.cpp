@@ -289,6 +289,7 @@ private:
         std::string raw(kBlockSize, '\0');
         std::string buf;
         std::string head;
+        std::size_t headValid = 0;
         std::unique_ptr<Decoder> decoder;
         RecordSplitter splitter(in_.delimiter);
         std::uint64_t line = 1;
@@ -307,7 +308,10 @@ private:
             const std::string_view block(raw.data(), n);
             if (first) {
                 head.append(block);
-                if (head.size() < 4 && !eof)
+                // The same look-ahead as convert's: a file and a pipe are told alike.
+                if (!eof && head.size() < 4)
+                    continue;
+                if (!in_.inputEncoding && !encodingDecided(head, eof, headValid))
                     continue;
                 first = false;
                 const std::string_view h(head);
@@ -320,7 +324,8 @@ private:
                 }
                 const bool bom = h.substr(0, 3) == kUtf8Bom;
                 const Encoding enc =
-                    in_.inputEncoding.value_or(bom || looksLikeUtf8(h) ? Encoding::Utf8 : Encoding::Cp932);
+                    in_.inputEncoding.value_or(bom || looksLikeUtf8(h.substr(0, kEncodingLookAhead)) ? Encoding::Utf8
+                                                                                                      : Encoding::Cp932);
                 decoder = Decoder::make(enc);
                 decoder->decode(enc == Encoding::Utf8 && bom ? h.substr(3) : h, eof, buf);
                 head = std::string();
@@ -338,6 +343,14 @@ private:
                 }
                 line += 1 + splitter.innerLineFeeds();
                 start += len;
+            }
+            if (buf.size() - start > in_.maxRecord) {
+                message(displayName(f) + ":" + number(line) + ": " +
+                        std::string(tr(lang_, "レコードが長すぎます (", "a record longer than ")) + number(in_.maxRecord) +
+                        std::string(tr(lang_, " バイト超、改行がないのでは)。上限は --max-record で上げられます",
+                                       " bytes (is there no line end?); --max-record raises the limit")));
+                status_ = 2;
+                return;
             }
             if (eof) {
                 const std::string_view rest = std::string_view(buf).substr(start);

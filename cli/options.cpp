@@ -473,6 +473,7 @@ private:
             {"--decimal", false}, {"-d", false}, {"--lat", true}, {"--lon", true}, {"--header", false},
             {"-H", false}, {"--tsv", false}, {"--delimiter", true}, {"--encoding", true}, {"--output", true},
             {"-o", true}, {"--lang", true}, {"--level", true}, {"--sum", true}, {"--format", true},
+            {"--max-record", true},
         };
         walk(
             takesValue,
@@ -505,6 +506,11 @@ private:
                         badValue(g);
                 } else if (n == "--output" || n == "-o") {
                     o.output = *g.value;
+                } else if (n == "--max-record") {
+                    if (const auto b = byteSize(*g.value))
+                        o.maxRecord = *b;
+                    else
+                        badValue(g);
                 } else if (n == "--lang") {
                     if (!languageNamed(*g.value))
                         badValue(g);

@@ -202,4 +202,23 @@ std::unique_ptr<Encoder> Encoder::make(Encoding encoding)
     return std::make_unique<Utf8Encoder>();
 }
 
+bool encodingDecided(std::string_view head, bool eof, std::size_t& valid)
+{
+    if (eof || head.size() >= kEncodingLookAhead)
+        return true;
+    if (head.size() < 4)
+        return false; // a byte order mark cut between two reads is seen whole
+    if (head.substr(0, 3) == "\xEF\xBB\xBF" || head.substr(0, 2) == "\xFF\xFE" || head.substr(0, 2) == "\xFE\xFF")
+        return true;
+    while (valid < head.size()) {
+        const std::size_t len = utf8CharacterLength(head, valid);
+        if (len == 0)
+            return true; // no UTF-8
+        if (len == std::string_view::npos)
+            return false; // a character cut by the read
+        valid += len;
+    }
+    return false;
+}
+
 } // namespace mesh::cli

@@ -23,6 +23,16 @@ std::size_t utf8CharacterLength(std::string_view s, std::size_t i);
 // Whether the bytes are UTF-8; a sequence cut off by the end of the sample counts as valid.
 bool looksLikeUtf8(std::string_view sample);
 
+// How many bytes from the start of an input its encoding is told from: the same for a file and
+// a pipe, however the reads cut them.
+inline constexpr std::size_t kEncodingLookAhead = std::size_t{1} << 20;
+
+// Whether the first bytes of an input (head, all of it when eof) settle its encoding: a byte order
+// mark, kEncodingLookAhead bytes, the end, or a byte that no UTF-8 holds decide it earlier. `valid`
+// is how far head is known to be UTF-8; the check goes on from there, so that many small reads
+// cost no more than one large one.
+bool encodingDecided(std::string_view head, bool eof, std::size_t& valid);
+
 // Turns a stream of bytes in one encoding into UTF-8, block by block. A character split between
 // two blocks is completed with the next one. Bytes that are no character become U+FFFD.
 class Decoder {

@@ -158,6 +158,20 @@ TEST(GisOutput, CountRefusesToWriteOverItsInput)
     }
 }
 
+// count reads records as convert does: input without line ends stops at the record limit instead
+// of filling memory.
+TEST(GisOutput, CountStopsAtTheRecordLimit)
+{
+    MemoryIo io;
+    io.files["in.csv"] = "35.5,139.5\n" + std::string(100000, '7');
+    EXPECT_EQ(io.run({"count", "--lang=en", "--level=3", "--decimal", "--max-record=64K", "in.csv"}), 2);
+    EXPECT_EQ(io.err, "meshcode: in.csv:2: a record longer than 65536 bytes (is there no line end?); --max-record "
+                      "raises the limit\n");
+    // Below the limit the long record is only a bad one.
+    EXPECT_EQ(io.run({"count", "--lang=en", "--level=3", "--decimal", "--max-record=1M", "in.csv"}), 1);
+    EXPECT_EQ(io.out, "code,count\n53392400,1\n");
+}
+
 TEST(Cover, GuardAndBadArguments)
 {
     MemoryIo io;
