@@ -97,10 +97,11 @@ std::optional<Value> readValue(std::string_view s)
         ++i;
     int digits = 0;
     bool point = false;
-    for (; i < s.size() && digits <= 18; ++i) {
+    for (; i < s.size(); ++i) {
         if (s[i] >= '0' && s[i] <= '9') {
+            if (++digits > 18)
+                break; // the general reader takes it
             v.mantissa = v.mantissa * 10 + (s[i] - '0');
-            ++digits;
             v.places += point ? 1 : 0;
         } else if (s[i] == '.' && !point) {
             point = true;
