@@ -8,6 +8,7 @@
 #include "options.h"
 #include "text_codec.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
