@@ -98,8 +98,6 @@ struct Batch {
     std::string_view output() const { return isEncoded ? std::string_view(encoded) : utf8.view(); }
 };
 
-std::string numberText(std::uint64_t v) { return toUtf8(intToText(static_cast<std::int64_t>(v))); }
-
 std::string displayName(const std::string& path, Language lang)
 {
     return path == "-" ? std::string(tr(lang, "標準入力", "standard input")) : path;

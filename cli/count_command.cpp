@@ -4,6 +4,7 @@
 #include "csv.h"
 #include "geometry_output.h"
 #include "io.h"
+#include "message_text.h"
 #include "output_guard.h"
 #include "row_converter.h"
 #include "row_messages.h"
@@ -23,16 +24,7 @@ namespace {
 constexpr std::size_t kBlockSize = 1 << 20;
 constexpr std::size_t kNoColumn = static_cast<std::size_t>(-1);
 
-std::string number(std::uint64_t v) { return toUtf8(intToText(static_cast<std::int64_t>(v))); }
 
-std::string_view trimmed(std::string_view s)
-{
-    while (!s.empty() && static_cast<unsigned char>(s.front()) <= ' ')
-        s.remove_prefix(1);
-    while (!s.empty() && static_cast<unsigned char>(s.back()) <= ' ')
-        s.remove_suffix(1);
-    return s;
-}
 
 // A text from the input in a message: cut short, control characters written out.
 std::string quoted(std::string_view text)
@@ -186,7 +178,7 @@ public:
     {
         for (std::size_t k = 0; k < o_.sums.size(); ++k) {
             const Column& c = o_.sums[k];
-            sums_.push_back({c.name.empty() ? "sum" + number(c.number) : c.name, 0});
+            sums_.push_back({c.name.empty() ? "sum" + numberText(c.number) : c.name, 0});
         }
     }
 
@@ -242,7 +234,7 @@ private:
     void report(std::size_t f, std::uint64_t line, std::string_view what)
     {
         failed_ = true;
-        message(displayName(f) + ":" + number(line) + ": " + toUtf8(kBadData) + " (" + std::string(what) + ")");
+        message(displayName(f) + ":" + numberText(line) + ": " + toUtf8(kBadData) + " (" + std::string(what) + ")");
     }
 
     bool resolve(const Column& col, const std::vector<std::string>& header, std::size_t f, std::size_t& out)
@@ -346,8 +338,8 @@ private:
                 start += len;
             }
             if (buf.size() - start > in_.maxRecord) {
-                message(displayName(f) + ":" + number(line) + ": " +
-                        std::string(tr(lang_, "レコードが長すぎます (", "a record longer than ")) + number(in_.maxRecord) +
+                message(displayName(f) + ":" + numberText(line) + ": " +
+                        std::string(tr(lang_, "レコードが長すぎます (", "a record longer than ")) + numberText(in_.maxRecord) +
                         std::string(tr(lang_, " バイト超、改行がないのでは)。上限は --max-record で上げられます",
                                        " bytes (is there no line end?); --max-record raises the limit")));
                 status_ = 2;
@@ -388,7 +380,7 @@ private:
                 }
         for (std::size_t k = 0; k < columns_.size(); ++k)
             if (!found_[k]) {
-                report(f, line, std::string(tr(lang_, "列がありません: ", "no such column: ")) + number(columns_[k] + 1));
+                report(f, line, std::string(tr(lang_, "列がありません: ", "no such column: ")) + numberText(columns_[k] + 1));
                 return true;
             }
 

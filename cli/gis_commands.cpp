@@ -4,6 +4,7 @@
 #include "geojson_areas.h"
 #include "geometry_output.h"
 #include "io.h"
+#include "message_text.h"
 #include "text.h"
 
 #include <memory>
@@ -12,16 +13,7 @@ namespace mesh::cli {
 
 namespace {
 
-std::string number(std::uint64_t v) { return toUtf8(intToText(static_cast<std::int64_t>(v))); }
 
-std::string_view trimmed(std::string_view s)
-{
-    while (!s.empty() && static_cast<unsigned char>(s.front()) <= ' ')
-        s.remove_prefix(1);
-    while (!s.empty() && static_cast<unsigned char>(s.back()) <= ' ')
-        s.remove_suffix(1);
-    return s;
-}
 
 void message(Io& io, std::string_view text)
 {
@@ -64,10 +56,10 @@ std::string describeCodeFault(const grid::CodeResult& r, std::string_view code, 
     const bool ja = lang == Language::Japanese;
     const std::size_t at = r.faultAt;
     if (at >= code.size())
-        return ja ? number(code.size()) + " 桁です: コードは 4, 6, 7, 8, 9, 10, 11 桁です"
-                  : number(code.size()) + " digits: a code has 4, 6, 7, 8, 9, 10 or 11 digits";
+        return ja ? numberText(code.size()) + " 桁です: コードは 4, 6, 7, 8, 9, 10, 11 桁です"
+                  : numberText(code.size()) + " digits: a code has 4, 6, 7, 8, 9, 10 or 11 digits";
     const std::string c(1, code[at]);
-    const std::string place = number(at + 1);
+    const std::string place = numberText(at + 1);
     if (c[0] < '0' || c[0] > '9')
         return ja ? "数字でない文字 '" + c + "' があります (" + place + " 文字目)"
                   : "'" + c + "' is not a digit (character " + place + ")";
@@ -101,7 +93,7 @@ int runCover(const GisOptions& o, Language lang, Io& io)
         }
         const grid::GeojsonAreas areas = grid::readGeojsonAreas(text);
         if (!areas.error.empty()) {
-            message(io, o.geojson + ":" + number(areas.line) + ": " +
+            message(io, o.geojson + ":" + numberText(areas.line) + ": " +
                             (lang == Language::Japanese ? areas.errorJa : areas.error));
             return 2;
         }
@@ -109,10 +101,10 @@ int runCover(const GisOptions& o, Language lang, Io& io)
     }
     if (result.fault == grid::Fault::TooMany) {
         message(io, lang == Language::Japanese
-                        ? "区画が " + number(result.cover.count) + " 個あり、--max-cells=" + number(o.maxCells) +
+                        ? "区画が " + numberText(result.cover.count) + " 個あり、--max-cells=" + numberText(o.maxCells) +
                               " を超えます。範囲を狭めるか --max-cells を大きくしてください"
-                        : "the area holds " + number(result.cover.count) + " cells, more than --max-cells=" +
-                              number(o.maxCells) + "; give a smaller area or a larger --max-cells");
+                        : "the area holds " + numberText(result.cover.count) + " cells, more than --max-cells=" +
+                              numberText(o.maxCells) + "; give a smaller area or a larger --max-cells");
         return 2;
     }
     try {

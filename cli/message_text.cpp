@@ -1,6 +1,8 @@
 // Input quoted in a message.
 #include "message_text.h"
 
+#include "text.h"
+
 #include "text_codec.h"
 
 namespace mesh::cli {
@@ -55,6 +57,11 @@ std::string escapedInput(std::string_view text)
     if (i < text.size())
         out += "...";
     return out;
+}
+
+std::string numberText(std::uint64_t v)
+{
+    return toUtf8(intToText(static_cast<std::int64_t>(v)));
 }
 
 } // namespace mesh::cli

@@ -1,6 +1,7 @@
 // Input quoted in a message: short, on one line, and harmless to a terminal.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -12,5 +13,7 @@ namespace mesh::cli {
 std::string quotedInput(std::string_view text);
 // The same without the quotes.
 std::string escapedInput(std::string_view text);
+// A count or line number in a message: the shortest decimal text.
+std::string numberText(std::uint64_t v);
 
 } // namespace mesh::cli

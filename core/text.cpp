@@ -55,6 +55,15 @@ std::u16string_view trimmed(std::u16string_view s)
     return s.substr(first, last - first);
 }
 
+std::string_view trimmed(std::string_view s)
+{
+    while (!s.empty() && static_cast<unsigned char>(s.front()) <= ' ')
+        s.remove_prefix(1);
+    while (!s.empty() && static_cast<unsigned char>(s.back()) <= ' ')
+        s.remove_suffix(1);
+    return s;
+}
+
 std::u16string trim(std::u16string_view s)
 {
     return std::u16string(trimmed(s));

@@ -24,6 +24,8 @@ std::u16string replaceAll(std::u16string_view s, std::u16string_view from, std::
 std::u16string trim(std::u16string_view s);
 // The same text as a view into s, for callers that keep their own buffers.
 std::u16string_view trimmed(std::u16string_view s);
+// The same cut on bytes (UTF-8 or other text read as bytes): bytes at or below 0x20 at both ends.
+std::string_view trimmed(std::string_view s);
 
 // Shortest decimal text, "-" in front of a negative number, no leading zeros.
 std::u16string intToText(std::int64_t v);
