@@ -2,7 +2,9 @@
 // times: as the bare Qt Widgets window (QApplication and one plain QWidget of the main window's
 // size), and with STARTUP_EDITION set, as either tool through the same ToolSession that the
 // tool's own main runs. It writes the CLOCK_MONOTONIC time of the first paint, in nanoseconds,
-// as one line on stdout, then quits through the event loop as a closing window would.
+// as one line on stdout, then quits through the event loop as a closing window would. With
+// STARTUP_SMAPS=FILE it also copies /proc/self/smaps there at that moment, to see which mappings
+// (font files, libraries, heap) make up the peak memory.
 #include <QApplication>
 #include <QEvent>
 #include <QTimer>
@@ -36,6 +38,19 @@ protected:
                 clock_gettime(CLOCK_MONOTONIC, &now);
                 std::printf("%lld\n", static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec);
                 std::fflush(stdout);
+                if (const char* dump = std::getenv("STARTUP_SMAPS")) {
+                    // Where the memory is at the first paint, for looking into the figures.
+                    if (FILE* in = std::fopen("/proc/self/smaps", "r")) {
+                        if (FILE* out = std::fopen(dump, "w")) {
+                            char buffer[4096];
+                            std::size_t n;
+                            while ((n = std::fread(buffer, 1, sizeof buffer, in)) > 0)
+                                std::fwrite(buffer, 1, n, out);
+                            std::fclose(out);
+                        }
+                        std::fclose(in);
+                    }
+                }
                 QCoreApplication::quit();
             });
         }
