@@ -69,24 +69,34 @@ std::u16string trim(std::u16string_view s)
     return std::u16string(trimmed(s));
 }
 
-void appendInt(std::u16string& out, std::int64_t v)
+char16_t* writeInt(char16_t* p, std::int64_t v)
 {
     // Mesh digits are mostly one digit.
     if (v >= 0 && v < 10) {
-        out.push_back(static_cast<char16_t>(u'0' + v));
-        return;
+        *p = static_cast<char16_t>(u'0' + v);
+        return p + 1;
     }
     // Work on the magnitude as unsigned so that the most negative value needs no special case.
     std::uint64_t magnitude = v < 0 ? 0 - static_cast<std::uint64_t>(v) : static_cast<std::uint64_t>(v);
-    char16_t buffer[21];
-    std::size_t at = sizeof buffer / sizeof buffer[0];
+    if (v < 0)
+        *p++ = u'-';
+    std::size_t digits = 1;
+    for (std::uint64_t rest = magnitude; rest >= 10; rest /= 10)
+        ++digits;
+    // The digits from the last one back, straight into place.
+    char16_t* const end = p + digits;
+    char16_t* at = end;
     do {
-        buffer[--at] = static_cast<char16_t>(u'0' + magnitude % 10);
+        *--at = static_cast<char16_t>(u'0' + magnitude % 10);
         magnitude /= 10;
     } while (magnitude != 0);
-    if (v < 0)
-        buffer[--at] = u'-';
-    out.append(buffer + at, buffer + sizeof buffer / sizeof buffer[0]);
+    return end;
+}
+
+void appendInt(std::u16string& out, std::int64_t v)
+{
+    char16_t buffer[kIntTextMax];
+    out.append(buffer, writeInt(buffer, v));
 }
 
 std::u16string intToText(std::int64_t v)

@@ -31,6 +31,9 @@ std::string_view trimmed(std::string_view s);
 std::u16string intToText(std::int64_t v);
 // The same text appended to out, without a temporary.
 void appendInt(std::u16string& out, std::int64_t v);
+// The same text written at p, which has room for kIntTextMax units; returns the end.
+inline constexpr std::size_t kIntTextMax = 20;
+char16_t* writeInt(char16_t* p, std::int64_t v);
 
 // ASCII-only conversions for messages and tests; other characters become '?'.
 std::u16string fromAscii(std::string_view s);

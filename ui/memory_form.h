@@ -26,7 +26,12 @@ public:
     void readText(Control c, std::u16string& out) const override { out.assign(texts_[index(c)]); }
     void setText(Control c, std::u16string_view t) override
     {
-        texts_[index(c)].assign(t);
+        // A box mostly gets a text as long as the one it shows: the units are copied over it.
+        std::u16string& s = texts_[index(c)];
+        if (s.size() == t.size())
+            std::char_traits<char16_t>::move(s.data(), t.data(), t.size());
+        else
+            s.assign(t);
         if (recordWrites)
             writes.emplace_back(c, std::u16string(t));
     }

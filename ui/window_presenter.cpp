@@ -7,9 +7,20 @@
 #include "text.h"
 #include "web_map.h"
 
+#include <cstring>
 #include <initializer_list>
 
 namespace mesh {
+
+namespace {
+
+// Equal texts, compared as bytes (a comparison of UTF-16 strings goes unit by unit).
+bool sameUnits(std::u16string_view a, std::u16string_view b)
+{
+    return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(char16_t)) == 0;
+}
+
+} // namespace
 
 ListIndexError::ListIndexError(std::size_t index)
     : std::runtime_error("リストのインデックスが範囲を超えています (" +
@@ -111,7 +122,8 @@ void WindowPresenter::DisplayCode()
     // previous quarter digit is an input only where the quarter indexes leave it standing.
     const std::int32_t half = (digits.longitude4 / 2 + 1) + (digits.latitude4 / 2) * 2;
     const bool quarterStands = half < 1 || half > 4;
-    if (!codesValid_ || digits != codesDigits_ || s.StdCode != codesStandard_ || scratch_ != codesExtension_ ||
+    if (!codesValid_ || digits != codesDigits_ || !sameUnits(s.StdCode, codesStandard_) ||
+        !sameUnits(scratch_, codesExtension_) ||
         (quarterStands && s.Code14 != codes_.quarter)) {
         codeTexts(s.StdCode, digits, s.Code14, scratch_, codes_);
         codesValid_ = true;
