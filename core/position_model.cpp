@@ -183,9 +183,11 @@ std::int32_t digit(double stored)
     return static_cast<std::int32_t>(stored); // truncates toward zero, as std::trunc
 }
 
+// x − trunc(x) for |x| < 2^63, through the integer conversion (which truncates): + 0.0 turns
+// the −0 of x = −0 into the +0 that trunc gives there, and changes nothing else.
 double frac(double x)
 {
-    return x - std::trunc(x);
+    return (x - static_cast<double>(static_cast<std::int64_t>(x))) + 0.0;
 }
 
 // The degrees, minutes and seconds of a position's pieces (D degree digits) in the line's

@@ -71,10 +71,15 @@ std::u16string trim(std::u16string_view s)
 
 char16_t* writeInt(char16_t* p, std::int64_t v)
 {
-    // Mesh digits are mostly one digit.
+    // Mesh digits are mostly one digit, first-level parts and elevation codes two.
     if (v >= 0 && v < 10) {
         *p = static_cast<char16_t>(u'0' + v);
         return p + 1;
+    }
+    if (v >= 10 && v < 100) {
+        p[0] = static_cast<char16_t>(u'0' + v / 10);
+        p[1] = static_cast<char16_t>(u'0' + v % 10);
+        return p + 2;
     }
     // Work on the magnitude as unsigned so that the most negative value needs no special case.
     std::uint64_t magnitude = v < 0 ? 0 - static_cast<std::uint64_t>(v) : static_cast<std::uint64_t>(v);

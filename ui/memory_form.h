@@ -33,7 +33,7 @@ public:
         else
             s.assign(t);
         if (recordWrites)
-            writes.emplace_back(c, std::u16string(t));
+            record(c, t);
     }
     bool checked(Box b) const override { return ticks_[index(b)]; }
     void setChecked(Box b, bool on) override
@@ -48,6 +48,8 @@ public:
     void click(Box b) { setChecked(b, !checked(b)); }
 
 private:
+    // Out of line, so that the usual write stays a short function.
+    [[gnu::noinline]] void record(Control c, std::u16string_view t) { writes.emplace_back(c, std::u16string(t)); }
     static constexpr std::size_t index(Control c) { return static_cast<std::size_t>(c); }
     static constexpr std::size_t index(Box b) { return static_cast<std::size_t>(b); }
     std::array<std::u16string, static_cast<std::size_t>(Control::LabelZahyo) + 1> texts_{};
