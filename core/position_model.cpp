@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <iterator>
 #include <optional>
+#include <utility>
 
 namespace mesh {
 
@@ -41,7 +42,13 @@ public:
             units_[size_ + i] = s[i];
         size_ += N;
     }
-    void putInt(std::int64_t v) { size_ = static_cast<std::size_t>(writeInt(units_ + size_, v) - units_); }
+    void putInt(std::int64_t v)
+    {
+        if (v >= 0 && v < 10) // most mesh digits
+            put(static_cast<char16_t>(u'0' + v));
+        else
+            size_ = static_cast<std::size_t>(writeInt(units_ + size_, v) - units_);
+    }
     void putTwoDigits(std::int64_t v) // 0..99
     {
         put(static_cast<char16_t>(u'0' + v / 10));
@@ -80,19 +87,17 @@ bool wholeDigits(std::u16string_view text, std::int64_t& value)
     return true;
 }
 
-// The same for a piece of exactly N units, unrolled.
+// The same for a piece of exactly N units, written out unit by unit.
 template <std::size_t N>
 bool wholeDigits(const char16_t* text, std::int64_t& value)
 {
     std::int64_t v = 0;
-    unsigned bad = 0;
-    for (std::size_t i = 0; i < N; ++i) {
-        const auto d = static_cast<unsigned>(text[i]) - u'0';
-        bad |= static_cast<unsigned>(d > 9);
-        v = v * 10 + static_cast<std::int64_t>(d);
-    }
+    bool bad = false;
+    [&]<std::size_t... I>(std::index_sequence<I...>) {
+        ((bad |= static_cast<unsigned>(text[I]) - u'0' > 9, v = v * 10 + (static_cast<std::int64_t>(text[I]) - u'0')), ...);
+    }(std::make_index_sequence<N>{});
     value = v;
-    return bad == 0;
+    return !bad;
 }
 
 // The pieces of a widened working text: degrees, minutes, seconds and hundredths. The text holds
@@ -105,21 +110,21 @@ struct Pieces {
 Pieces piecesOf(std::u16string_view text, std::size_t degreeDigits)
 {
     const std::size_t d = degreeDigits;
-    return {text.substr(0, d), text.substr(d + 1, 2), text.substr(d + 3, 2), text.substr(d + 5, 2),
-            text.substr(d + 3, 4)};
+    const char16_t* t = text.data();
+    return {{t, d}, {t + d + 1, 2}, {t + d + 3, 2}, {t + d + 5, 2}, {t + d + 3, 4}};
 }
 
 void widen(std::u16string_view working, std::size_t width, std::u16string& out)
 {
     if (working.size() >= width) {
-        out.assign(working);
+        setText(out, working);
         return;
     }
     ShortText t; // width is at most 10
     t.put(working);
     while (t.size() < width)
         t.put(u'0');
-    out.assign(t.view());
+    setText(out, t.view());
 }
 
 // The degrees of the pieces, or none when a piece is not a number or the first-level part of
@@ -221,7 +226,7 @@ void setBox(std::u16string& box, const Pieces& p)
     t.put(u'.');
     t.putPiece<2>(p.hundredths);
     t.put(u'"');
-    box.assign(t.view());
+    setText(box, t.view());
 }
 
 // The working text of whole hundredths of a second: degrees widened to degreeDigits, ".",
@@ -238,7 +243,14 @@ void workingText(std::int64_t h, std::size_t degreeDigits, std::u16string& out)
     t.putTwoDigits(h % units::kHundredthsPerDegree / units::kHundredthsPerMinute);
     t.putTwoDigits(h % units::kHundredthsPerMinute / units::kHundredthsPerSecond);
     t.putTwoDigits(h % units::kHundredthsPerSecond);
-    out.assign(t.view());
+    setText(out, t.view());
+}
+
+// The standard code: six 32-bit integers.
+void putStandardCode(ShortText& code, const MeshDigits& d)
+{
+    for (const std::int32_t part : {d.latitude1, d.longitude1, d.latitude2, d.longitude2, d.latitude3, d.longitude3})
+        code.putInt(part);
 }
 
 // Degrees known in advance skip the parse of the pieces.
@@ -312,7 +324,7 @@ void calculateFromWorkingTexts(std::u16string_view elevationText, const Calculat
         if (hundreds >= 0 && hundreds < 10)
             code.put(u'0');
         code.putInt(hundreds);
-        out.elevationCode.assign(code.view());
+        setText(out.elevationCode, code.view());
         out.extension.push_back(u'.');
         out.extension.append(code.view());
         if (settings.edition == Edition::Velmor)
@@ -342,7 +354,7 @@ void calculateFromWorkingTexts(std::u16string_view elevationText, const Calculat
         out.coordinatesEnd = out.line.size();
         out.line.append(line.view());
     } else {
-        out.line.assign(line.view());
+        setText(out.line, line.view());
         out.coordinatesEnd = coordinates;
     }
 
@@ -350,8 +362,9 @@ void calculateFromWorkingTexts(std::u16string_view elevationText, const Calculat
     out.digits = steps.digits;
     out.latitudeRest = steps.latitudeRest;
     out.longitudeRest = steps.longitudeRest;
-    out.standardCode.clear();
-    appendStandardCode(out.standardCode, out.digits);
+    ShortText code;
+    putStandardCode(code, out.digits);
+    setText(out.standardCode, code.view());
 }
 
 } // namespace
@@ -386,9 +399,8 @@ DigitSteps digitSteps(double latitude, double longitude)
 
 void appendStandardCode(std::u16string& out, const MeshDigits& d)
 {
-    ShortText code; // six 32-bit integers
-    for (const std::int32_t part : {d.latitude1, d.longitude1, d.latitude2, d.longitude2, d.latitude3, d.longitude3})
-        code.putInt(part);
+    ShortText code;
+    putStandardCode(code, d);
     out.append(code.view());
 }
 
@@ -441,25 +453,28 @@ void codeTexts(std::u16string_view standardCode, const MeshDigits& d, std::int32
 void normalizeCoordinate(std::u16string_view typed, std::u16string& out)
 {
     // Every step touches single characters and the full stops made at the end are never removed,
-    // so one pass over the trimmed text gives what the steps give one after another. The kept
-    // characters go out a chunk at a time.
-    out.clear();
-    char16_t chunk[64];
-    std::size_t n = 0;
-    for (const char16_t c : trimmed(typed)) {
-        if (c > u'.' || c < u'"') { // neither a mark that goes nor one that becomes a full stop, mostly
-            chunk[n++] = c == u'\uFF70' || c == u'\u00B0' ? u'.' : c;
-        } else if (c == u'"' || c == u'.' || c == u'\'') {
-            continue;
-        } else {
-            chunk[n++] = c;
-        }
-        if (n == std::size(chunk)) {
-            out.append(chunk, n);
-            n = 0;
-        }
+    // so one pass over the trimmed text gives what the steps give one after another: each
+    // character is written, and the write pointer moves on past those that stay. A typed
+    // coordinate is short; a long text is done in place in out.
+    const std::u16string_view t = trimmed(typed);
+    char16_t chunk[32];
+    const bool inChunk = t.size() <= std::size(chunk);
+    if (!inChunk)
+        out.resize(t.size());
+    char16_t* const begin = inChunk ? chunk : out.data();
+    char16_t* p = begin;
+    for (const char16_t c : t) {
+        // '"' (U+0022), '\'' (U+0027) and '.' (U+002E) go.
+        constexpr std::uint64_t kRemoved = (std::uint64_t{1} << 0x22) | (std::uint64_t{1} << 0x27) | (std::uint64_t{1} << 0x2E);
+        const bool removed = c < 64 && ((kRemoved >> c) & 1) != 0;
+        *p = c == u'\uFF70' || c == u'\u00B0' ? u'.' : c;
+        p += removed ? 0 : 1;
     }
-    out.append(chunk, n);
+    const auto n = static_cast<std::size_t>(p - begin);
+    if (inChunk)
+        setText(out, std::u16string_view(chunk, n));
+    else
+        out.resize(n);
 }
 
 std::u16string normalizeCoordinate(std::u16string_view typed)

@@ -35,6 +35,16 @@ void appendInt(std::u16string& out, std::int64_t v);
 inline constexpr std::size_t kIntTextMax = 20;
 char16_t* writeInt(char16_t* p, std::int64_t v);
 
+// Replaces out's text with t, in place when the two are equally long (boxes, codes and lines
+// mostly keep their length from one position to the next), else by assignment. t may be out.
+inline void setText(std::u16string& out, std::u16string_view t)
+{
+    if (out.size() == t.size())
+        std::char_traits<char16_t>::move(out.data(), t.data(), t.size());
+    else
+        out.assign(t);
+}
+
 // ASCII-only conversions for messages and tests; other characters become '?'.
 std::u16string fromAscii(std::string_view s);
 // UTF-16 to UTF-8; a lone surrogate becomes U+FFFD.

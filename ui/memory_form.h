@@ -3,6 +3,7 @@
 #pragma once
 
 #include "mesh_form.h"
+#include "text.h"
 
 #include <array>
 #include <functional>
@@ -23,15 +24,13 @@ public:
     std::u16string text(Control c) const override { return texts_[index(c)]; }
     // The same text read in place, for readers that must not copy it (a conversion per row).
     const std::u16string& view(Control c) const { return texts_[index(c)]; }
-    void readText(Control c, std::u16string& out) const override { out.assign(texts_[index(c)]); }
+    void readText(Control c, std::u16string& out) const override
+    {
+        mesh::setText(out, texts_[index(c)]);
+    }
     void setText(Control c, std::u16string_view t) override
     {
-        // A box mostly gets a text as long as the one it shows: the units are copied over it.
-        std::u16string& s = texts_[index(c)];
-        if (s.size() == t.size())
-            std::char_traits<char16_t>::move(s.data(), t.data(), t.size());
-        else
-            s.assign(t);
+        mesh::setText(texts_[index(c)], t);
         if (recordWrites)
             record(c, t);
     }

@@ -102,7 +102,7 @@ void WindowPresenter::Calculation()
     s.Kei4 = d.longitude4;
     s.IdoDeg = o.latitudeRest;
     s.KeiDeg = o.longitudeRest;
-    s.StdCode = o.standardCode;
+    setText(s.StdCode, o.standardCode);
 
     DisplayCode();
 }
@@ -110,26 +110,35 @@ void WindowPresenter::Calculation()
 void WindowPresenter::DisplayCode()
 {
     MeshState& s = state_;
-    scratch_.clear();
+    // What follows every code: "." and the elevation code (Nordaq) or the extension code
+    // (Velmor), with 拡張区画 ticked; as two parts, so that the cache below compares them in place.
+    std::u16string_view dot;
+    std::u16string_view extension;
     if (form_.checked(Box::CHK2)) {
-        if (edition_ == Edition::Nordaq)
-            scratch_.append(u".").append(s.ElvCode);
-        else
-            scratch_.assign(s.ExtCode);
+        if (edition_ == Edition::Nordaq) {
+            dot = u".";
+            extension = s.ElvCode;
+        } else {
+            extension = s.ExtCode;
+        }
     }
     const MeshDigits digits{s.Ido1, s.Kei1, s.Ido2, s.Kei2, s.Ido3, s.Kei3, s.Ido4, s.Kei4};
     // The keyboard entry shows the codes twice: the texts of the same inputs are made once. The
     // previous quarter digit is an input only where the quarter indexes leave it standing.
     const std::int32_t half = (digits.longitude4 / 2 + 1) + (digits.latitude4 / 2) * 2;
     const bool quarterStands = half < 1 || half > 4;
-    if (!codesValid_ || digits != codesDigits_ || !sameUnits(s.StdCode, codesStandard_) ||
-        !sameUnits(scratch_, codesExtension_) ||
+    const std::u16string_view cached = codesExtension_;
+    const bool sameExtension = cached.size() == dot.size() + extension.size() && cached.starts_with(dot) &&
+                               sameUnits(cached.substr(dot.size()), extension);
+    if (!codesValid_ || digits != codesDigits_ || !sameUnits(s.StdCode, codesStandard_) || !sameExtension ||
         (quarterStands && s.Code14 != codes_.quarter)) {
+        scratch_.assign(dot);
+        scratch_.append(extension);
         codeTexts(s.StdCode, digits, s.Code14, scratch_, codes_);
         codesValid_ = true;
         codesDigits_ = digits;
         codesStandard_.assign(s.StdCode);
-        codesExtension_.assign(scratch_);
+        codesExtension_.swap(scratch_);
     }
     s.Code12 = codes_.half;
     s.Code14 = codes_.quarter;
