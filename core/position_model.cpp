@@ -7,9 +7,11 @@
 #include "text.h"
 
 #include <algorithm>
+#include <bit>
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <iterator>
 #include <optional>
 #include <utility>
@@ -34,6 +36,12 @@ public:
         std::copy(s.begin(), s.end(), units_ + size_);
         size_ += s.size();
     }
+    // Units listed one by one, stored straight into place.
+    template <typename... Units>
+    void putUnits(Units... units)
+    {
+        ((units_[size_++] = units), ...);
+    }
     // A piece of exactly N units: copied unit by unit, which is cheaper than a call for two.
     template <std::size_t N>
     void putPiece(std::u16string_view s)
@@ -46,6 +54,8 @@ public:
     {
         if (v >= 0 && v < 10) // most mesh digits
             put(static_cast<char16_t>(u'0' + v));
+        else if (v >= 10 && v < 100) // most first-level parts and elevation codes
+            putTwoDigits(v);
         else
             size_ = static_cast<std::size_t>(writeInt(units_ + size_, v) - units_);
     }
@@ -87,17 +97,31 @@ bool wholeDigits(std::u16string_view text, std::int64_t& value)
     return true;
 }
 
-// The same for a piece of exactly N units, written out unit by unit.
+// The same for a piece of exactly N units (2 to 4). On little-endian machines the N units are
+// checked at once as the 16-bit lanes of one 64-bit word: each lane less '0' must be below 16,
+// and adding 6 to it must not reach 16 (no lane carries into the next once all are below 16).
 template <std::size_t N>
 bool wholeDigits(const char16_t* text, std::int64_t& value)
 {
-    std::int64_t v = 0;
-    bool bad = false;
-    [&]<std::size_t... I>(std::index_sequence<I...>) {
-        ((bad |= static_cast<unsigned>(text[I]) - u'0' > 9, v = v * 10 + (static_cast<std::int64_t>(text[I]) - u'0')), ...);
-    }(std::make_index_sequence<N>{});
-    value = v;
-    return !bad;
+    static_assert(N >= 2 && N <= 4);
+    if constexpr (std::endian::native == std::endian::little) {
+        constexpr std::uint64_t kLanes = N == 4 ? ~std::uint64_t{0} : (std::uint64_t{1} << (16 * N)) - 1;
+        constexpr std::uint64_t kZeros = 0x0030'0030'0030'0030 & kLanes;
+        std::uint64_t x = 0;
+        std::memcpy(&x, text, N * sizeof(char16_t));
+        const std::uint64_t t = x - kZeros;
+        if ((t & (0xFFF0'FFF0'FFF0'FFF0 & kLanes)) != 0 ||
+            ((t + (0x0006'0006'0006'0006 & kLanes)) & (0x0010'0010'0010'0010 & kLanes)) != 0)
+            return false;
+        std::int64_t v = 0;
+        [&]<std::size_t... I>(std::index_sequence<I...>) {
+            ((v = v * 10 + static_cast<std::int64_t>((t >> (16 * I)) & 0xF)), ...);
+        }(std::make_index_sequence<N>{});
+        value = v;
+        return true;
+    } else {
+        return wholeDigits(std::u16string_view(text, N), value);
+    }
 }
 
 // The pieces of a widened working text: degrees, minutes, seconds and hundredths. The text holds
@@ -195,38 +219,35 @@ double frac(double x)
     return (x - static_cast<double>(static_cast<std::int64_t>(x))) + 0.0;
 }
 
-// The degrees, minutes and seconds of a position's pieces (D degree digits) in the line's
+// The degrees, minutes and seconds of a widened working text (D degree digits) in the line's
 // notation: "dd.mmss" or "dd°mm'ss"".
 template <std::size_t D>
-void putCoordinate(ShortText& line, const Pieces& p, LineFormat format)
+void putCoordinate(ShortText& line, const char16_t* t, LineFormat format)
 {
-    line.putPiece<D>(p.degrees);
-    line.put(format == LineFormat::Packed ? u'.' : u'°');
-    line.putPiece<2>(p.minutes);
-    if (format != LineFormat::Packed)
-        line.put(u'\'');
-    line.putPiece<2>(p.seconds);
-    if (format != LineFormat::Packed)
-        line.put(u'"');
+    [&]<std::size_t... I>(std::index_sequence<I...>) { line.putUnits(t[I]...); }(std::make_index_sequence<D>{});
+    if (format == LineFormat::Packed)
+        line.putUnits(u'.', t[D + 1], t[D + 2], t[D + 3], t[D + 4]);
+    else
+        line.putUnits(u'°', t[D + 1], t[D + 2], u'\'', t[D + 3], t[D + 4], u'"');
 }
 
-// The box's text of a position's pieces (D degree digits): "dd°mm'ss.hh"", a latitude with a
-// space in front.
+// The box's text of a widened working text (D degree digits): "dd°mm'ss.hh"", a latitude with
+// a space in front. Every unit is written in its place.
 template <std::size_t D>
-void setBox(std::u16string& box, const Pieces& p)
+void setBox(std::u16string& box, const char16_t* t)
 {
-    ShortText t;
-    if (D == kLatitudeDegreeDigits)
-        t.put(u' ');
-    t.putPiece<D>(p.degrees);
-    t.put(u'°');
-    t.putPiece<2>(p.minutes);
-    t.put(u'\'');
-    t.putPiece<2>(p.seconds);
-    t.put(u'.');
-    t.putPiece<2>(p.hundredths);
-    t.put(u'"');
-    setText(box, t.view());
+    const auto write = [&]<std::size_t... I>(std::index_sequence<I...>) {
+        if constexpr (D == kLatitudeDegreeDigits) {
+            const char16_t units[] = {u' ', t[I]..., u'°', t[D + 1], t[D + 2], u'\'', t[D + 3], t[D + 4], u'.',
+                                      t[D + 5], t[D + 6], u'"'};
+            setText(box, std::u16string_view(units, std::size(units)));
+        } else {
+            const char16_t units[] = {t[I]..., u'°', t[D + 1], t[D + 2], u'\'', t[D + 3], t[D + 4], u'.',
+                                      t[D + 5], t[D + 6], u'"'};
+            setText(box, std::u16string_view(units, std::size(units)));
+        }
+    };
+    write(std::make_index_sequence<D>{});
 }
 
 // The working text of whole hundredths of a second: degrees widened to degreeDigits, ".",
@@ -249,8 +270,12 @@ void workingText(std::int64_t h, std::size_t degreeDigits, std::u16string& out)
 // The standard code: six 32-bit integers.
 void putStandardCode(ShortText& code, const MeshDigits& d)
 {
-    for (const std::int32_t part : {d.latitude1, d.longitude1, d.latitude2, d.longitude2, d.latitude3, d.longitude3})
-        code.putInt(part);
+    code.putInt(d.latitude1);
+    code.putInt(d.longitude1);
+    code.putInt(d.latitude2);
+    code.putInt(d.longitude2);
+    code.putInt(d.latitude3);
+    code.putInt(d.longitude3);
 }
 
 // Degrees known in advance skip the parse of the pieces.
@@ -294,7 +319,7 @@ void calculateFromWorkingTexts(std::u16string_view elevationText, const Calculat
 
     out.stage = Stage::Latitude;
     const Pieces lat = piecesOf(out.latitudeText, kLatitudeDegreeDigits);
-    setBox<kLatitudeDegreeDigits>(out.latitudeBox, lat);
+    setBox<kLatitudeDegreeDigits>(out.latitudeBox, out.latitudeText.data());
     const auto latitude = known.known ? std::optional<double>(known.latitude) : degreesOf(lat, sep, 1.5, 0);
     if (!latitude)
         return;
@@ -302,7 +327,7 @@ void calculateFromWorkingTexts(std::u16string_view elevationText, const Calculat
 
     out.stage = Stage::Longitude;
     const Pieces lon = piecesOf(out.longitudeText, kLongitudeDegreeDigits);
-    setBox<kLongitudeDegreeDigits>(out.longitudeBox, lon);
+    setBox<kLongitudeDegreeDigits>(out.longitudeBox, out.longitudeText.data());
     const auto longitude = known.known ? std::optional<double>(known.longitude)
                                        : degreesOf(lon, sep, 1, static_cast<double>(units::kGridWestDegrees));
     if (!longitude)
@@ -316,17 +341,18 @@ void calculateFromWorkingTexts(std::u16string_view elevationText, const Calculat
     out.stage = Stage::Complete;
     out.elevation = *elevation;
 
-    out.extension.clear();
-    if (settings.extension) {
-        // The elevation's hundreds in two digits or more.
+    if (!settings.extension)
+        out.extension.clear();
+    else {
+        // The elevation's hundreds in two digits or more, after ".".
         const std::int32_t hundreds = *elevation / 100;
-        ShortText code;
+        ShortText extension;
+        extension.put(u'.');
         if (hundreds >= 0 && hundreds < 10)
-            code.put(u'0');
-        code.putInt(hundreds);
-        setText(out.elevationCode, code.view());
-        out.extension.push_back(u'.');
-        out.extension.append(code.view());
+            extension.put(u'0');
+        extension.putInt(hundreds);
+        setText(out.elevationCode, extension.view().substr(1));
+        setText(out.extension, extension.view());
         if (settings.edition == Edition::Velmor)
             out.extension.append(settings.datumMark);
     }
@@ -340,9 +366,9 @@ void calculateFromWorkingTexts(std::u16string_view elevationText, const Calculat
         appendFourDecimals(out.line, out.longitude, sep);
     } else if (settings.format == LineFormat::Packed || settings.format == LineFormat::Marked) {
         // The separators are commas under every regional setting, also beside decimal commas.
-        putCoordinate<kLatitudeDegreeDigits>(line, lat, settings.format);
+        putCoordinate<kLatitudeDegreeDigits>(line, out.latitudeText.data(), settings.format);
         line.put(u',');
-        putCoordinate<kLongitudeDegreeDigits>(line, lon, settings.format);
+        putCoordinate<kLongitudeDegreeDigits>(line, out.longitudeText.data(), settings.format);
     }
     const std::size_t coordinates = line.size();
     if (settings.elevationOnLine) {
@@ -450,6 +476,18 @@ void codeTexts(std::u16string_view standardCode, const MeshDigits& d, std::int32
     setCode(out.codes[5], standardCode, digits.view(), extension);
 }
 
+namespace {
+
+// 1 for the ASCII characters a typed coordinate keeps, 0 for the marks it drops.
+constexpr auto kKeptAscii = [] {
+    std::array<std::uint8_t, 0x80> kept{};
+    kept.fill(1);
+    kept[u'"'] = kept[u'\''] = kept[u'.'] = 0;
+    return kept;
+}();
+
+} // namespace
+
 void normalizeCoordinate(std::u16string_view typed, std::u16string& out)
 {
     // Every step touches single characters and the full stops made at the end are never removed,
@@ -464,11 +502,12 @@ void normalizeCoordinate(std::u16string_view typed, std::u16string& out)
     char16_t* const begin = inChunk ? chunk : out.data();
     char16_t* p = begin;
     for (const char16_t c : t) {
-        // '"' (U+0022), '\'' (U+0027) and '.' (U+002E) go.
-        constexpr std::uint64_t kRemoved = (std::uint64_t{1} << 0x22) | (std::uint64_t{1} << 0x27) | (std::uint64_t{1} << 0x2E);
-        const bool removed = c < 64 && ((kRemoved >> c) & 1) != 0;
-        *p = c == u'\uFF70' || c == u'\u00B0' ? u'.' : c;
-        p += removed ? 0 : 1;
+        if (c < 0x80) { // '"', '\'' and '.' go
+            *p = c;
+            p += kKeptAscii[c];
+        } else {
+            *p++ = c == u'\uFF70' || c == u'\u00B0' ? u'.' : c;
+        }
     }
     const auto n = static_cast<std::size_t>(p - begin);
     if (inChunk)

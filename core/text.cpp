@@ -44,17 +44,6 @@ std::u16string replaceAll(std::u16string_view s, std::u16string_view from, std::
     return out;
 }
 
-std::u16string_view trimmed(std::u16string_view s)
-{
-    std::size_t first = 0;
-    std::size_t last = s.size();
-    while (first < last && s[first] <= u' ')
-        ++first;
-    while (last > first && s[last - 1] <= u' ')
-        --last;
-    return s.substr(first, last - first);
-}
-
 std::string_view trimmed(std::string_view s)
 {
     while (!s.empty() && static_cast<unsigned char>(s.front()) <= ' ')
@@ -80,6 +69,12 @@ char16_t* writeInt(char16_t* p, std::int64_t v)
         p[0] = static_cast<char16_t>(u'0' + v / 10);
         p[1] = static_cast<char16_t>(u'0' + v % 10);
         return p + 2;
+    }
+    if (v >= 100 && v < 10000) { // elevations
+        const int digits = v < 1000 ? 3 : 4;
+        for (int i = digits - 1; i >= 0; --i, v /= 10)
+            p[i] = static_cast<char16_t>(u'0' + v % 10);
+        return p + digits;
     }
     // Work on the magnitude as unsigned so that the most negative value needs no special case.
     std::uint64_t magnitude = v < 0 ? 0 - static_cast<std::uint64_t>(v) : static_cast<std::uint64_t>(v);

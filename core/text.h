@@ -23,7 +23,16 @@ std::u16string replaceAll(std::u16string_view s, std::u16string_view from, std::
 // Removes leading and trailing characters at or below U+0020. U+3000 and everything inside stay.
 std::u16string trim(std::u16string_view s);
 // The same text as a view into s, for callers that keep their own buffers.
-std::u16string_view trimmed(std::u16string_view s);
+inline std::u16string_view trimmed(std::u16string_view s)
+{
+    std::size_t first = 0;
+    std::size_t last = s.size();
+    while (first < last && s[first] <= u' ')
+        ++first;
+    while (last > first && s[last - 1] <= u' ')
+        --last;
+    return {s.data() + first, last - first};
+}
 // The same cut on bytes (UTF-8 or other text read as bytes): bytes at or below 0x20 at both ends.
 std::string_view trimmed(std::string_view s);
 

@@ -30,9 +30,11 @@ public:
     }
     void setText(Control c, std::u16string_view t) override
     {
-        mesh::setText(texts_[index(c)], t);
+        // Recorded first, so that the write itself is the last thing done (and costs no more
+        // than the copy).
         if (recordWrites)
             record(c, t);
+        mesh::setText(texts_[index(c)], t);
     }
     bool checked(Box b) const override { return ticks_[index(b)]; }
     void setChecked(Box b, bool on) override

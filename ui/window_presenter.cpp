@@ -7,6 +7,7 @@
 #include "text.h"
 #include "web_map.h"
 
+#include <cstdint>
 #include <cstring>
 #include <initializer_list>
 
@@ -14,10 +15,24 @@ namespace mesh {
 
 namespace {
 
-// Equal texts, compared as bytes (a comparison of UTF-16 strings goes unit by unit).
+// Equal texts, compared four units at a time: codes and extensions are short, and a call to
+// compare them would cost more than the comparison.
 bool sameUnits(std::u16string_view a, std::u16string_view b)
 {
-    return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(char16_t)) == 0;
+    if (a.size() != b.size())
+        return false;
+    std::size_t i = 0;
+    for (; i + 4 <= a.size(); i += 4) {
+        std::uint64_t x = 0, y = 0;
+        std::memcpy(&x, a.data() + i, sizeof x);
+        std::memcpy(&y, b.data() + i, sizeof y);
+        if (x != y)
+            return false;
+    }
+    for (; i < a.size(); ++i)
+        if (a[i] != b[i])
+            return false;
+    return true;
 }
 
 } // namespace
@@ -54,17 +69,19 @@ void WindowPresenter::Calculation()
 
     MeshState& s = state_;
     Outcome& o = outcome_;
-    calculate({s.IdoText, s.KeiText, s.ElvText}, settings(), o);
+    // The boxes are read once: writing texts changes no tick.
+    const CalculationSettings settings = this->settings();
+    calculate({s.IdoText, s.KeiText, s.ElvText}, settings, o);
 
     // The working texts are widened before they are read; a failure keeps what was widened.
-    s.IdoText.swap(o.latitudeText);
+    setText(s.IdoText, o.latitudeText);
     show(Control::EditIdo, o.latitudeBox);
     if (o.stage == Stage::Latitude) {
         show(Control::EditIdo, kBadData);
         return;
     }
     s.IdoDeg = o.latitude;
-    s.KeiText.swap(o.longitudeText);
+    setText(s.KeiText, o.longitudeText);
     show(Control::EditKei, o.longitudeBox);
     if (o.stage == Stage::Longitude) {
         show(Control::EditIdo, kBadData);
@@ -77,7 +94,7 @@ void WindowPresenter::Calculation()
         return;
     }
     s.Elevation = o.elevation;
-    if (form_.checked(Box::CHK2)) {
+    if (settings.extension) {
         if (edition_ == Edition::Nordaq)
             s.ElvCode = o.elevationCode;
         else
@@ -142,20 +159,22 @@ void WindowPresenter::DisplayCode()
     }
     s.Code12 = codes_.half;
     s.Code14 = codes_.quarter;
-    const Control labels[] = {Control::Label2nd, Control::Label5bai, Control::Label2bai,
-                              Control::LabelStd, Control::Label12,   Control::Label14};
-    for (std::size_t i = 0; i < 6; ++i)
-        show(labels[i], codes_.codes[i]);
+    show(Control::Label2nd, codes_.codes[0]);
+    show(Control::Label5bai, codes_.codes[1]);
+    show(Control::Label2bai, codes_.codes[2]);
+    show(Control::LabelStd, codes_.codes[3]);
+    show(Control::Label12, codes_.codes[4]);
+    show(Control::Label14, codes_.codes[5]);
 }
 
 void WindowPresenter::BtnKeyInClick()
 {
-    form_.readText(Control::EditIdo, scratch_);
-    normalizeCoordinate(scratch_, state_.IdoText);
-    form_.readText(Control::EditKei, scratch_);
-    normalizeCoordinate(scratch_, state_.KeiText);
-    form_.readText(Control::EditElv, scratch_);
-    state_.ElvText.assign(trimmed(scratch_));
+    form_.readText(Control::EditIdo, typed_[0]);
+    normalizeCoordinate(typed_[0], state_.IdoText);
+    form_.readText(Control::EditKei, typed_[1]);
+    normalizeCoordinate(typed_[1], state_.KeiText);
+    form_.readText(Control::EditElv, typed_[2]);
+    setText(state_.ElvText, trimmed(typed_[2]));
     Calculation();
     // Also after a failed calculation, so the labels show the last good position's codes.
     DisplayCode();

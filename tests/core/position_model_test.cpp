@@ -9,6 +9,7 @@
 
 #include <random>
 #include <string>
+#include <utility>
 
 namespace mesh::test {
 namespace {
@@ -193,6 +194,33 @@ TEST(PositionModel, DigitPiecesGiveWhatTheNumberParseGives)
         ASSERT_EQ(o.stage, Stage::Complete) << toUtf8(lat) << " " << toUtf8(lon);
         ASSERT_EQ(o.latitude, exact(lat, 2)) << toUtf8(lat);
         ASSERT_EQ(o.longitude, exact(lon, 3)) << toUtf8(lon);
+    }
+
+    // Units next to the digits, and ones that differ from a digit in another byte, each in every
+    // place of the latitude: the quick reading must refuse exactly what the parse refuses.
+    const char16_t neighbours[] = {u'/', u':', u' ', u'+', u'-', u'e', u'\u0130', u'\u0230', u'\uFF10', u'\u3030'};
+    for (std::size_t at = 0; at < 9; ++at) {
+        if (at == 2)
+            continue; // the point between degrees and minutes is never read
+        for (const char16_t c : neighbours) {
+            std::u16string lat = u"37.122552";
+            lat[at] = c;
+            SCOPED_TRACE(toUtf8(lat));
+            bool readable = true;
+            for (const auto& [from, n] : {std::pair<std::size_t, std::size_t>{0, 2}, {3, 2}, {5, 4}})
+                readable = readable && readNumber(std::u16string_view(lat).substr(from, n), u'.').fault == NumberFault::None;
+            // 37°12'2e52": readable, but its first-level part is no 32-bit integer.
+            if (readable) {
+                const double firstLevel = exact(lat, 2) * 1.5;
+                readable = firstLevel > -2147483649.0 && firstLevel < 2147483648.0;
+            }
+            Outcome o;
+            calculate({lat, u"139.255102", u""}, {}, o);
+            EXPECT_EQ(o.stage, readable ? Stage::Complete : Stage::Latitude);
+            if (readable) {
+                EXPECT_EQ(o.latitude, exact(lat, 2));
+            }
+        }
     }
 
     struct Case {
