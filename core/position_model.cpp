@@ -42,14 +42,6 @@ public:
     {
         ((units_[size_++] = units), ...);
     }
-    // A piece of exactly N units: copied unit by unit, which is cheaper than a call for two.
-    template <std::size_t N>
-    void putPiece(std::u16string_view s)
-    {
-        for (std::size_t i = 0; i < N; ++i)
-            units_[size_ + i] = s[i];
-        size_ += N;
-    }
     void putInt(std::int64_t v)
     {
         if (v >= 0 && v < 10) // most mesh digits
@@ -161,7 +153,8 @@ std::optional<double> degreesOf(const Pieces& p, char16_t separator, double scal
     // the double nearest the exact sum, as degreesFromParts does; the first-level part of at most
     // 999°99'99.99" fits any 32-bit integer.
     std::int64_t wd = 0, wm = 0, ws = 0;
-    const bool digitsOnly = p.degrees.size() == 2 ? wholeDigits<2>(p.degrees.data(), wd) : wholeDigits<3>(p.degrees.data(), wd);
+    const bool digitsOnly =
+        p.degrees.size() == 2 ? wholeDigits<2>(p.degrees.data(), wd) : wholeDigits<3>(p.degrees.data(), wd);
     if (digitsOnly && wholeDigits<2>(p.minutes.data(), wm) && wholeDigits<4>(p.secondsAndHundredths.data(), ws))
         return static_cast<double>(wd * units::kHundredthsPerDegree + wm * units::kHundredthsPerMinute + ws) /
                static_cast<double>(units::kHundredthsPerDegree);
@@ -341,9 +334,9 @@ void calculateFromWorkingTexts(std::u16string_view elevationText, const Calculat
     out.stage = Stage::Complete;
     out.elevation = *elevation;
 
-    if (!settings.extension)
+    if (!settings.extension) {
         out.extension.clear();
-    else {
+    } else {
         // The elevation's hundreds in two digits or more, after ".".
         const std::int32_t hundreds = *elevation / 100;
         ShortText extension;
