@@ -50,7 +50,8 @@ bool inArea(QuarterCell q)
 QuarterCell cellOfHundredths(std::int64_t latitude, std::int64_t longitude)
 {
     return {floorDiv(latitude, units::kHundredthsPerQuarterRow),
-            floorDiv(longitude - units::kGridWestDegrees * units::kHundredthsPerDegree, units::kHundredthsPerQuarterColumn)};
+            floorDiv(longitude - units::kGridWestDegrees * units::kHundredthsPerDegree,
+                     units::kHundredthsPerQuarterColumn)};
 }
 
 Digits digitsOf(QuarterCell q)

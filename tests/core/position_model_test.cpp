@@ -208,7 +208,8 @@ TEST(PositionModel, DigitPiecesGiveWhatTheNumberParseGives)
             SCOPED_TRACE(toUtf8(lat));
             bool readable = true;
             for (const auto& [from, n] : {std::pair<std::size_t, std::size_t>{0, 2}, {3, 2}, {5, 4}})
-                readable = readable && readNumber(std::u16string_view(lat).substr(from, n), u'.').fault == NumberFault::None;
+                readable =
+                    readable && readNumber(std::u16string_view(lat).substr(from, n), u'.').fault == NumberFault::None;
             // 37°12'2e52": readable, but its first-level part is no 32-bit integer.
             if (readable) {
                 const double firstLevel = exact(lat, 2) * 1.5;
