@@ -5,6 +5,7 @@
 #include "window_presenter.h"
 
 #include <cstdlib>
+#include <string_view>
 
 int main(int argc, char** argv)
 {
@@ -14,10 +15,12 @@ int main(int argc, char** argv)
     mesh::WindowPresenter window(mesh::Edition::Nordaq, form, u'.');
     form.onBoxClick = [&](mesh::Box b) { b == mesh::Box::CHK1 ? window.CHK1Click() : window.CHK2Click(); };
     window.state().DispMode = format;
+    // The typed texts, measured once: their lengths are no part of an entry.
+    const std::u16string_view latitude = u" 37°12'25.52\"", longitude = u"139°25'51.02\"", elevation = u"1137";
     for (long i = 0; i < entries; ++i) {
-        form.setText(mesh::Control::EditIdo, u" 37°12'25.52\"");
-        form.setText(mesh::Control::EditKei, u"139°25'51.02\"");
-        form.setText(mesh::Control::EditElv, u"1137");
+        form.setText(mesh::Control::EditIdo, latitude);
+        form.setText(mesh::Control::EditKei, longitude);
+        form.setText(mesh::Control::EditElv, elevation);
         window.BtnKeyInClick();
     }
     return window.state().StdCode.empty() ? 1 : 0;

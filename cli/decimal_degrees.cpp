@@ -21,6 +21,17 @@ bool isDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
 
 std::int64_t DecimalDegrees::floorTimes(std::int64_t factor) const
 {
+    // Up to nine decimals (GPS columns have 6 to 8): the fraction as a whole number of 10^-n,
+    // times a factor below 10^9, stays below 10^18, and one division floors it.
+    if (fraction.size() <= 9) {
+        std::int64_t digits = 0;
+        std::int64_t scale = 1;
+        for (const char c : fraction) {
+            digits = digits * 10 + (c - '0');
+            scale *= 10;
+        }
+        return whole * factor + digits * factor / scale;
+    }
     // Long multiplication of the fraction digits by factor, from the last digit: what carries out
     // of the first place is the whole part of fraction × factor.
     std::int64_t carry = 0;
@@ -90,15 +101,19 @@ std::optional<DecimalDegrees> readDecimalDegrees(std::u16string_view text, std::
             return std::nullopt;
     }
     if (i < t.size() && t[i] == u'.') {
-        for (++i; i < t.size() && isDigit(t[i]); ++i) {
-            anyDigit = true;
-            d.fraction += static_cast<char>(t[i]);
-        }
+        const std::size_t from = ++i;
+        while (i < t.size() && isDigit(t[i]))
+            ++i;
+        std::size_t to = i;
+        while (to > from && t[to - 1] == u'0') // trailing zeros change no value
+            --to;
+        anyDigit = anyDigit || i > from;
+        d.fraction.resize(to - from);
+        for (std::size_t k = from; k < to; ++k)
+            d.fraction[k - from] = static_cast<char>(t[k]);
     }
     if (!anyDigit || i != t.size())
         return std::nullopt;
-    while (!d.fraction.empty() && d.fraction.back() == '0')
-        d.fraction.pop_back();
     return d;
 }
 

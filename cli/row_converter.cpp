@@ -1,11 +1,13 @@
 // One position to the texts of a fresh main window, on the position model.
 #include "row_converter.h"
 
+#include "angle_units.h"
 #include "decimal_degrees.h"
 #include "jis_mesh.h"
 #include "number.h"
 #include "text.h"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <utility>
@@ -53,15 +55,26 @@ struct Hundredths {
 // parse as the calculation reads it: degrees, minutes, seconds and hundredths.
 std::optional<Hundredths> hundredths(std::u16string_view working, int degreeDigits)
 {
-    const auto piece = [&](std::size_t at, std::size_t n) {
-        return wholeNumber(parseNumber(working.substr(at, n), kSeparator));
+    const auto piece = [&](std::size_t at, std::size_t n) -> std::optional<std::int64_t> {
+        const std::u16string_view text = working.substr(at, n);
+        // Digits only, the usual piece: the whole number they spell, as the parse reads them.
+        std::int64_t v = 0;
+        bool digits = true;
+        for (const char16_t c : text) {
+            digits = digits && c >= u'0' && c <= u'9';
+            v = v * 10 + (c & 0xF);
+        }
+        if (digits)
+            return v;
+        return wholeNumber(parseNumber(text, kSeparator));
     };
     const auto d = piece(0, static_cast<std::size_t>(degreeDigits));
     const auto m = piece(static_cast<std::size_t>(degreeDigits) + 1, 2);
     const auto s = piece(static_cast<std::size_t>(degreeDigits) + 3, 4);
     if (!d || !m || !s)
         return std::nullopt;
-    return Hundredths{*d * 360000 + *m * 6000 + *s, *m < 60 && *s < 6000};
+    return Hundredths{*d * units::kHundredthsPerDegree + *m * units::kHundredthsPerMinute + *s,
+                      *m < units::kMinutesPerDegree && *s < units::kHundredthsPerMinute};
 }
 
 // A text in decimal degrees ("35.681236"): a full stop and no degree mark. The keyboard notation
@@ -127,12 +140,25 @@ RowFault RowConverter::calculateRow(std::u16string_view elevation, RowView& out,
     return RowFault::None;
 }
 
+namespace {
+
+// ASCII digits, then the extension, as one UTF-16 text in out (reusing its storage).
+void setCode(std::u16string& out, std::string_view digits, std::u16string_view extension)
+{
+    out.resize(digits.size() + extension.size());
+    char16_t* p = out.data();
+    for (const char c : digits)
+        *p++ = static_cast<char16_t>(c);
+    std::copy(extension.begin(), extension.end(), p);
+}
+
+} // namespace
+
 void RowConverter::strictCodes(jis::QuarterCell q, RowView& out)
 {
-    const auto codes = jis::codesOf(q, jis::TwofoldForm::EvenDigits);
+    const jis::CodeDigits codes = jis::codeDigitsOf(q, jis::TwofoldForm::EvenDigits);
     for (std::size_t i = 0; i < 6; ++i) {
-        strict_[i].assign(codes[i].begin(), codes[i].end());
-        strict_[i] += outcome_.extension;
+        setCode(strict_[i], codes[i], outcome_.extension);
         out[4 + i] = strict_[i];
     }
 }
@@ -162,14 +188,12 @@ RowFault RowConverter::convert(std::u16string_view latitude, std::u16string_view
 void RowConverter::chosenLevelCodes(std::int64_t row8, std::int64_t column8)
 {
     const std::u16string_view ext = outcome_.extension;
-    std::string code;
     for (std::size_t i = 0; i < levels_.size(); ++i) {
         const grid::Level level = levels_[i];
         const std::int64_t span = grid::eighthsPerCell(level);
-        code.clear();
-        grid::appendCode(code, {level, row8 / span, column8 / span});
-        levelCodes_[i].assign(code.begin(), code.end());
-        levelCodes_[i] += ext;
+        levelCode_.clear();
+        grid::appendCode(levelCode_, {level, row8 / span, column8 / span});
+        setCode(levelCodes_[i], levelCode_, ext);
     }
 }
 
@@ -218,7 +242,9 @@ RowFault RowConverter::keyboardRow(std::u16string_view latitude, std::u16string_
     }
     if (!levels_.empty()) {
         // 1/8 cells: 3.75″ = 375 hundredths of a second high, 5.625″ = 1125 / 2 wide.
-        chosenLevelCodes(lat->total / 375, (lon->total - 100 * 360000) * 2 / 1125);
+        chosenLevelCodes(lat->total * units::kEighthRowsPerDegree / units::kHundredthsPerDegree,
+                         (lon->total - units::kGridWestDegrees * units::kHundredthsPerDegree) *
+                             units::kEighthColumnsPerDegree / units::kHundredthsPerDegree);
         return RowFault::None;
     }
     strictCodes(q, out);
@@ -241,7 +267,7 @@ RowFault RowConverter::decimalRow(std::u16string_view latitude, std::u16string_v
 
     // The boxes show the position cut to whole hundredths of a second toward the south-west: the
     // shown position lies in the same cell of every level as the value itself.
-    const Hundredths shown{lat->floorTimes(360000), lon->floorTimes(360000)};
+    const Hundredths shown{lat->floorTimes(units::kHundredthsPerDegree), lon->floorTimes(units::kHundredthsPerDegree)};
     if (const RowFault f = calculateRow(elevation, out, &shown); f != RowFault::None)
         return f;
 
@@ -250,23 +276,26 @@ RowFault RowConverter::decimalRow(std::u16string_view latitude, std::u16string_v
     if (settings_.format == LineFormat::DecimalDegrees) {
         // Decimal degrees on the line come from the value, not from the cut hundredths; the
         // elevation after them stays as the calculation wrote it.
-        line_ = fourDecimals(latDegrees, kSeparator);
+        line_.clear();
+        appendFourDecimals(line_, latDegrees, kSeparator);
         line_ += u',';
-        line_ += fourDecimals(lonDegrees, kSeparator);
+        appendFourDecimals(line_, lonDegrees, kSeparator);
         line_ += std::u16string_view(outcome_.line).substr(outcome_.coordinatesEnd);
         out[3] = line_;
     }
 
     if (settings_.jis) {
-        const jis::QuarterCell q{lat->floorTimes(jis::kRowsPerDegree),
-                                 lon->floorTimes(jis::kColumnsPerDegree) - 100 * jis::kColumnsPerDegree};
+        const jis::QuarterCell q{lat->floorTimes(units::kQuarterRowsPerDegree),
+                                 lon->floorTimes(units::kQuarterColumnsPerDegree) -
+                                     units::kGridWestDegrees * units::kQuarterColumnsPerDegree};
         if (!jis::inArea(q)) {
             failRow(out);
             return RowFault::Area;
         }
         if (!levels_.empty()) {
-            chosenLevelCodes(lat->floorTimes(grid::kRowsPerDegree),
-                             lon->floorTimes(grid::kColumnsPerDegree) - 100 * grid::kColumnsPerDegree);
+            chosenLevelCodes(lat->floorTimes(units::kEighthRowsPerDegree),
+                             lon->floorTimes(units::kEighthColumnsPerDegree) -
+                                 units::kGridWestDegrees * units::kEighthColumnsPerDegree);
             return RowFault::None;
         }
         strictCodes(q, out);

@@ -1,6 +1,7 @@
 // Exact regional mesh arithmetic on whole numbers: codes of a cell and the cell of a code.
 #include "jis_mesh.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace mesh::jis {
@@ -48,14 +49,18 @@ bool inArea(QuarterCell q)
 
 QuarterCell cellOfHundredths(std::int64_t latitude, std::int64_t longitude)
 {
-    return {floorDiv(latitude, kHundredthsPerRow), floorDiv(longitude - 100 * 360000, kHundredthsPerColumn)};
+    return {floorDiv(latitude, units::kHundredthsPerQuarterRow),
+            floorDiv(longitude - units::kGridWestDegrees * units::kHundredthsPerDegree,
+                     units::kHundredthsPerQuarterColumn)};
 }
 
 Digits digitsOf(QuarterCell q)
 {
     const auto split = [](std::int64_t i, int& first, int& second, int& third, int& quarter) {
-        first = static_cast<int>(i / 320);
-        second = static_cast<int>(i % 320 / kSecondCells);
+        // A first-level cell is one degree of longitude wide and 40′ high: 320 quarter cells
+        // both ways.
+        first = static_cast<int>(i / units::kQuarterColumnsPerDegree);
+        second = static_cast<int>(i % units::kQuarterColumnsPerDegree / kSecondCells);
         third = static_cast<int>(i % kSecondCells / kStandardCells);
         quarter = static_cast<int>(i % kStandardCells);
     };
@@ -65,36 +70,39 @@ Digits digitsOf(QuarterCell q)
     return d;
 }
 
+CodeDigits codeDigitsOf(QuarterCell q, TwofoldForm form)
+{
+    // Inside the area every first-level part has two digits and every other part one.
+    const Digits d = digitsOf(q);
+    const auto digit = [](int v) { return static_cast<char>('0' + v); };
+    const char second[6] = {digit(d.ido1 / 10), digit(d.ido1 % 10), digit(d.kei1 / 10),
+                            digit(d.kei1 % 10), digit(d.ido2),      digit(d.kei2)};
+    const int scale = form == TwofoldForm::EvenDigits ? 2 : 1;
+    // 1 south-west, 2 south-east, 3 north-west, 4 north-east, at both steps.
+    const char tails[6][4] = {
+        {},
+        {digit((d.kei3 / 5 + 1) + (d.ido3 / 5) * 2)},
+        {digit(d.ido3 / 2 * scale), digit(d.kei3 / 2 * scale), '5'},
+        {digit(d.ido3), digit(d.kei3)},
+        {digit(d.ido3), digit(d.kei3), digit((d.kei4 / 2 + 1) + (d.ido4 / 2) * 2)},
+        {digit(d.ido3), digit(d.kei3), digit((d.kei4 / 2 + 1) + (d.ido4 / 2) * 2),
+         digit((d.kei4 % 2 + 1) + (d.ido4 % 2) * 2)},
+    };
+    static constexpr std::size_t kTailSizes[6] = {0, 1, 3, 2, 3, 4};
+    CodeDigits out;
+    for (std::size_t i = 0; i < 6; ++i) {
+        std::copy(second, second + 6, out.text[i].data());
+        std::copy(tails[i], tails[i] + kTailSizes[i], out.text[i].data() + 6);
+        out.size[i] = 6 + kTailSizes[i];
+    }
+    return out;
+}
+
 std::array<std::string, 6> codesOf(QuarterCell q, TwofoldForm form)
 {
-    const Digits d = digitsOf(q);
-    std::string second;
-    second.reserve(10);
-    appendDigits(second, d.ido1, 2);
-    appendDigits(second, d.kei1, 2);
-    appendDigits(second, d.ido2, 1);
-    appendDigits(second, d.kei2, 1);
-
-    std::string fivefold = second;
-    appendDigits(fivefold, (d.kei3 / 5 + 1) + (d.ido3 / 5) * 2, 1);
-
-    std::string twofold = second;
-    const int scale = form == TwofoldForm::EvenDigits ? 2 : 1;
-    appendDigits(twofold, d.ido3 / 2 * scale, 1);
-    appendDigits(twofold, d.kei3 / 2 * scale, 1);
-    twofold += '5';
-
-    std::string standard = second;
-    appendDigits(standard, d.ido3, 1);
-    appendDigits(standard, d.kei3, 1);
-
-    // 1 south-west, 2 south-east, 3 north-west, 4 north-east, at both steps.
-    std::string half = standard;
-    appendDigits(half, (d.kei4 / 2 + 1) + (d.ido4 / 2) * 2, 1);
-    std::string quarter = half;
-    appendDigits(quarter, (d.kei4 % 2 + 1) + (d.ido4 % 2) * 2, 1);
-
-    return {second, fivefold, twofold, standard, half, quarter};
+    const CodeDigits c = codeDigitsOf(q, form);
+    return {std::string(c[0]), std::string(c[1]), std::string(c[2]),
+            std::string(c[3]), std::string(c[4]), std::string(c[5])};
 }
 
 std::string_view levelName(Level level)
@@ -257,8 +265,8 @@ CodeCell readCode(std::string_view text, TwofoldForm form)
 
 std::string dmsText(std::int64_t mas, int degreeDigits)
 {
-    const std::int64_t degrees = mas / kMasPerDegree;
-    const std::int64_t rest = mas % kMasPerDegree;
+    const std::int64_t degrees = mas / units::kMasPerDegree;
+    const std::int64_t rest = mas % units::kMasPerDegree;
     const std::int64_t minutes = rest / 60000;
     const std::int64_t secondsMas = rest % 60000;
     std::string out;

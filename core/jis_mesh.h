@@ -2,6 +2,8 @@
 // cell in both ways of writing the 2× code, and the cell that a code names.
 #pragma once
 
+#include "angle_units.h"
+
 #include <array>
 #include <cstdint>
 #include <string>
@@ -20,11 +22,6 @@ struct QuarterCell {
     friend bool operator==(const QuarterCell&, const QuarterCell&) = default;
 };
 
-inline constexpr std::int64_t kRowsPerDegree = 480;    // 3600″ / 7.5″
-inline constexpr std::int64_t kColumnsPerDegree = 320; // 3600″ / 11.25″
-// Hundredths of a second per row and per column.
-inline constexpr std::int64_t kHundredthsPerRow = 750;
-inline constexpr std::int64_t kHundredthsPerColumn = 1125;
 // Rows and columns whose first-level parts have two digits (10 to 99): latitudes from 6°40′ to
 // below 66°40′ and longitudes from 110° to below 200°. Codes are defined here only.
 inline constexpr std::int64_t kFirstIndex = 3200;
@@ -54,6 +51,14 @@ enum class TwofoldForm {
 // The six codes shown for a position: second level, 5×, 2×, standard, half, quarter.
 // Requires inArea(q).
 std::array<std::string, 6> codesOf(QuarterCell q, TwofoldForm form);
+
+// The same six codes in place, for callers that must not allocate: code i is codes[i].
+struct CodeDigits {
+    std::array<std::array<char, 10>, 6> text;
+    std::array<std::size_t, 6> size;
+    std::string_view operator[](std::size_t i) const { return {text[i].data(), size[i]}; }
+};
+CodeDigits codeDigitsOf(QuarterCell q, TwofoldForm form); // requires inArea(q)
 
 enum class Level { First, Second, Fivefold, Twofold, Standard, Half, Quarter };
 
@@ -101,11 +106,11 @@ CodeCell readCode(std::string_view text, TwofoldForm form);
 
 // Positions in milliseconds of arc (exact for every corner and centre of every level):
 // latitude from 0° N, longitude from 0° E.
-inline constexpr std::int64_t kMasPerRow = 7500;
-inline constexpr std::int64_t kMasPerColumn = 11250;
-inline constexpr std::int64_t kMasPerDegree = 3600000;
-inline std::int64_t latitudeMas(std::int64_t row) { return row * kMasPerRow; }
-inline std::int64_t longitudeMas(std::int64_t column) { return 100 * kMasPerDegree + column * kMasPerColumn; }
+inline std::int64_t latitudeMas(std::int64_t row) { return row * units::kMasPerQuarterRow; }
+inline std::int64_t longitudeMas(std::int64_t column)
+{
+    return units::kGridWestDegrees * units::kMasPerDegree + column * units::kMasPerQuarterColumn;
+}
 
 // 37°12'07.50" style text of a non-negative angle in milliseconds of arc: degrees widened with
 // leading zeros to degreeDigits (2 for a latitude, 3 for a longitude, as the windows' boxes

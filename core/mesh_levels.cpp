@@ -1,6 +1,8 @@
 // Every mesh level on the exact grid of 1/8 cells: codes, bounds, relatives and covers.
 #include "mesh_levels.h"
 
+#include "angle_units.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -14,10 +16,12 @@ namespace {
 using exact::Decimal;
 using exact::Int;
 
-constexpr std::int64_t kMasPerDegree = 3600000;
-constexpr std::int64_t kMasPerRow = 3750;    // 3.75″
-constexpr std::int64_t kMasPerColumn = 5625; // 5.625″
-constexpr std::int64_t kMasAtColumnZero = 100 * kMasPerDegree;
+using units::kMasPerDegree;
+constexpr std::int64_t kRowsPerDegree = units::kEighthRowsPerDegree;
+constexpr std::int64_t kColumnsPerDegree = units::kEighthColumnsPerDegree;
+constexpr std::int64_t kMasPerRow = units::kMasPerEighthRow;
+constexpr std::int64_t kMasPerColumn = units::kMasPerEighthColumn;
+constexpr std::int64_t kMasAtColumnZero = units::kGridWestDegrees * kMasPerDegree;
 
 std::int64_t floorDiv(std::int64_t a, std::int64_t b) // b > 0
 {

@@ -32,8 +32,6 @@ int codeDigits(Level level);
 // The 1/8 cell (3.75″ × 5.625″) is the unit of the grid, counted from 0° N and from 100° E:
 //   row    = floor(latitude in degrees × 960)
 //   column = floor((longitude in degrees − 100) × 640)
-inline constexpr std::int64_t kRowsPerDegree = 960;
-inline constexpr std::int64_t kColumnsPerDegree = 640;
 inline constexpr std::int64_t kAreaBegin = 6400; // first-level part 10, in 1/8 cells
 inline constexpr std::int64_t kAreaEnd = 64000;  // first-level part 100
 // 1/8 cells along each side of a cell of the level: 640, 80, 40, 16, 8, 4, 2, 1.

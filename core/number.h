@@ -67,5 +67,7 @@ double degreesFromParts(const Extended& d, const Extended& m, const Extended& s)
 // Zero gives "0.0000" (with the given separator). Defined for every finite x; an infinity or
 // NaN, which the calculation never has, gives the zero text as well.
 std::u16string fourDecimals(double x, char16_t decimalSeparator);
+// The same text appended to out, reusing its storage.
+void appendFourDecimals(std::u16string& out, double x, char16_t decimalSeparator);
 
 } // namespace mesh

@@ -1,6 +1,7 @@
 // The exact decimal degrees of a position from its degrees, minutes and hundredths of seconds.
 #include "number.h"
 
+#include "angle_units.h"
 #include "big_uint.h"
 #include "engine_error.h"
 
@@ -15,8 +16,8 @@ namespace mesh {
 namespace {
 
 // Hundredths of a second per degree and per minute: d + m/60 + s/360000 = (360000d + 6000m + s) / 360000.
-constexpr std::uint32_t kPerDegree = 360000;
-constexpr std::uint32_t kPerMinute = 6000;
+constexpr auto kPerDegree = static_cast<std::uint32_t>(units::kHundredthsPerDegree);
+constexpr auto kPerMinute = static_cast<std::uint32_t>(units::kHundredthsPerMinute);
 
 // Values of the format have exponents between -16445 and 16320; anything far outside is not a
 // value the parse can give, and would only cost memory.

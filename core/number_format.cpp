@@ -15,8 +15,10 @@
 #include <array>
 #include <bit>
 #include <cstdint>
+#include <iterator>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace mesh {
 
@@ -215,18 +217,38 @@ std::optional<DecimalImage> decimalImageFast(double x) {
 
 namespace {
 
-std::u16string zeroText(char16_t decimalSeparator) {
-    return std::u16string(u"0") + decimalSeparator + u"0000";
+void appendZero(std::u16string& out, char16_t decimalSeparator) {
+    const char16_t zero[] = {u'0', decimalSeparator, u'0', u'0', u'0', u'0'};
+    out.append(zero, std::size(zero));
+}
+
+// The kept digits (ten-thousandths, no leading zeros, at least one) as the fixed-point text.
+void appendKept(std::u16string& out, bool negative, std::string_view digits, char16_t decimalSeparator) {
+    // Step 5: the kept digits count ten-thousandths.
+    const std::size_t zeros = digits.size() < 5 ? 5 - digits.size() : 0;
+    const std::size_t point = zeros + digits.size() - 4;
+    const std::size_t at = out.size();
+    out.resize(at + (negative ? 1 : 0) + zeros + digits.size() + 1);
+    char16_t* p = out.data() + at;
+    if (negative) {
+        *p++ = u'-';
+    }
+    for (std::size_t i = 0; i < zeros + digits.size(); ++i) {
+        if (i == point) {
+            *p++ = decimalSeparator;
+        }
+        *p++ = i < zeros ? u'0' : static_cast<char16_t>(digits[i - zeros]);
+    }
 }
 
 } // namespace
 
-std::u16string fourDecimals(double x, char16_t decimalSeparator) {
+void appendFourDecimals(std::u16string& out, double x, char16_t decimalSeparator) {
     const auto bits = std::bit_cast<std::uint64_t>(x);
     const bool negative = (bits >> 63) != 0;
     const auto biased = static_cast<int>((bits >> 52) & 0x7FF);
     if (biased == 0x7FF || (bits << 1) == 0) {
-        return zeroText(decimalSeparator); // zero; infinities and NaN never come here and give zero too
+        return appendZero(out, decimalSeparator); // zero; infinities and NaN never come here and give zero too
     }
     // Steps 1 to 3: everyday magnitudes on 64-bit integers, the far ends on big integers.
     const std::optional<detail::DecimalImage> fast = detail::decimalImageFast(x);
@@ -237,44 +259,36 @@ std::u16string fourDecimals(double x, char16_t decimalSeparator) {
     // Step 4: keep the first k + 4 of the 18 digits, rounding at the next one with 5 going up.
     const std::int64_t kept = k + 4;
     if (kept < 0) {
-        return zeroText(decimalSeparator);
+        return appendZero(out, decimalSeparator);
     }
-    std::string digits;
     if (kept <= kImageDigits) {
         const std::uint64_t unit = powerOfTen(static_cast<int>(kImageDigits - kept));
         std::uint64_t value = y / unit;
         if (kept < kImageDigits && (y / (unit / 10)) % 10 >= 5) {
             ++value; // below 10^18, no wrap
         }
+        if (value == 0) {
+            return appendZero(out, decimalSeparator);
+        }
+        char digits[kImageDigits + 1];
+        std::size_t at = sizeof digits;
         for (; value != 0; value /= 10) {
-            digits.insert(digits.begin(), static_cast<char>('0' + value % 10));
+            digits[--at] = static_cast<char>('0' + value % 10);
         }
-    } else {
-        for (std::uint64_t value = y; value != 0; value /= 10) {
-            digits.insert(digits.begin(), static_cast<char>('0' + value % 10));
-        }
-        digits.append(static_cast<std::size_t>(kept - kImageDigits), '0');
+        return appendKept(out, negative, std::string_view(digits + at, sizeof digits - at), decimalSeparator);
     }
-    if (digits.empty()) {
-        return zeroText(decimalSeparator);
+    // Beyond 10^14: all 18 digits of the image, then zeros.
+    std::string digits;
+    for (std::uint64_t value = y; value != 0; value /= 10) {
+        digits.insert(digits.begin(), static_cast<char>('0' + value % 10));
     }
+    digits.append(static_cast<std::size_t>(kept - kImageDigits), '0');
+    appendKept(out, negative, digits, decimalSeparator);
+}
 
-    // Step 5: the kept digits count ten-thousandths.
-    if (digits.size() < 5) {
-        digits.insert(0, 5 - digits.size(), '0');
-    }
+std::u16string fourDecimals(double x, char16_t decimalSeparator) {
     std::u16string text;
-    text.reserve(digits.size() + 2);
-    if (negative) {
-        text += u'-';
-    }
-    const std::size_t point = digits.size() - 4;
-    for (std::size_t i = 0; i < digits.size(); ++i) {
-        if (i == point) {
-            text += decimalSeparator;
-        }
-        text += static_cast<char16_t>(digits[i]);
-    }
+    appendFourDecimals(text, x, decimalSeparator);
     return text;
 }
 

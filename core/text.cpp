@@ -44,17 +44,6 @@ std::u16string replaceAll(std::u16string_view s, std::u16string_view from, std::
     return out;
 }
 
-std::u16string_view trimmed(std::u16string_view s)
-{
-    std::size_t first = 0;
-    std::size_t last = s.size();
-    while (first < last && s[first] <= u' ')
-        ++first;
-    while (last > first && s[last - 1] <= u' ')
-        --last;
-    return s.substr(first, last - first);
-}
-
 std::string_view trimmed(std::string_view s)
 {
     while (!s.empty() && static_cast<unsigned char>(s.front()) <= ' ')
@@ -69,24 +58,45 @@ std::u16string trim(std::u16string_view s)
     return std::u16string(trimmed(s));
 }
 
-void appendInt(std::u16string& out, std::int64_t v)
+char16_t* writeInt(char16_t* p, std::int64_t v)
 {
-    // Mesh digits are mostly one digit.
+    // Mesh digits are mostly one digit, first-level parts and elevation codes two.
     if (v >= 0 && v < 10) {
-        out.push_back(static_cast<char16_t>(u'0' + v));
-        return;
+        *p = static_cast<char16_t>(u'0' + v);
+        return p + 1;
+    }
+    if (v >= 10 && v < 100) {
+        p[0] = static_cast<char16_t>(u'0' + v / 10);
+        p[1] = static_cast<char16_t>(u'0' + v % 10);
+        return p + 2;
+    }
+    if (v >= 100 && v < 10000) { // elevations
+        const int digits = v < 1000 ? 3 : 4;
+        for (int i = digits - 1; i >= 0; --i, v /= 10)
+            p[i] = static_cast<char16_t>(u'0' + v % 10);
+        return p + digits;
     }
     // Work on the magnitude as unsigned so that the most negative value needs no special case.
     std::uint64_t magnitude = v < 0 ? 0 - static_cast<std::uint64_t>(v) : static_cast<std::uint64_t>(v);
-    char16_t buffer[21];
-    std::size_t at = sizeof buffer / sizeof buffer[0];
+    if (v < 0)
+        *p++ = u'-';
+    std::size_t digits = 1;
+    for (std::uint64_t rest = magnitude; rest >= 10; rest /= 10)
+        ++digits;
+    // The digits from the last one back, straight into place.
+    char16_t* const end = p + digits;
+    char16_t* at = end;
     do {
-        buffer[--at] = static_cast<char16_t>(u'0' + magnitude % 10);
+        *--at = static_cast<char16_t>(u'0' + magnitude % 10);
         magnitude /= 10;
     } while (magnitude != 0);
-    if (v < 0)
-        buffer[--at] = u'-';
-    out.append(buffer + at, buffer + sizeof buffer / sizeof buffer[0]);
+    return end;
+}
+
+void appendInt(std::u16string& out, std::int64_t v)
+{
+    char16_t buffer[kIntTextMax];
+    out.append(buffer, writeInt(buffer, v));
 }
 
 std::u16string intToText(std::int64_t v)

@@ -23,7 +23,16 @@ std::u16string replaceAll(std::u16string_view s, std::u16string_view from, std::
 // Removes leading and trailing characters at or below U+0020. U+3000 and everything inside stay.
 std::u16string trim(std::u16string_view s);
 // The same text as a view into s, for callers that keep their own buffers.
-std::u16string_view trimmed(std::u16string_view s);
+inline std::u16string_view trimmed(std::u16string_view s)
+{
+    std::size_t first = 0;
+    std::size_t last = s.size();
+    while (first < last && s[first] <= u' ')
+        ++first;
+    while (last > first && s[last - 1] <= u' ')
+        --last;
+    return {s.data() + first, last - first};
+}
 // The same cut on bytes (UTF-8 or other text read as bytes): bytes at or below 0x20 at both ends.
 std::string_view trimmed(std::string_view s);
 
@@ -31,6 +40,19 @@ std::string_view trimmed(std::string_view s);
 std::u16string intToText(std::int64_t v);
 // The same text appended to out, without a temporary.
 void appendInt(std::u16string& out, std::int64_t v);
+// The same text written at p, which has room for kIntTextMax units; returns the end.
+inline constexpr std::size_t kIntTextMax = 20;
+char16_t* writeInt(char16_t* p, std::int64_t v);
+
+// Replaces out's text with t, in place when the two are equally long (boxes, codes and lines
+// mostly keep their length from one position to the next), else by assignment. t may be out.
+inline void setText(std::u16string& out, std::u16string_view t)
+{
+    if (out.size() == t.size())
+        std::char_traits<char16_t>::move(out.data(), t.data(), t.size());
+    else
+        out.assign(t);
+}
 
 // ASCII-only conversions for messages and tests; other characters become '?'.
 std::u16string fromAscii(std::string_view s);

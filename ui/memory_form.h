@@ -3,6 +3,7 @@
 #pragma once
 
 #include "mesh_form.h"
+#include "text.h"
 
 #include <array>
 #include <functional>
@@ -23,12 +24,17 @@ public:
     std::u16string text(Control c) const override { return texts_[index(c)]; }
     // The same text read in place, for readers that must not copy it (a conversion per row).
     const std::u16string& view(Control c) const { return texts_[index(c)]; }
-    void readText(Control c, std::u16string& out) const override { out.assign(texts_[index(c)]); }
+    void readText(Control c, std::u16string& out) const override
+    {
+        mesh::setText(out, texts_[index(c)]);
+    }
     void setText(Control c, std::u16string_view t) override
     {
-        texts_[index(c)].assign(t);
+        // Recorded first, so that the write itself is the last thing done (and costs no more
+        // than the copy).
         if (recordWrites)
-            writes.emplace_back(c, std::u16string(t));
+            record(c, t);
+        mesh::setText(texts_[index(c)], t);
     }
     bool checked(Box b) const override { return ticks_[index(b)]; }
     void setChecked(Box b, bool on) override
@@ -43,6 +49,8 @@ public:
     void click(Box b) { setChecked(b, !checked(b)); }
 
 private:
+    // Out of line, so that the usual write stays a short function.
+    [[gnu::noinline]] void record(Control c, std::u16string_view t) { writes.emplace_back(c, std::u16string(t)); }
     static constexpr std::size_t index(Control c) { return static_cast<std::size_t>(c); }
     static constexpr std::size_t index(Box b) { return static_cast<std::size_t>(b); }
     std::array<std::u16string, static_cast<std::size_t>(Control::LabelZahyo) + 1> texts_{};

@@ -7,9 +7,35 @@
 #include "text.h"
 #include "web_map.h"
 
+#include <cstdint>
+#include <cstring>
 #include <initializer_list>
 
 namespace mesh {
+
+namespace {
+
+// Equal texts, compared four units at a time: codes and extensions are short, and a call to
+// compare them would cost more than the comparison.
+bool sameUnits(std::u16string_view a, std::u16string_view b)
+{
+    if (a.size() != b.size())
+        return false;
+    std::size_t i = 0;
+    for (; i + 4 <= a.size(); i += 4) {
+        std::uint64_t x = 0, y = 0;
+        std::memcpy(&x, a.data() + i, sizeof x);
+        std::memcpy(&y, b.data() + i, sizeof y);
+        if (x != y)
+            return false;
+    }
+    for (; i < a.size(); ++i)
+        if (a[i] != b[i])
+            return false;
+    return true;
+}
+
+} // namespace
 
 ListIndexError::ListIndexError(std::size_t index)
     : std::runtime_error("リストのインデックスが範囲を超えています (" +
@@ -43,17 +69,19 @@ void WindowPresenter::Calculation()
 
     MeshState& s = state_;
     Outcome& o = outcome_;
-    calculate({s.IdoText, s.KeiText, s.ElvText}, settings(), o);
+    // The boxes are read once: writing texts changes no tick.
+    const CalculationSettings settings = this->settings();
+    calculate({s.IdoText, s.KeiText, s.ElvText}, settings, o);
 
     // The working texts are widened before they are read; a failure keeps what was widened.
-    s.IdoText.swap(o.latitudeText);
+    setText(s.IdoText, o.latitudeText);
     show(Control::EditIdo, o.latitudeBox);
     if (o.stage == Stage::Latitude) {
         show(Control::EditIdo, kBadData);
         return;
     }
     s.IdoDeg = o.latitude;
-    s.KeiText.swap(o.longitudeText);
+    setText(s.KeiText, o.longitudeText);
     show(Control::EditKei, o.longitudeBox);
     if (o.stage == Stage::Longitude) {
         show(Control::EditIdo, kBadData);
@@ -66,7 +94,7 @@ void WindowPresenter::Calculation()
         return;
     }
     s.Elevation = o.elevation;
-    if (form_.checked(Box::CHK2)) {
+    if (settings.extension) {
         if (edition_ == Edition::Nordaq)
             s.ElvCode = o.elevationCode;
         else
@@ -91,7 +119,7 @@ void WindowPresenter::Calculation()
     s.Kei4 = d.longitude4;
     s.IdoDeg = o.latitudeRest;
     s.KeiDeg = o.longitudeRest;
-    s.StdCode = o.standardCode;
+    setText(s.StdCode, o.standardCode);
 
     DisplayCode();
 }
@@ -99,42 +127,54 @@ void WindowPresenter::Calculation()
 void WindowPresenter::DisplayCode()
 {
     MeshState& s = state_;
-    scratch_.clear();
+    // What follows every code: "." and the elevation code (Nordaq) or the extension code
+    // (Velmor), with 拡張区画 ticked; as two parts, so that the cache below compares them in place.
+    std::u16string_view dot;
+    std::u16string_view extension;
     if (form_.checked(Box::CHK2)) {
-        if (edition_ == Edition::Nordaq)
-            scratch_.append(u".").append(s.ElvCode);
-        else
-            scratch_.assign(s.ExtCode);
+        if (edition_ == Edition::Nordaq) {
+            dot = u".";
+            extension = s.ElvCode;
+        } else {
+            extension = s.ExtCode;
+        }
     }
     const MeshDigits digits{s.Ido1, s.Kei1, s.Ido2, s.Kei2, s.Ido3, s.Kei3, s.Ido4, s.Kei4};
     // The keyboard entry shows the codes twice: the texts of the same inputs are made once. The
     // previous quarter digit is an input only where the quarter indexes leave it standing.
     const std::int32_t half = (digits.longitude4 / 2 + 1) + (digits.latitude4 / 2) * 2;
     const bool quarterStands = half < 1 || half > 4;
-    if (!codesValid_ || digits != codesDigits_ || s.StdCode != codesStandard_ || scratch_ != codesExtension_ ||
+    const std::u16string_view cached = codesExtension_;
+    const bool sameExtension = cached.size() == dot.size() + extension.size() && cached.starts_with(dot) &&
+                               sameUnits(cached.substr(dot.size()), extension);
+    if (!codesValid_ || digits != codesDigits_ || !sameUnits(s.StdCode, codesStandard_) || !sameExtension ||
         (quarterStands && s.Code14 != codes_.quarter)) {
+        scratch_.assign(dot);
+        scratch_.append(extension);
         codeTexts(s.StdCode, digits, s.Code14, scratch_, codes_);
         codesValid_ = true;
         codesDigits_ = digits;
         codesStandard_.assign(s.StdCode);
-        codesExtension_.assign(scratch_);
+        codesExtension_.swap(scratch_);
     }
     s.Code12 = codes_.half;
     s.Code14 = codes_.quarter;
-    const Control labels[] = {Control::Label2nd, Control::Label5bai, Control::Label2bai,
-                              Control::LabelStd, Control::Label12,   Control::Label14};
-    for (std::size_t i = 0; i < 6; ++i)
-        show(labels[i], codes_.codes[i]);
+    show(Control::Label2nd, codes_.codes[0]);
+    show(Control::Label5bai, codes_.codes[1]);
+    show(Control::Label2bai, codes_.codes[2]);
+    show(Control::LabelStd, codes_.codes[3]);
+    show(Control::Label12, codes_.codes[4]);
+    show(Control::Label14, codes_.codes[5]);
 }
 
 void WindowPresenter::BtnKeyInClick()
 {
-    form_.readText(Control::EditIdo, scratch_);
-    normalizeCoordinate(scratch_, state_.IdoText);
-    form_.readText(Control::EditKei, scratch_);
-    normalizeCoordinate(scratch_, state_.KeiText);
-    form_.readText(Control::EditElv, scratch_);
-    state_.ElvText.assign(trimmed(scratch_));
+    form_.readText(Control::EditIdo, typed_[0]);
+    normalizeCoordinate(typed_[0], state_.IdoText);
+    form_.readText(Control::EditKei, typed_[1]);
+    normalizeCoordinate(typed_[1], state_.KeiText);
+    form_.readText(Control::EditElv, typed_[2]);
+    setText(state_.ElvText, trimmed(typed_[2]));
     Calculation();
     // Also after a failed calculation, so the labels show the last good position's codes.
     DisplayCode();

@@ -81,6 +81,7 @@ private:
     std::u16string codesStandard_;
     std::u16string codesExtension_;
     std::u16string scratch_;
+    std::u16string typed_[3]; // the three boxes as read, each in its own buffer
 };
 
 } // namespace mesh

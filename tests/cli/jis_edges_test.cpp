@@ -11,10 +11,10 @@
 namespace mesh::cli {
 namespace {
 
-constexpr std::int64_t kFirstRow = 20 * jis::kRowsPerDegree;
-constexpr std::int64_t kLastRow = 46 * jis::kRowsPerDegree;
-constexpr std::int64_t kFirstColumn = 22 * jis::kColumnsPerDegree;
-constexpr std::int64_t kLastColumn = 54 * jis::kColumnsPerDegree;
+constexpr std::int64_t kFirstRow = 20 * units::kQuarterRowsPerDegree;
+constexpr std::int64_t kLastRow = 46 * units::kQuarterRowsPerDegree;
+constexpr std::int64_t kFirstColumn = 22 * units::kQuarterColumnsPerDegree;
+constexpr std::int64_t kLastColumn = 54 * units::kQuarterColumnsPerDegree;
 
 std::u16string digits(std::int64_t v, std::size_t width)
 {
@@ -63,8 +63,8 @@ TEST(JisEdges, TypedEdgePointsLandNorthEast)
     RowConverter converter({false, true, LineFormat::Marked, true, false, false});
     RowTexts row;
     forEveryEdge([&](jis::QuarterCell q) {
-        const std::int64_t lat = q.row * jis::kHundredthsPerRow;
-        const std::int64_t lon = 100 * 360000 + q.column * jis::kHundredthsPerColumn;
+        const std::int64_t lat = q.row * units::kHundredthsPerQuarterRow;
+        const std::int64_t lon = 100 * 360000 + q.column * units::kHundredthsPerQuarterColumn;
         ASSERT_EQ(converter.convert(typed(lat, 2), typed(lon, 3), u"", row), RowFault::None);
         expectNorthEastOf(row, q);
     });
@@ -95,8 +95,8 @@ TEST(JisEdges, TheWindowsPutSomeEdgePointsSouthOrWest)
     RowTexts row;
     int elsewhere = 0;
     forEveryEdge([&](jis::QuarterCell q) {
-        const std::int64_t lat = q.row * jis::kHundredthsPerRow;
-        const std::int64_t lon = 100 * 360000 + q.column * jis::kHundredthsPerColumn;
+        const std::int64_t lat = q.row * units::kHundredthsPerQuarterRow;
+        const std::int64_t lon = 100 * 360000 + q.column * units::kHundredthsPerQuarterColumn;
         ASSERT_EQ(window.convert(typed(lat, 2), typed(lon, 3), u"", row), RowFault::None);
         const auto strict = jis::codesOf(q, jis::TwofoldForm::RowColumn);
         if (toUtf8(row.codes[5]) != strict[5])

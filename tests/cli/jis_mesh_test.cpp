@@ -205,9 +205,9 @@ TEST(JisMesh, CornerTexts)
         {latitudeMas(16808), 2, "35°01'00.00\"", "35.016666667"},
         {latitudeMas(3201), 2, "06°40'07.50\"", "6.668750000"},
         {longitudeMas(1), 3, "100°00'11.25\"", "100.003125000"},
-        {longitudeMas(12800) + kMasPerColumn / 2, 3, "140°00'05.625\"", "140.001562500"},
-        {latitudeMas(17000) + kMasPerRow / 2, 2, "35°25'03.75\"", "35.417708333"},
-        {179 * kMasPerDegree + 59 * 60000 + 59999, 3, "179°59'59.999\"", "179.999999722"},
+        {longitudeMas(12800) + units::kMasPerQuarterColumn / 2, 3, "140°00'05.625\"", "140.001562500"},
+        {latitudeMas(17000) + units::kMasPerQuarterRow / 2, 2, "35°25'03.75\"", "35.417708333"},
+        {179 * units::kMasPerDegree + 59 * 60000 + 59999, 3, "179°59'59.999\"", "179.999999722"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.dms);

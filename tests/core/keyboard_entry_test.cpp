@@ -44,6 +44,9 @@ TEST(KeyboardEntry, LatitudeNotations)
         {"不正データです", "不正データです", nullptr},
         {"37°12’25”", "37.12’25”", nullptr}, // typographic marks stay
         {"\u300037°12'25", "\u300037.1225", nullptr}, // the ideographic space is not trimmed
+        // Longer than a short typed text: the same rules over the whole of it.
+        {"37°12'25.52345678901234567890123456789\"", "37.122552345678901234567890123456789", "37°12'25.52"},
+        {"37°12'25.52''\"ｰ", "37.122552.", "37°12'25.52"},
     };
     for (const Typed& c : cases) {
         SCOPED_TRACE(c.typed);

@@ -78,6 +78,20 @@ TEST(FourDecimals, WorkedPositions) {
 }
 
 // Expected texts worked out with exact rational arithmetic, one line of reason each.
+// The appending form adds the same text after what is there and keeps it, on every path: the
+// zero text, a tiny negative value that keeps no sign, an everyday value and one beyond 10^14.
+TEST(FourDecimals, AppendedAfterWhatIsThere) {
+    const double values[] = {0.0, -0.00001, 35.68124, -139.76712, 1e300};
+    for (const double x : values) {
+        SCOPED_TRACE(x);
+        for (const char16_t separator : {u'.', u','}) {
+            std::u16string text = u"already here,";
+            mesh::appendFourDecimals(text, x, separator);
+            EXPECT_EQ(ascii(text), "already here," + ascii(fourDecimals(x, separator)));
+        }
+    }
+}
+
 TEST(FourDecimals, DigitEstimateCarriesAndTheEndsOfTheRange) {
     const Case cases[] = {
         // Powers of ten: the digit estimate k is one short and step 3 divides by ten.

@@ -1,12 +1,15 @@
 // The position model as a value: how far a calculation gets and what it has produced by then,
 // the code texts of given digits, and positions with negative parts through both tools' windows.
 #include "engine_fixture.h"
+#include "number.h"
 #include "position_model.h"
 #include "text.h"
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
+#include <utility>
 
 namespace mesh::test {
 namespace {
@@ -164,6 +167,76 @@ TEST(PositionModel, NegativePartsTruncateTowardZeroInBothTools)
         // Half (0 + 1) + 0 = 1; quarter (1 + 1) + 0 = 2; no elevation: code 99.
         EXPECT_EQ(w.codes(),
                   "039-63.99 039-631.99 039-63025.99 039-6304.99 039-63041.99 039-630412.99");
+    }
+}
+
+// Pieces and elevations of digits only are read without the general number parse; they must give
+// exactly what it gives: the double nearest (360000 d + 6000 m + s) / 360000, and the whole metres.
+TEST(PositionModel, DigitPiecesGiveWhatTheNumberParseGives)
+{
+    std::mt19937_64 random(20240611);
+    const auto digits = [&](std::size_t n) {
+        std::u16string t;
+        for (std::size_t i = 0; i < n; ++i)
+            t.push_back(static_cast<char16_t>(u'0' + random() % 10));
+        return t;
+    };
+    const auto exact = [](std::u16string_view working, std::size_t degreeDigits) {
+        const std::size_t d = degreeDigits;
+        return degreesFromParts(parseNumber(working.substr(0, d), u'.'), parseNumber(working.substr(d + 1, 2), u'.'),
+                                parseNumber(working.substr(d + 3, 4), u'.'));
+    };
+    for (int i = 0; i < 20000; ++i) {
+        const std::u16string lat = digits(2) + u"." + digits(6);
+        const std::u16string lon = digits(3) + u"." + digits(6);
+        Outcome o;
+        calculate({lat, lon, u""}, {}, o);
+        ASSERT_EQ(o.stage, Stage::Complete) << toUtf8(lat) << " " << toUtf8(lon);
+        ASSERT_EQ(o.latitude, exact(lat, 2)) << toUtf8(lat);
+        ASSERT_EQ(o.longitude, exact(lon, 3)) << toUtf8(lon);
+    }
+
+    // Units next to the digits, and ones that differ from a digit in another byte, each in every
+    // place of the latitude: the quick reading must refuse exactly what the parse refuses.
+    const char16_t neighbours[] = {u'/', u':', u' ', u'+', u'-', u'e', u'\u0130', u'\u0230', u'\uFF10', u'\u3030'};
+    for (std::size_t at = 0; at < 9; ++at) {
+        if (at == 2)
+            continue; // the point between degrees and minutes is never read
+        for (const char16_t c : neighbours) {
+            std::u16string lat = u"37.122552";
+            lat[at] = c;
+            SCOPED_TRACE(toUtf8(lat));
+            bool readable = true;
+            for (const auto& [from, n] : {std::pair<std::size_t, std::size_t>{0, 2}, {3, 2}, {5, 4}})
+                readable =
+                    readable && readNumber(std::u16string_view(lat).substr(from, n), u'.').fault == NumberFault::None;
+            // 37°12'2e52": readable, but its first-level part is no 32-bit integer.
+            if (readable) {
+                const double firstLevel = exact(lat, 2) * 1.5;
+                readable = firstLevel > -2147483649.0 && firstLevel < 2147483648.0;
+            }
+            Outcome o;
+            calculate({lat, u"139.255102", u""}, {}, o);
+            EXPECT_EQ(o.stage, readable ? Stage::Complete : Stage::Latitude);
+            if (readable) {
+                EXPECT_EQ(o.latitude, exact(lat, 2));
+            }
+        }
+    }
+
+    struct Case {
+        const char* elevation;
+        std::int32_t metres;
+    };
+    const Case cases[] = {
+        {"1137", 1137}, {"0001137", 1137}, {"999999999", 999999999}, {"1137.5", 1138}, {"1136.5", 1136},
+        {"+1137", 1137}, {"1e3", 1000},    {"0", 0},                 {"-0", 0},         {"1234567890", 1234567890},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.elevation);
+        const Outcome o = run("37.122552", "139.255102", c.elevation);
+        ASSERT_EQ(o.stage, Stage::Complete);
+        EXPECT_EQ(o.elevation, c.metres);
     }
 }
 
