@@ -4,6 +4,7 @@
 #include "convert_command.h"
 
 #include "csv.h"
+#include "diagnostics.h"
 #include "geometry_output.h"
 #include "io.h"
 #include "message_text.h"
@@ -78,9 +79,8 @@ struct Batch {
     ByteBuffer utf8;      // the records out: in the output encoding, or in UTF-8 before `encoded`
     std::string encoded;  // the same in the output encoding, when the whole batch is encoded
     bool isEncoded = false;
-    std::string messages; // for standard error
+    PendingMessages messages;
     std::uint64_t rows = 0;
-    std::uint64_t failed = 0;
     std::uint64_t consumed = 0; // input bytes of the file read when the batch was closed
     std::optional<std::uint64_t> fileSize;
 
@@ -92,23 +92,18 @@ struct Batch {
         encoded.clear();
         isEncoded = false;
         messages.clear();
-        rows = failed = consumed = 0;
+        rows = consumed = 0;
         fileSize.reset();
     }
     std::string_view output() const { return isEncoded ? std::string_view(encoded) : utf8.view(); }
 };
 
-std::string displayName(const std::string& path, Language lang)
-{
-    return path == "-" ? std::string(tr(lang, "標準入力", "standard input")) : path;
-}
-
 // Converts the records of batches into output text; one per worker thread.
 class BatchWorker {
 public:
-    BatchWorker(const ConvertOptions& options, Language lang, const std::vector<std::string>& names,
+    BatchWorker(const ConvertOptions& options, const Diagnostics& diagnostics, const std::vector<std::string>& names,
                 Encoding output)
-        : options_(options), lang_(lang), names_(names), converter_(options.settings, options.levels), output_(output),
+        : options_(options), lang_(diagnostics.language()), diagnostics_(diagnostics), names_(names), converter_(options.settings, options.levels), output_(output),
           encoder_(output == Encoding::Utf8 ? nullptr : Encoder::make(output))
     {
     }
@@ -139,8 +134,7 @@ public:
                     appendLevelTitles(added);
             } else {
                 ++b.rows;
-                if (!convertRecord(record, r, b))
-                    ++b.failed;
+                convertRecord(record, r, b);
                 for (std::size_t i = 0; i < (chosenLevels() ? 4 : row_.size()); ++i) {
                     added.append(std::string_view(&delim, 1));
                     appendField(added, row_[i], delim);
@@ -232,21 +226,12 @@ private:
 
     void report(Batch& b, const Record& r, std::string_view what)
     {
-        b.messages += "meshcode: ";
-        b.messages += displayName(names_[b.file], lang_);
-        b.messages += ':';
-        b.messages += numberText(r.line);
-        b.messages += ": ";
-        b.messages += kBadDataUtf8;
-        b.messages += " (";
-        b.messages += what;
-        b.messages += ")\n";
+        b.messages.badRecord(diagnostics_.inputName(names_[b.file]), r.line, what);
     }
-
-    static inline const std::string kBadDataUtf8 = toUtf8(kBadData);
 
     const ConvertOptions& options_;
     Language lang_;
+    const Diagnostics& diagnostics_;
     const std::vector<std::string>& names_;
     RowConverter converter_;
     Encoding output_;
@@ -263,36 +248,25 @@ private:
 // Puts finished batches out, in order, with their messages and the progress line.
 class Writer {
 public:
-    Writer(ByteSink& out, ByteSink& err, bool progress, Language lang)
-        : out_(out), err_(err), progress_(progress), lang_(lang), start_(Clock::now()), lastShown_(start_)
+    Writer(ByteSink& out, Diagnostics& diagnostics, bool progress)
+        : out_(out), diagnostics_(diagnostics), progress_(progress), start_(Clock::now()), lastShown_(start_)
     {
     }
 
     void write(Batch& b)
     {
         rows_ += b.rows;
-        failed_ += b.failed;
         if (ioError_)
             return;
         try {
             out_.write(b.output());
-            if (!b.messages.empty())
-                message(b.messages);
-            showProgress(b);
         } catch (const IoError& e) {
             ioError_ = e.what();
             broken_ = true;
+            return;
         }
-    }
-    // Standard error is shared by the reader's and the writer's thread.
-    void message(std::string_view text)
-    {
-        std::lock_guard lock(errMutex_);
-        try {
-            clearProgress();
-            err_.write(text);
-        } catch (const IoError&) {
-        }
+        diagnostics_.write(b.messages);
+        showProgress(b);
     }
     void writeDirect(std::string_view bytes)
     {
@@ -305,12 +279,7 @@ public:
             broken_ = true;
         }
     }
-    void finish()
-    {
-        std::lock_guard lock(errMutex_);
-        clearProgress();
-    }
-    std::uint64_t failed() const { return failed_; }
+    void finish() { diagnostics_.endProgress(); }
     // Read only after the writing thread has ended.
     const std::optional<std::string>& ioError() const { return ioError_; }
     // Whether writing failed; the reader stops early then.
@@ -328,33 +297,20 @@ private:
         if (now - start_ < std::chrono::seconds(1) || now - lastShown_ < std::chrono::milliseconds(250))
             return;
         lastShown_ = now;
-        std::string line = "\rmeshcode: " + numberText(rows_) + std::string(tr(lang_, " 行", " rows"));
+        std::string line = numberText(rows_) + std::string(tr(diagnostics_.language(), " 行", " rows"));
         if (b.fileSize && *b.fileSize > 0)
             line += " (" + numberText(b.consumed * 100 / *b.fileSize) + "%)";
-        std::lock_guard lock(errMutex_);
-        err_.write(line);
-        shown_ = true;
-    }
-    void clearProgress()
-    {
-        if (shown_) {
-            err_.write("\r\x1b[K");
-            shown_ = false;
-        }
+        diagnostics_.progress(line);
     }
 
     ByteSink& out_;
-    ByteSink& err_;
+    Diagnostics& diagnostics_;
     bool progress_;
-    Language lang_;
     Clock::time_point start_;
     Clock::time_point lastShown_;
-    bool shown_ = false;
     std::uint64_t rows_ = 0;
-    std::uint64_t failed_ = 0;
     std::optional<std::string> ioError_;
     std::atomic<bool> broken_{false};
-    std::mutex errMutex_;
 };
 
 // Batches in flight between the reader, the workers and the writer. With no worker threads
@@ -475,64 +431,48 @@ private:
 
 class ConvertRun {
 public:
-    ConvertRun(const ConvertOptions& options, Language lang, Io& io) : o_(options), lang_(lang), io_(io) {}
+    ConvertRun(const ConvertOptions& options, Diagnostics& diagnostics, Io& io)
+        : o_(options), lang_(diagnostics.language()), diagnostics_(diagnostics), io_(io)
+    {
+    }
 
-    int run()
+    void run()
     {
         names_ = o_.files.empty() ? std::vector<std::string>{"-"} : o_.files;
         // Writing over an input would empty it before it is read, or read back what the run
         // wrote: refused before anything is written, under whatever name the file is given.
         if (const auto input = inputWrittenOver(io_, names_, o_.output)) {
-            error(std::string(tr(lang_, "入力と同じファイルには書けません: ", "cannot write over an input: ")) +
-                  displayName(*input, lang_));
-            return 2;
+            diagnostics_.fatal(std::string(tr(lang_, "入力と同じファイルには書けません: ", "cannot write over an input: ")) +
+                               diagnostics_.inputName(*input));
+            return;
         }
         try {
             sink_ = io_.openOutput(o_.output);
         } catch (const IoError& e) {
-            error(e.what());
-            return 2;
+            diagnostics_.fatal(e.what());
+            return;
         }
-        writer_.emplace(*sink_, io_.standardError(), o_.progress.value_or(io_.standardErrorIsTerminal()), lang_);
+        writer_.emplace(*sink_, diagnostics_, o_.progress.value_or(io_.standardErrorIsTerminal()));
 
         for (std::size_t f = 0; f < names_.size() && !writer_->broken() && !aborted_; ++f)
             readFile(f);
         if (pipeline_)
             pipeline_->finish();
         writer_->finish();
-        if (const auto& e = writer_->ioError()) {
-            error(*e);
-            status_ = 2;
-        }
+        if (const auto& e = writer_->ioError())
+            diagnostics_.fatal(*e);
         // A run that failed leaves an output file as it was.
-        if (status_ != 2) {
+        if (!diagnostics_.fatalReported()) {
             try {
                 sink_->commit();
             } catch (const IoError& e) {
-                error(e.what());
-                status_ = 2;
+                diagnostics_.fatal(e.what());
             }
         }
-        if (status_ == 0 && writer_->failed() > 0)
-            status_ = 1;
-        return status_;
     }
 
 private:
-    void error(std::string_view message)
-    {
-        std::string line = "meshcode: ";
-        line.append(message);
-        line += '\n';
-        if (writer_) {
-            writer_->message(line);
-            return;
-        }
-        try {
-            io_.standardError().write(line);
-        } catch (const IoError&) {
-        }
-    }
+    void error(std::string_view message) { diagnostics_.fatal(message); }
 
     // The output encoding comes with the first input that can be read: its own, unless chosen.
     void startOutput(Encoding input, bool bom)
@@ -546,7 +486,7 @@ private:
             writer_->writeDirect(kUtf8Bom);
         const unsigned threads = o_.threads == 0 ? io_.processors() : o_.threads;
         pipeline_.emplace(threads <= 1 ? 0 : threads,
-                          [this, output] { return std::make_unique<BatchWorker>(o_, lang_, names_, output); },
+                          [this, output] { return std::make_unique<BatchWorker>(o_, diagnostics_, names_, output); },
                           *writer_);
     }
 
@@ -568,7 +508,7 @@ private:
                     return true;
                 }
             }
-            error(displayName(names_[f], lang_) + ": " +
+            error(diagnostics_.inputName(names_[f]) + ": " +
                   std::string(tr(lang_, "見出しにない列です: ", "no such column in the header: ")) + col.name);
             return false;
         };
@@ -585,7 +525,6 @@ private:
             source = io_.openInput(names_[f]);
         } catch (const IoError& e) {
             error(e.what());
-            status_ = 2;
             return;
         }
         const std::optional<std::uint64_t> size = source->size();
@@ -606,7 +545,6 @@ private:
         if (!o_.header) {
             columns = columnsOf({}, f);
             if (!columns) {
-                status_ = 2;
                 return;
             }
         }
@@ -667,7 +605,6 @@ private:
                 n = source->read(raw.get(), kBlockSize);
             } catch (const IoError& e) {
                 error(e.what());
-                status_ = 2;
                 break;
             }
             const bool eof = n == 0;
@@ -683,10 +620,9 @@ private:
                 first = false;
                 const std::string_view h(head);
                 if (!o_.inputEncoding && (h.substr(0, 2) == "\xFF\xFE" || h.substr(0, 2) == "\xFE\xFF")) {
-                    error(displayName(names_[f], lang_) + ": " +
+                    error(diagnostics_.inputName(names_[f]) + ": " +
                           std::string(tr(lang_, "UTF-16 は読めません。UTF-8 か Shift_JIS の CSV で保存してください",
                                          "UTF-16 cannot be read; save the file as UTF-8 or Shift_JIS CSV")));
-                    status_ = 2;
                     return;
                 }
                 const bool bom = h.substr(0, 3) == kUtf8Bom;
@@ -726,24 +662,22 @@ private:
                 start += len;
             }
             if (stop) {
-                status_ = 2;
                 break;
             }
             if (buf.size() - start > o_.maxRecord) {
-                error(displayName(names_[f], lang_) + ":" + numberText(line) + ": " +
+                error(diagnostics_.inputName(names_[f]) + ":" + numberText(line) + ": " +
                       std::string(tr(lang_, "レコードが長すぎます (", "a record longer than ")) +
                       numberText(o_.maxRecord) +
                       std::string(tr(lang_, " バイト超、改行がないのでは)。上限は --max-record で上げられます",
                                      " bytes (is there no line end?); --max-record raises the limit")));
-                status_ = 2;
                 aborted_ = true;
                 break;
             }
             if (eof) {
                 // A last record without a line end gets the line end of the one before it.
-                if (start < buf.size() && !addRecord(std::string_view(buf).substr(start), line, lastEnd,
-                                                     splitter.endsInQuotes(std::string_view(buf).substr(start))))
-                    status_ = 2;
+                if (start < buf.size())
+                    addRecord(std::string_view(buf).substr(start), line, lastEnd,
+                              splitter.endsInQuotes(std::string_view(buf).substr(start)));
                 break;
             }
             buf.erase(0, start);
@@ -758,6 +692,7 @@ private:
 
     const ConvertOptions& o_;
     Language lang_;
+    Diagnostics& diagnostics_;
     Io& io_;
     std::vector<std::string> names_;
     // Declared before the writer and the pipeline, so that it outlives their threads.
@@ -767,14 +702,13 @@ private:
     Encoding output_ = Encoding::Utf8;
     bool headerWritten_ = false;
     bool aborted_ = false; // a fault that ends the whole run
-    int status_ = 0;
 };
 
 } // namespace
 
-int runConvert(const ConvertOptions& options, Language language, Io& io)
+void runConvert(const ConvertOptions& options, Diagnostics& diagnostics, Io& io)
 {
-    return ConvertRun(options, language, io).run();
+    ConvertRun(options, diagnostics, io).run();
 }
 
 } // namespace mesh::cli

@@ -2,6 +2,7 @@
 #include "count_command.h"
 
 #include "csv.h"
+#include "diagnostics.h"
 #include "geometry_output.h"
 #include "io.h"
 #include "message_text.h"
@@ -173,8 +174,8 @@ struct SumColumn {
 
 class CountRun {
 public:
-    CountRun(const CountOptions& options, Language lang, Io& io)
-        : o_(options), in_(options.input), lang_(lang), io_(io), converter_(options.input.settings, options.input.levels)
+    CountRun(const CountOptions& options, Diagnostics& diagnostics, Io& io)
+        : o_(options), in_(options.input), lang_(diagnostics.language()), diagnostics_(diagnostics), io_(io), converter_(options.input.settings, options.input.levels)
     {
         for (std::size_t k = 0; k < o_.sums.size(); ++k) {
             const Column& c = o_.sums[k];
@@ -182,27 +183,25 @@ public:
         }
     }
 
-    int run()
+    void run()
     {
         names_ = in_.files.empty() ? std::vector<std::string>{"-"} : in_.files;
         if (const auto input = inputWrittenOver(io_, names_, in_.output)) {
             const auto it = std::find(names_.begin(), names_.end(), *input);
-            message(std::string(tr(lang_, "入力と同じファイルには書けません: ", "cannot write over an input: ")) +
-                    displayName(static_cast<std::size_t>(it - names_.begin())));
-            return 2;
+            diagnostics_.fatal(std::string(tr(lang_, "入力と同じファイルには書けません: ", "cannot write over an input: ")) +
+                               displayName(static_cast<std::size_t>(it - names_.begin())));
+            return;
         }
         for (std::size_t f = 0; f < names_.size(); ++f)
             readFile(f);
         merge();
-        if (status_ == 2)
-            return 2;
+        if (diagnostics_.fatalReported())
+            return;
         try {
             write();
         } catch (const IoError& e) {
-            message(e.what());
-            return 2;
+            diagnostics_.fatal(e.what());
         }
-        return status_ != 0 ? status_ : (failed_ ? 1 : 0);
     }
 
 private:
@@ -218,23 +217,11 @@ private:
         std::size_t record;
     };
 
-    void message(std::string_view text)
-    {
-        try {
-            io_.standardError().write("meshcode: " + std::string(text) + "\n");
-        } catch (const IoError&) {
-        }
-    }
-
-    std::string displayName(std::size_t f) const
-    {
-        return names_[f] == "-" ? std::string(tr(lang_, "標準入力", "standard input")) : names_[f];
-    }
+    std::string displayName(std::size_t f) const { return diagnostics_.inputName(names_[f]); }
 
     void report(std::size_t f, std::uint64_t line, std::string_view what)
     {
-        failed_ = true;
-        message(displayName(f) + ":" + numberText(line) + ": " + toUtf8(kBadData) + " (" + std::string(what) + ")");
+        diagnostics_.badRecord(displayName(f), line, what);
     }
 
     bool resolve(const Column& col, const std::vector<std::string>& header, std::size_t f, std::size_t& out)
@@ -249,7 +236,7 @@ private:
                 return true;
             }
         }
-        message(displayName(f) + ": " + std::string(tr(lang_, "見出しにない列です: ", "no such column in the header: ")) +
+        diagnostics_.fatal(displayName(f) + ": " + std::string(tr(lang_, "見出しにない列です: ", "no such column in the header: ")) +
                 col.name);
         return false;
     }
@@ -271,12 +258,10 @@ private:
         try {
             source = io_.openInput(names_[f]);
         } catch (const IoError& e) {
-            message(e.what());
-            status_ = 2;
+            diagnostics_.fatal(e.what());
             return;
         }
         if (!in_.header && !columnsOf({}, f)) {
-            status_ = 2;
             return;
         }
         std::string raw(kBlockSize, '\0');
@@ -293,8 +278,7 @@ private:
             try {
                 n = source->read(raw.data(), raw.size());
             } catch (const IoError& e) {
-                message(e.what());
-                status_ = 2;
+                diagnostics_.fatal(e.what());
                 return;
             }
             const bool eof = n == 0;
@@ -309,11 +293,10 @@ private:
                 first = false;
                 const std::string_view h(head);
                 if (!in_.inputEncoding && (h.substr(0, 2) == "\xFF\xFE" || h.substr(0, 2) == "\xFE\xFF")) {
-                    message(displayName(f) + ": " +
+                    diagnostics_.fatal(displayName(f) + ": " +
                             std::string(tr(lang_, "UTF-16 は読めません。UTF-8 か Shift_JIS の CSV で保存してください",
                                            "UTF-16 cannot be read; save the file as UTF-8 or Shift_JIS CSV")));
-                    status_ = 2;
-                    return;
+                        return;
                 }
                 const bool bom = h.substr(0, 3) == kUtf8Bom;
                 const Encoding enc =
@@ -331,24 +314,22 @@ private:
                 if (!text.empty() && text.back() == '\r')
                     text.remove_suffix(1);
                 if (!record(f, text, line, false, headerPending)) {
-                    status_ = 2;
-                    return;
+                        return;
                 }
                 line += 1 + splitter.innerLineFeeds();
                 start += len;
             }
             if (buf.size() - start > in_.maxRecord) {
-                message(displayName(f) + ":" + numberText(line) + ": " +
+                diagnostics_.fatal(displayName(f) + ":" + numberText(line) + ": " +
                         std::string(tr(lang_, "レコードが長すぎます (", "a record longer than ")) + numberText(in_.maxRecord) +
                         std::string(tr(lang_, " バイト超、改行がないのでは)。上限は --max-record で上げられます",
                                        " bytes (is there no line end?); --max-record raises the limit")));
-                status_ = 2;
                 return;
             }
             if (eof) {
                 const std::string_view rest = std::string_view(buf).substr(start);
-                if (!rest.empty() && !record(f, rest, line, splitter.endsInQuotes(rest), headerPending))
-                    status_ = 2;
+                if (!rest.empty())
+                    record(f, rest, line, splitter.endsInQuotes(rest), headerPending);
                 return;
             }
             buf.erase(0, start);
@@ -632,6 +613,7 @@ private:
     const CountOptions& o_;
     const ConvertOptions& in_;
     Language lang_;
+    Diagnostics& diagnostics_;
     Io& io_;
     RowConverter converter_;
     std::vector<std::string> names_;
@@ -648,15 +630,13 @@ private:
     std::vector<Value> chunkValues_;          // chunk record × sum column
     std::vector<Row> rows_;                   // the result so far, in code order
     std::vector<Total> totals_;               // result row × sum column
-    bool failed_ = false;
-    int status_ = 0;
 };
 
 } // namespace
 
-int runCount(const CountOptions& options, Language language, Io& io)
+void runCount(const CountOptions& options, Diagnostics& diagnostics, Io& io)
 {
-    return CountRun(options, language, io).run();
+    CountRun(options, diagnostics, io).run();
 }
 
 } // namespace mesh::cli

@@ -2,6 +2,7 @@
 #include "gis_commands.h"
 
 #include "geojson_areas.h"
+#include "diagnostics.h"
 #include "geometry_output.h"
 #include "io.h"
 #include "message_text.h"
@@ -14,14 +15,6 @@ namespace mesh::cli {
 namespace {
 
 
-
-void message(Io& io, std::string_view text)
-{
-    try {
-        io.standardError().write("meshcode: " + std::string(text) + "\n");
-    } catch (const IoError&) {
-    }
-}
 
 std::string readAll(ByteSource& in)
 {
@@ -76,8 +69,9 @@ std::string describeCodeFault(const grid::CodeResult& r, std::string_view code, 
               : "'" + c + "' at character " + place + " is wrong: " + std::string(want);
 }
 
-int runCover(const GisOptions& o, Language lang, Io& io)
+void runCover(const GisOptions& o, Diagnostics& diagnostics, Io& io)
 {
+    const Language lang = diagnostics.language();
     const grid::Level level = *o.level;
     grid::CoverResult result;
     if (o.bbox) {
@@ -88,24 +82,24 @@ int runCover(const GisOptions& o, Language lang, Io& io)
         try {
             text = readAll(*io.openInput(o.geojson));
         } catch (const IoError& e) {
-            message(io, e.what());
-            return 2;
+            diagnostics.fatal(e.what());
+            return;
         }
         const grid::GeojsonAreas areas = grid::readGeojsonAreas(text);
         if (!areas.error.empty()) {
-            message(io, o.geojson + ":" + numberText(areas.line) + ": " +
-                            (lang == Language::Japanese ? areas.errorJa : areas.error));
-            return 2;
+            diagnostics.fatal(o.geojson + ":" + numberText(areas.line),
+                              lang == Language::Japanese ? areas.errorJa : areas.error);
+            return;
         }
         result = grid::coverPolygons(areas.polygons, level, o.maxCells);
     }
     if (result.fault == grid::Fault::TooMany) {
-        message(io, lang == Language::Japanese
+        diagnostics.fatal(lang == Language::Japanese
                         ? "区画が " + numberText(result.cover.count) + " 個あり、--max-cells=" + numberText(o.maxCells) +
                               " を超えます。範囲を狭めるか --max-cells を大きくしてください"
                         : "the area holds " + numberText(result.cover.count) + " cells, more than --max-cells=" +
                               numberText(o.maxCells) + "; give a smaller area or a larger --max-cells");
-        return 2;
+        return;
     }
     try {
         const std::unique_ptr<ByteSink> sink = io.openOutput(o.output);
@@ -115,15 +109,14 @@ int runCover(const GisOptions& o, Language lang, Io& io)
         writer.finish();
         sink->commit();
     } catch (const IoError& e) {
-        message(io, e.what());
-        return 2;
+        diagnostics.fatal(e.what());
+        return;
     }
-    return 0;
 }
 
-int runRelatives(CommandLine::Action action, const GisOptions& o, Language lang, Io& io)
+void runRelatives(CommandLine::Action action, const GisOptions& o, Diagnostics& diagnostics, Io& io)
 {
-    int status = 0;
+    const Language lang = diagnostics.language();
     try {
         const std::unique_ptr<ByteSink> sink = io.openOutput(o.output);
         CellWriter writer(*sink, o.format);
@@ -131,8 +124,7 @@ int runRelatives(CommandLine::Action action, const GisOptions& o, Language lang,
             const std::string_view code = trimmed(given);
             const grid::CodeResult r = grid::readCode(code);
             if (r.fault != grid::Fault::None) {
-                message(io, std::string(code) + ": " + describeCodeFault(r, code, lang));
-                status = 1;
+                diagnostics.problem(code, describeCodeFault(r, code, lang));
                 continue;
             }
             const grid::Cell& cell = r.cell;
@@ -158,8 +150,7 @@ int runRelatives(CommandLine::Action action, const GisOptions& o, Language lang,
                         : std::string(tr(lang, "--level=", "--level=")) + std::string(grid::levelName(*level)) +
                               std::string(tr(lang, " はこの区画を分ける大きさではありません",
                                              " is not a level of cells that divide this one"));
-                message(io, std::string(code) + ": " + what);
-                status = 1;
+                diagnostics.problem(code, what);
                 continue;
             }
             if (action == CommandLine::Action::Parent)
@@ -171,10 +162,8 @@ int runRelatives(CommandLine::Action action, const GisOptions& o, Language lang,
         writer.finish();
         sink->commit();
     } catch (const IoError& e) {
-        message(io, e.what());
-        return 2;
+        diagnostics.fatal(e.what());
     }
-    return status;
 }
 
 } // namespace mesh::cli
