@@ -3,16 +3,10 @@
 
 #include "options.h"
 
-#include <array>
-#include <string_view>
-
 namespace mesh::cli {
 
 class Diagnostics;
 class Io;
-
-// The names of the ten added columns, as the header gets them.
-extern const std::array<std::string_view, 10> kAddedColumns;
 
 // Reports each record that cannot be converted (exit status 1), and a file that cannot be read
 // or written or a column name missing from a header (2).

@@ -7,6 +7,7 @@
 #include "io.h"
 #include "message_text.h"
 #include "output_guard.h"
+#include "record_reader.h"
 #include "row_converter.h"
 #include "row_messages.h"
 #include "text.h"
@@ -22,7 +23,7 @@ namespace mesh::cli {
 
 namespace {
 
-constexpr std::size_t kBlockSize = 1 << 20;
+constexpr std::size_t kBlockSize = 1 << 20; // bytes of output written at a time
 constexpr std::size_t kNoColumn = static_cast<std::size_t>(-1);
 
 
@@ -172,7 +173,7 @@ struct SumColumn {
     std::int64_t places = 0;
 };
 
-class CountRun {
+class CountRun final : public RecordConsumer {
 public:
     CountRun(const CountOptions& options, Diagnostics& diagnostics, Io& io)
         : o_(options), in_(options.input), lang_(diagnostics.language()), diagnostics_(diagnostics), io_(io), converter_(options.input.settings, options.input.levels)
@@ -192,8 +193,14 @@ public:
                                displayName(static_cast<std::size_t>(it - names_.begin())));
             return;
         }
-        for (std::size_t f = 0; f < names_.size(); ++f)
-            readFile(f);
+        const ReadSettings settings{in_.delimiter, in_.inputEncoding, in_.maxRecord};
+        for (file_ = 0; file_ < names_.size(); ++file_) {
+            headerPending_ = in_.header;
+            // Without a header the columns are numbers, and known now.
+            if (!in_.header)
+                columnsOf({}, file_);
+            readInput(io_, names_[file_], settings, *this, diagnostics_);
+        }
         merge();
         if (diagnostics_.fatalReported())
             return;
@@ -252,89 +259,10 @@ private:
         return true;
     }
 
-    void readFile(std::size_t f)
-    {
-        std::unique_ptr<ByteSource> source;
-        try {
-            source = io_.openInput(names_[f]);
-        } catch (const IoError& e) {
-            diagnostics_.fatal(e.what());
-            return;
-        }
-        if (!in_.header && !columnsOf({}, f)) {
-            return;
-        }
-        std::string raw(kBlockSize, '\0');
-        std::string buf;
-        std::string head;
-        std::size_t headValid = 0;
-        std::unique_ptr<Decoder> decoder;
-        RecordSplitter splitter(in_.delimiter);
-        std::uint64_t line = 1;
-        bool first = true;
-        bool headerPending = in_.header;
-        for (;;) {
-            std::size_t n = 0;
-            try {
-                n = source->read(raw.data(), raw.size());
-            } catch (const IoError& e) {
-                diagnostics_.fatal(e.what());
-                return;
-            }
-            const bool eof = n == 0;
-            const std::string_view block(raw.data(), n);
-            if (first) {
-                head.append(block);
-                // The same look-ahead as convert's: a file and a pipe are told alike.
-                if (!eof && head.size() < 4)
-                    continue;
-                if (!in_.inputEncoding && !encodingDecided(head, eof, headValid))
-                    continue;
-                first = false;
-                const std::string_view h(head);
-                if (!in_.inputEncoding && (h.substr(0, 2) == "\xFF\xFE" || h.substr(0, 2) == "\xFE\xFF")) {
-                    diagnostics_.fatal(displayName(f) + ": " +
-                            std::string(tr(lang_, "UTF-16 は読めません。UTF-8 か Shift_JIS の CSV で保存してください",
-                                           "UTF-16 cannot be read; save the file as UTF-8 or Shift_JIS CSV")));
-                        return;
-                }
-                const bool bom = h.substr(0, 3) == kUtf8Bom;
-                const Encoding enc =
-                    in_.inputEncoding.value_or(bom || looksLikeUtf8(h.substr(0, kEncodingLookAhead)) ? Encoding::Utf8
-                                                                                                      : Encoding::Cp932);
-                decoder = Decoder::make(enc);
-                decoder->decode(enc == Encoding::Utf8 && bom ? h.substr(3) : h, eof, buf);
-                head = std::string();
-            } else {
-                decoder->decode(block, eof, buf);
-            }
-            std::size_t start = 0;
-            for (std::size_t len; (len = splitter.next(std::string_view(buf).substr(start))) != 0;) {
-                std::string_view text(buf.data() + start, len - 1);
-                if (!text.empty() && text.back() == '\r')
-                    text.remove_suffix(1);
-                if (!record(f, text, line, false, headerPending)) {
-                        return;
-                }
-                line += 1 + splitter.innerLineFeeds();
-                start += len;
-            }
-            if (buf.size() - start > in_.maxRecord) {
-                diagnostics_.fatal(displayName(f) + ":" + numberText(line) + ": " +
-                        std::string(tr(lang_, "レコードが長すぎます (", "a record longer than ")) + numberText(in_.maxRecord) +
-                        std::string(tr(lang_, " バイト超、改行がないのでは)。上限は --max-record で上げられます",
-                                       " bytes (is there no line end?); --max-record raises the limit")));
-                return;
-            }
-            if (eof) {
-                const std::string_view rest = std::string_view(buf).substr(start);
-                if (!rest.empty())
-                    record(f, rest, line, splitter.endsInQuotes(rest), headerPending);
-                return;
-            }
-            buf.erase(0, start);
-        }
-    }
+    // RecordConsumer: the records decoded to UTF-8.
+    bool start(Encoding, bool, std::optional<std::uint64_t>) override { return false; }
+
+    bool record(const InputRecord& r) override { return record(file_, r.text, r.line, r.openQuote, headerPending_); }
 
     // Returns false when the file cannot go on (a header without a named column).
     bool record(std::size_t f, std::string_view text, std::uint64_t line, bool openQuote, bool& headerPending)
@@ -617,6 +545,8 @@ private:
     Io& io_;
     RowConverter converter_;
     std::vector<std::string> names_;
+    std::size_t file_ = 0; // the file being read
+    bool headerPending_ = false;
     std::vector<std::size_t> columns_; // latitude, longitude, then the sums
     std::vector<std::string> fields_;
     std::vector<char> found_;
