@@ -261,7 +261,7 @@ void writeGeometry(const CellOptions& options, const std::vector<std::string>& c
         const std::string_view code = trimmed(given);
         const grid::CodeResult r = grid::readCode(code);
         if (r.fault != grid::Fault::None) {
-            faults.problem(code, describeCodeFault(r, code, diagnostics.language()));
+            faults.problem(escapedInput(code), describeCodeFault(r, code, diagnostics.language()));
             continue;
         }
         writer.cell(r.cell);
@@ -320,7 +320,7 @@ void runCell(const CellOptions& options, Diagnostics& diagnostics, Io& io)
             const grid::CodeResult r = grid::readCode(code);
             const jis::CodeCell none;
             if (r.fault != grid::Fault::None) {
-                faults.problem(code, describeCodeFault(r, code, lang));
+                faults.problem(escapedInput(code), describeCodeFault(r, code, lang));
                 if (options.output != CellOutput::Text)
                     writeRow(out, nullptr, code, delim, lang);
             } else if (options.output == CellOutput::Text) {

@@ -26,31 +26,6 @@ namespace {
 constexpr std::size_t kBlockSize = 1 << 20; // bytes of output written at a time
 constexpr std::size_t kNoColumn = static_cast<std::size_t>(-1);
 
-
-
-// A text from the input in a message: cut short, control characters written out.
-std::string quoted(std::string_view text)
-{
-    std::string out = "\"";
-    std::size_t n = std::min<std::size_t>(text.size(), 40);
-    while (n < text.size() && n > 0 && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80)
-        --n;
-    for (const char c : text.substr(0, n)) {
-        const auto u = static_cast<unsigned char>(c);
-        if (u < 0x20 || u == 0x7F) {
-            static constexpr char kHex[] = "0123456789abcdef";
-            out += "\\x";
-            out += kHex[u >> 4];
-            out += kHex[u & 0xF];
-        } else {
-            out += c;
-        }
-    }
-    if (n < text.size())
-        out += "...";
-    return out + "\"";
-}
-
 void appendJsonString(std::string& out, std::string_view s)
 {
     out += '"';
@@ -301,7 +276,7 @@ private:
         for (std::size_t k = 0; k < sums_.size(); ++k) {
             auto v = readValue(trimmed(fields_[2 + k]));
             if (!v) {
-                report(f, line, std::string(tr(lang_, "数ではありません: ", "not a number: ")) + quoted(fields_[2 + k]));
+                report(f, line, std::string(tr(lang_, "数ではありません: ", "not a number: ")) + quotedInput(fields_[2 + k]));
                 return true;
             }
             values_.push_back(std::move(*v));
@@ -321,9 +296,9 @@ private:
             if (r.fault == grid::Fault::Malformed) {
                 const bool latitudeBad = !exact::readDecimal(lat);
                 report(f, line, latitudeBad ? std::string(tr(lang_, "緯度を読めません: ", "latitude cannot be read: ")) +
-                                                  quoted(fields_[0])
+                                                  quotedInput(fields_[0])
                                             : std::string(tr(lang_, "経度を読めません: ", "longitude cannot be read: ")) +
-                                                  quoted(fields_[1]));
+                                                  quotedInput(fields_[1]));
             } else {
                 reportArea(f, line);
             }

@@ -7,6 +7,7 @@
 #include "io.h"
 #include "message_text.h"
 #include "text.h"
+#include "text_codec.h"
 
 #include <memory>
 
@@ -51,9 +52,12 @@ std::string describeCodeFault(const grid::CodeResult& r, std::string_view code, 
     if (at >= code.size())
         return ja ? numberText(code.size()) + " 桁です: コードは 4, 6, 7, 8, 9, 10, 11 桁です"
                   : numberText(code.size()) + " digits: a code has 4, 6, 7, 8, 9, 10 or 11 digits";
-    const std::string c(1, code[at]);
+    // The whole character, escaped: a control character or a byte of no character is not written
+    // to the terminal as it is.
+    const std::size_t length = utf8CharacterLength(code, at);
+    const std::string c = escapedInput(code.substr(at, length == 0 || length == std::string_view::npos ? 1 : length));
     const std::string place = numberText(at + 1);
-    if (c[0] < '0' || c[0] > '9')
+    if (code[at] < '0' || code[at] > '9')
         return ja ? "数字でない文字 '" + c + "' があります (" + place + " 文字目)"
                   : "'" + c + "' is not a digit (character " + place + ")";
     std::string_view want;
@@ -124,7 +128,7 @@ void runRelatives(CommandLine::Action action, const GisOptions& o, Diagnostics& 
             const std::string_view code = trimmed(given);
             const grid::CodeResult r = grid::readCode(code);
             if (r.fault != grid::Fault::None) {
-                diagnostics.problem(code, describeCodeFault(r, code, lang));
+                diagnostics.problem(escapedInput(code), describeCodeFault(r, code, lang));
                 continue;
             }
             const grid::Cell& cell = r.cell;
@@ -150,7 +154,7 @@ void runRelatives(CommandLine::Action action, const GisOptions& o, Diagnostics& 
                         : std::string(tr(lang, "--level=", "--level=")) + std::string(grid::levelName(*level)) +
                               std::string(tr(lang, " はこの区画を分ける大きさではありません",
                                              " is not a level of cells that divide this one"));
-                diagnostics.problem(code, what);
+                diagnostics.problem(escapedInput(code), what);
                 continue;
             }
             if (action == CommandLine::Action::Parent)
