@@ -116,6 +116,14 @@ public:
 
     bool stopped() const override { return writer_->broken(); }
 
+    // A fault of an input follows the messages of the batches handed on before it, as when one
+    // thread does everything; the batch being filled, with records before the fault, follows it.
+    void beforeFault() override
+    {
+        if (pipeline_)
+            pipeline_->drain();
+    }
+
 private:
     // Columns are named by the header of each file; without a header they are known now.
     bool startFile()
@@ -171,6 +179,7 @@ private:
                     return true;
                 }
             }
+            beforeFault();
             diagnostics_.fatal(diagnostics_.inputName(names_[file_]),
                                std::string(tr(lang_, "見出しにない列です: ", "no such column in the header: ")) +
                                    col.name);

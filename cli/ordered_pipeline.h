@@ -62,12 +62,20 @@ public:
             std::lock_guard lock(mutex_);
             states_[i] = State::Free;
             ++submitted_;
+            ++written_;
             return;
         }
         std::lock_guard lock(mutex_);
         states_[i] = State::Ready;
         ++submitted_;
         changed_.notify_all();
+    }
+
+    // Waits until every job submitted so far is written (what is written next comes after them).
+    void drain()
+    {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [&] { return written_ == submitted_; });
     }
 
     // Waits until every submitted job is written, and ends the threads.
@@ -120,6 +128,7 @@ private:
             write_(slots_[i]);
             lock.lock();
             states_[i] = State::Free;
+            ++written_;
             changed_.notify_all();
         }
     }
@@ -132,6 +141,7 @@ private:
     std::uint64_t acquired_ = 0;
     std::uint64_t submitted_ = 0;
     std::uint64_t worked_ = 0;
+    std::uint64_t written_ = 0;
     bool stopping_ = false;
     Process inline_;
     std::vector<std::thread> workers_;

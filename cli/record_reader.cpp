@@ -48,6 +48,7 @@ ReadEnd readRecords(ByteSource& source, const std::string& name, const ReadSetti
         try {
             n = source.read(raw.get(), kBlockSize);
         } catch (const IoError& e) {
+            consumer.beforeFault();
             diagnostics.fatal(e.what());
             return ReadEnd::Failed;
         }
@@ -65,6 +66,7 @@ ReadEnd readRecords(ByteSource& source, const std::string& name, const ReadSetti
             first = false;
             const std::string_view h(head);
             if (!settings.encoding && (h.substr(0, 2) == "\xFF\xFE" || h.substr(0, 2) == "\xFE\xFF")) {
+                consumer.beforeFault();
                 diagnostics.fatal(diagnostics.inputName(name),
                                   tr(lang, "UTF-16 は読めません。UTF-8 か Shift_JIS の CSV で保存してください",
                                      "UTF-16 cannot be read; save the file as UTF-8 or Shift_JIS CSV"));
@@ -99,6 +101,7 @@ ReadEnd readRecords(ByteSource& source, const std::string& name, const ReadSetti
             start += len;
         }
         if (buf.size() - start > settings.maxRecord) {
+            consumer.beforeFault();
             diagnostics.fatal(diagnostics.inputName(name) + ":" + numberText(line),
                               std::string(tr(lang, "レコードが長すぎます (", "a record longer than ")) +
                                   numberText(settings.maxRecord) +
@@ -129,6 +132,7 @@ ReadEnd readInput(Io& io, const std::string& path, const ReadSettings& settings,
     try {
         source = io.openInput(path);
     } catch (const IoError& e) {
+        consumer.beforeFault();
         diagnostics.fatal(e.what());
         return ReadEnd::Failed;
     }

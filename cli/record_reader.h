@@ -53,6 +53,9 @@ public:
     virtual void pause() {}
     // Whether to read no further (the output is gone).
     virtual bool stopped() const { return false; }
+    // The reader is about to report a fault of the input: whatever the consumer reports of the
+    // records before it goes first.
+    virtual void beforeFault() {}
 };
 
 enum class ReadEnd {

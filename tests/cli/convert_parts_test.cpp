@@ -270,3 +270,35 @@ TEST(Diagnostics, ExitStatusIsTheWorstReportedAndALostMessageIsFatal)
 
 } // namespace
 } // namespace mesh::cli::test
+
+namespace mesh::cli::test {
+namespace {
+
+// A fault of an input comes after the messages of the records before it, with workers as with
+// none: before, the reader wrote it at once while earlier batches were still being converted.
+TEST(ConvertMessages, AFaultOfAnInputFollowsTheRecordsBeforeIt)
+{
+    std::string bad;
+    for (int i = 0; i < 20000; ++i)
+        bad += "x,139\n";
+    for (const char* threads : {"--threads=1", "--threads=3"}) {
+        SCOPED_TRACE(threads);
+        MemoryIo io;
+        io.files["a.csv"] = bad;
+        io.files["c.csv"] = "\xFF\xFE" "a\0";
+        io.files["d.csv"] = bad;
+        EXPECT_EQ(io.run({"convert", threads, "a.csv", "missing.csv", "d.csv", "c.csv"}), 2);
+        const std::string open = "meshcode: cannot open missing.csv: No such file or directory\n";
+        const std::string utf16 = "meshcode: c.csv: UTF-16 cannot be read; save the file as UTF-8 or Shift_JIS CSV\n";
+        const std::size_t at = io.err.find(open);
+        ASSERT_NE(at, std::string::npos);
+        const std::string last = "meshcode: a.csv:20000: 不正データです (latitude cannot be read: \"x\")\n";
+        EXPECT_EQ(io.err.find(last) + last.size(), at);
+        EXPECT_NE(io.err.find("d.csv:1:"), std::string::npos);
+        EXPECT_GT(io.err.find("d.csv:1:"), at);
+        EXPECT_TRUE(io.err.ends_with(utf16));
+    }
+}
+
+} // namespace
+} // namespace mesh::cli::test
