@@ -13,8 +13,16 @@
 namespace mesh::cli {
 
 const std::array<std::string_view, 10> kAddedColumns = {
-    "北緯", "東経", "標高", "座標", "第2次地域区画", "5倍地域メッシュ", "2倍地域メッシュ", "基準地域メッシュ",
-    "1/2地域メッシュ", "1/4地域メッシュ",
+    "北緯",
+    "東経",
+    "標高",
+    "座標",
+    "第2次地域区画",
+    "5倍地域メッシュ",
+    "2倍地域メッシュ",
+    "基準地域メッシュ",
+    "1/2地域メッシュ",
+    "1/4地域メッシュ",
 };
 
 namespace {
@@ -32,8 +40,9 @@ bool allAscii(std::string_view s)
 class BatchConverter::Impl {
 public:
     Impl(const ConvertOptions& options, const Diagnostics& diagnostics, const std::vector<std::string>& names,
-                Encoding output)
-        : options_(options), lang_(diagnostics.language()), diagnostics_(diagnostics), names_(names), converter_(options.settings, options.levels), output_(output),
+         Encoding output)
+        : options_(options), lang_(diagnostics.language()), diagnostics_(diagnostics), names_(names),
+          converter_(options.settings, options.levels), output_(output),
           encoder_(output == Encoding::Utf8 ? nullptr : Encoder::make(output))
     {
     }
@@ -109,7 +118,9 @@ private:
         const Columns& c = b.columns;
         if (r.openQuote) {
             failRow(row_);
-            report(b, r, tr(lang_, "引用符が閉じていません (ファイルの終わり)", "unterminated quote at the end of the input"));
+            report(
+                b, r,
+                tr(lang_, "引用符が閉じていません (ファイルの終わり)", "unterminated quote at the end of the input"));
             return false;
         }
         const std::size_t wanted[3] = {c.latitude, c.longitude, c.elevation};
@@ -167,7 +178,7 @@ private:
     Encoding output_;
     std::unique_ptr<Encoder> encoder_;
     std::unique_ptr<Decoder> fieldDecoder_; // CP932 fields that are read
-    ByteBuffer added_;                      // one record's added columns, in UTF-8
+    ByteBuffer added_; // one record's added columns, in UTF-8
     std::string encodedAdded_;
     std::string utf8_;
     std::string scratch_;
@@ -183,6 +194,9 @@ BatchConverter::BatchConverter(const ConvertOptions& options, const Diagnostics&
 
 BatchConverter::~BatchConverter() = default;
 
-void BatchConverter::process(Batch& batch) { impl_->process(batch); }
+void BatchConverter::process(Batch& batch)
+{
+    impl_->process(batch);
+}
 
 } // namespace mesh::cli

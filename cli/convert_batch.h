@@ -36,7 +36,7 @@ struct BatchRecord {
     std::uint64_t line = 0; // where it begins, from 1
     LineEnd end = LineEnd::Lf;
     bool openQuote = false; // the input ended inside quotes: the output closes them
-    bool header = false;    // the header line that gets the added column names
+    bool header = false; // the header line that gets the added column names
 };
 
 struct Batch {
@@ -45,8 +45,8 @@ struct Batch {
     Encoding textEncoding = Encoding::Utf8; // of text: the input's own, or UTF-8 decoded from it
     std::string text;
     std::vector<BatchRecord> records;
-    ByteBuffer utf8;      // the records out: in the output encoding, or in UTF-8 before `encoded`
-    std::string encoded;  // the same in the output encoding, when the whole batch is encoded
+    ByteBuffer utf8; // the records out: in the output encoding, or in UTF-8 before `encoded`
+    std::string encoded; // the same in the output encoding, when the whole batch is encoded
     bool isEncoded = false;
     PendingMessages messages; // the batch's bad records, written after its output
     std::uint64_t rows = 0;

@@ -21,7 +21,7 @@ namespace mesh::cli {
 
 namespace {
 
-constexpr std::size_t kBatchRecords = 4096;  // records handed to a worker at a time
+constexpr std::size_t kBatchRecords = 4096; // records handed to a worker at a time
 constexpr std::size_t kBatchBytes = 1 << 20; // or this much record text
 
 // A CP932 delimiter below 0x40 is never the second byte of a character, so records of such
@@ -44,8 +44,9 @@ public:
         // Writing over an input would empty it before it is read, or read back what the run
         // wrote: refused before anything is written, under whatever name the file is given.
         if (const auto input = inputWrittenOver(io_, names_, o_.output)) {
-            diagnostics_.fatal(std::string(tr(lang_, "入力と同じファイルには書けません: ", "cannot write over an input: ")) +
-                               diagnostics_.inputName(*input));
+            diagnostics_.fatal(
+                std::string(tr(lang_, "入力と同じファイルには書けません: ", "cannot write over an input: ")) +
+                diagnostics_.inputName(*input));
             return;
         }
         writer_ = OutputWriter::open(io_, o_.output, diagnostics_, o_.progress.value_or(io_.standardErrorIsTerminal()));

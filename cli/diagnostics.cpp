@@ -7,6 +7,7 @@
 #include "text.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace mesh::cli {
 
@@ -20,11 +21,13 @@ const std::string& badDataText()
     return text;
 }
 
-void appendLine(std::string& out, std::string_view where, std::string_view text)
+// "meshcode: WHERE: text", or "meshcode: text" without a place. An empty place is still a place
+// (an empty code).
+void appendLine(std::string& out, std::optional<std::string_view> where, std::string_view text)
 {
     out += kPrefix;
-    if (!where.empty()) {
-        out += where;
+    if (where) {
+        out += *where;
         out += ": ";
     }
     out += text;
@@ -58,14 +61,23 @@ void PendingMessages::problem(std::string_view where, std::string_view text)
     ++problems_;
 }
 
-Diagnostics::Diagnostics(ByteSink& standardError, Language language) : err_(standardError), language_(language) {}
+Diagnostics::Diagnostics(ByteSink& standardError, Language language) : err_(standardError), language_(language)
+{
+}
 
 std::string Diagnostics::inputName(const std::string& path) const
 {
     return path == "-" ? std::string(tr(language_, "標準入力", "standard input")) : path;
 }
 
-void Diagnostics::fatal(std::string_view text) { fatal({}, text); }
+void Diagnostics::fatal(std::string_view text)
+{
+    std::string line;
+    appendLine(line, std::nullopt, text);
+    std::lock_guard lock(mutex_);
+    worst_ = 2;
+    emit(line);
+}
 
 void Diagnostics::fatal(std::string_view where, std::string_view text)
 {
@@ -103,7 +115,7 @@ void Diagnostics::problem(std::string_view where, std::string_view text)
 void Diagnostics::warning(std::string_view text)
 {
     std::string line;
-    appendLine(line, {}, text);
+    appendLine(line, std::nullopt, text);
     std::lock_guard lock(mutex_);
     emit(line);
 }
@@ -111,7 +123,7 @@ void Diagnostics::warning(std::string_view text)
 void Diagnostics::usage(std::string_view text, std::string_view hint)
 {
     std::string line;
-    appendLine(line, {}, text);
+    appendLine(line, std::nullopt, text);
     line += hint;
     std::lock_guard lock(mutex_);
     worst_ = 2;

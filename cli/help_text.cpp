@@ -254,8 +254,7 @@ std::string_view helpText(Language language)
 
 std::string_view usageHint(Language language)
 {
-    return language == Language::Japanese ? "詳しくは meshcode --help を見てください。\n"
-                                          : "See meshcode --help.\n";
+    return language == Language::Japanese ? "詳しくは meshcode --help を見てください。\n" : "See meshcode --help.\n";
 }
 
 } // namespace mesh::cli

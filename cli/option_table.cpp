@@ -41,9 +41,12 @@ std::optional<std::uint64_t> byteSize(std::string_view s)
     std::uint64_t unit = 1;
     if (!s.empty()) {
         switch (s.back()) {
-        case 'K': case 'k': unit = std::uint64_t{1} << 10; break;
-        case 'M': case 'm': unit = std::uint64_t{1} << 20; break;
-        case 'G': case 'g': unit = std::uint64_t{1} << 30; break;
+        case 'K':
+        case 'k': unit = std::uint64_t{1} << 10; break;
+        case 'M':
+        case 'm': unit = std::uint64_t{1} << 20; break;
+        case 'G':
+        case 'g': unit = std::uint64_t{1} << 30; break;
         default: break;
         }
         if (unit != 1)
@@ -165,8 +168,9 @@ void bbox(C& c, const G& g)
                        *g.value);
     for (const std::string& p : parts)
         if (!exact::readDecimal(p))
-            return c.error(std::string(tr(lang, "--bbox の数が読めません: ", "--bbox has a number that cannot be read: ")) +
-                           "\"" + p + "\"");
+            return c.error(
+                std::string(tr(lang, "--bbox の数が読めません: ", "--bbox has a number that cannot be read: ")) + "\"" +
+                p + "\"");
     c.cl.gis.bbox = parts;
 }
 
@@ -418,6 +422,9 @@ constexpr OptionSpec kOptions[] = {
 
 } // namespace
 
-std::span<const OptionSpec> optionTable() { return kOptions; }
+std::span<const OptionSpec> optionTable()
+{
+    return kOptions;
+}
 
 } // namespace mesh::cli

@@ -34,10 +34,10 @@ struct GivenOption {
 // What an option's action works on: the command line being built, and the ways to refuse a value.
 class OptionContext {
 public:
-    explicit OptionContext(CommandLine& commandLine) : cl(commandLine) {}
+    explicit OptionContext(CommandLine& commandLine) : cl(commandLine) { }
 
     CommandLine& cl;
-    bool extensionChosen = false;          // convert: --extension or --no-extension given
+    bool extensionChosen = false; // convert: --extension or --no-extension given
     std::optional<grid::Level> countLevel; // count: --level given
 
     Language language() const { return cl.language; }

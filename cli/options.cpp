@@ -53,7 +53,8 @@ void OptionContext::levelList(const GivenOption& g, std::vector<grid::Level>& ou
         const std::string_view name = rest.substr(0, comma);
         const auto l = grid::levelNamed(name);
         if (!l || std::find(out.begin(), out.end(), *l) != out.end()) {
-            error(std::string(tr(language(), "レベルの並びは 1, 2, 5x, 2x, 3, 4, 5, 6 をコンマで区切って重ねずに書きます: ",
+            error(std::string(tr(language(),
+                                 "レベルの並びは 1, 2, 5x, 2x, 3, 4, 5, 6 をコンマで区切って重ねずに書きます: ",
                                  "the list of levels is 1, 2, 5x, 2x, 3, 4, 5, 6 separated by commas, each once: ")) +
                   g.name + "=" + *g.value);
             return;
@@ -94,7 +95,7 @@ const OptionSpec* findOption(std::string_view name, unsigned commandBit)
 
 class Parser {
 public:
-    Parser(const std::vector<std::string>& args, CommandLine& cl) : args_(args), cl_(cl), context_(cl) {}
+    Parser(const std::vector<std::string>& args, CommandLine& cl) : args_(args), cl_(cl), context_(cl) { }
 
     void run()
     {
@@ -130,7 +131,8 @@ public:
                                           [&](const CommandName& c) { return c.name == name; });
         if (command == std::end(kCommands))
             return context_.error(
-                std::string(tr(lang(), "コマンドは convert、cell、cover、parent、children、neighbours、count のどれかです: ",
+                std::string(tr(lang(),
+                               "コマンドは convert、cell、cover、parent、children、neighbours、count のどれかです: ",
                                "the command is convert, cell, cover, parent, children, neighbours or count, not ")) +
                 name);
         cl_.action = command->action;

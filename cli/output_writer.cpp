@@ -21,8 +21,7 @@ std::unique_ptr<OutputWriter> OutputWriter::open(Io& io, const std::string& path
 }
 
 OutputWriter::OutputWriter(std::unique_ptr<ByteSink> sink, Diagnostics& diagnostics, bool progress)
-    : sink_(std::move(sink)), diagnostics_(diagnostics), progress_(progress), start_(Clock::now()),
-      lastShown_(start_)
+    : sink_(std::move(sink)), diagnostics_(diagnostics), progress_(progress), start_(Clock::now()), lastShown_(start_)
 {
 }
 

@@ -20,8 +20,7 @@ class PendingMessages;
 class OutputWriter {
 public:
     // Opens the output ("-": standard output). A failure is reported, and gives none.
-    static std::unique_ptr<OutputWriter> open(Io& io, const std::string& path, Diagnostics& diagnostics,
-                                              bool progress);
+    static std::unique_ptr<OutputWriter> open(Io& io, const std::string& path, Diagnostics& diagnostics, bool progress);
     OutputWriter(std::unique_ptr<ByteSink> sink, Diagnostics& diagnostics, bool progress);
     ~OutputWriter();
     OutputWriter(const OutputWriter&) = delete;

@@ -28,12 +28,12 @@ LineEnd cutLineEnd(std::string_view& text)
 
 } // namespace
 
-ReadEnd readRecords(ByteSource& source, const std::string& name, const ReadSettings& settings,
-                    RecordConsumer& consumer, Diagnostics& diagnostics)
+ReadEnd readRecords(ByteSource& source, const std::string& name, const ReadSettings& settings, RecordConsumer& consumer,
+                    Diagnostics& diagnostics)
 {
     const Language lang = diagnostics.language();
     const auto raw = std::make_unique_for_overwrite<char[]>(kBlockSize);
-    std::string buf;  // the records not yet handed on
+    std::string buf; // the records not yet handed on
     std::string head; // the first bytes, until the encoding is known
     std::size_t headValid = 0;
     std::unique_ptr<Decoder> decoder; // when the records are decoded to UTF-8
@@ -102,11 +102,12 @@ ReadEnd readRecords(ByteSource& source, const std::string& name, const ReadSetti
         }
         if (buf.size() - start > settings.maxRecord) {
             consumer.beforeFault();
-            diagnostics.fatal(diagnostics.inputName(name) + ":" + numberText(line),
-                              std::string(tr(lang, "レコードが長すぎます (", "a record longer than ")) +
-                                  numberText(settings.maxRecord) +
-                                  std::string(tr(lang, " バイト超、改行がないのでは)。上限は --max-record で上げられます",
-                                                 " bytes (is there no line end?); --max-record raises the limit")));
+            diagnostics.fatal(
+                diagnostics.inputName(name) + ":" + numberText(line),
+                std::string(tr(lang, "レコードが長すぎます (", "a record longer than ")) +
+                    numberText(settings.maxRecord) +
+                    std::string(tr(lang, " バイト超、改行がないのでは)。上限は --max-record で上げられます",
+                                   " bytes (is there no line end?); --max-record raises the limit")));
             return ReadEnd::TooLong;
         }
         if (eof) {

@@ -24,10 +24,10 @@ inline std::string_view lineEndText(LineEnd e)
 }
 
 struct InputRecord {
-    std::string_view text;  // without its line end; valid until record() returns
+    std::string_view text; // without its line end; valid until record() returns
     std::uint64_t line = 0; // where it begins, from 1 (line ends inside quotes count)
     LineEnd end = LineEnd::Lf; // a last record without one gets the line end of the record before it
-    bool openQuote = false;    // the input ended inside quotes that this record opened
+    bool openQuote = false; // the input ended inside quotes that this record opened
 };
 
 struct ReadSettings {
@@ -50,25 +50,25 @@ public:
     // Returns false when the input cannot go on; the consumer has reported why.
     virtual bool record(const InputRecord& record) = 0;
     // Every record read so far has been handed on, and the input has no more for now (a pipe).
-    virtual void pause() {}
+    virtual void pause() { }
     // Whether to read no further (the output is gone).
     virtual bool stopped() const { return false; }
     // The reader is about to report a fault of the input: whatever the consumer reports of the
     // records before it goes first.
-    virtual void beforeFault() {}
+    virtual void beforeFault() { }
 };
 
 enum class ReadEnd {
     Complete, // every record handed on
-    Failed,   // the input cannot be read, is UTF-16, or the consumer refused a record
-    TooLong,  // a record longer than maxRecord (the input may have no line ends at all)
-    Stopped,  // the consumer asked to stop
+    Failed, // the input cannot be read, is UTF-16, or the consumer refused a record
+    TooLong, // a record longer than maxRecord (the input may have no line ends at all)
+    Stopped, // the consumer asked to stop
 };
 
 // Reads `source` to its end, or to the first fault, which is reported (as a fault of exit status
 // 2) naming the input as `name` (a path; "-" for standard input).
-ReadEnd readRecords(ByteSource& source, const std::string& name, const ReadSettings& settings,
-                    RecordConsumer& consumer, Diagnostics& diagnostics);
+ReadEnd readRecords(ByteSource& source, const std::string& name, const ReadSettings& settings, RecordConsumer& consumer,
+                    Diagnostics& diagnostics);
 // The same for the input at `path` ("-": standard input), opened here.
 ReadEnd readInput(Io& io, const std::string& path, const ReadSettings& settings, RecordConsumer& consumer,
                   Diagnostics& diagnostics);

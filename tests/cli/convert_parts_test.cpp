@@ -19,7 +19,7 @@ namespace {
 // Gives its text `chunk` bytes a read, so that every record is cut somewhere.
 class ChunkSource final : public ByteSource {
 public:
-    ChunkSource(std::string text, std::size_t chunk) : text_(std::move(text)), chunk_(chunk) {}
+    ChunkSource(std::string text, std::size_t chunk) : text_(std::move(text)), chunk_(chunk) { }
     std::size_t read(char* buf, std::size_t n) override
     {
         const std::size_t k = std::min({n, chunk_, text_.size() - at_});
@@ -81,9 +81,8 @@ TEST(RecordReader, NumbersRecordsByTheirFirstLineHoweverTheReadsCutThem)
     // of the one before it, and a carriage return at the very end is a line end of its own.
     const std::string input = "a,b\r\n\"x\ny\r\nz\",1\r\nc\rd\n\"open\n";
     const std::vector<Collected> want = {
-        {"a,b", 1, LineEnd::CrLf, false},     {"\"x\ny\r\nz\",1", 2, LineEnd::CrLf, false},
-        {"c", 5, LineEnd::Cr, false},         {"d", 6, LineEnd::Lf, false},
-        {"\"open\n", 7, LineEnd::Lf, true},
+        {"a,b", 1, LineEnd::CrLf, false}, {"\"x\ny\r\nz\",1", 2, LineEnd::CrLf, false}, {"c", 5, LineEnd::Cr, false},
+        {"d", 6, LineEnd::Lf, false},     {"\"open\n", 7, LineEnd::Lf, true},
     };
     for (const std::size_t chunk : {std::size_t{1}, std::size_t{2}, std::size_t{3}, std::size_t{7}, input.size()}) {
         SCOPED_TRACE(chunk);
@@ -123,15 +122,45 @@ TEST(RecordReader, EncodingByteOrderMarkAndFaults)
     ReadSettings limit;
     limit.maxRecord = 8;
     const Case cases[] = {
-        {"byte order mark is no part of the first record", "\xEF\xBB\xBFx,y\n", {}, true, ReadEnd::Complete,
-         Encoding::Utf8, {"x,y"}, ""},
-        {"Shift_JIS told from its bytes and decoded", "\x88\xDC\x93\x78\n", {}, false, ReadEnd::Complete,
-         Encoding::Cp932, {"緯度"}, ""},
-        {"named encoding kept as it came", "\x88\xDC\n", cp932, true, ReadEnd::Complete, Encoding::Cp932,
-         {"\x88\xDC"}, ""},
-        {"UTF-16 refused", "\xFF\xFE" "a\0\n\0", {}, true, ReadEnd::Failed, Encoding::Utf8, {},
+        {"byte order mark is no part of the first record",
+         "\xEF\xBB\xBFx,y\n",
+         {},
+         true,
+         ReadEnd::Complete,
+         Encoding::Utf8,
+         {"x,y"},
+         ""},
+        {"Shift_JIS told from its bytes and decoded",
+         "\x88\xDC\x93\x78\n",
+         {},
+         false,
+         ReadEnd::Complete,
+         Encoding::Cp932,
+         {"緯度"},
+         ""},
+        {"named encoding kept as it came",
+         "\x88\xDC\n",
+         cp932,
+         true,
+         ReadEnd::Complete,
+         Encoding::Cp932,
+         {"\x88\xDC"},
+         ""},
+        {"UTF-16 refused",
+         "\xFF\xFE"
+         "a\0\n\0",
+         {},
+         true,
+         ReadEnd::Failed,
+         Encoding::Utf8,
+         {},
          "meshcode: f.csv: UTF-16 cannot be read; save the file as UTF-8 or Shift_JIS CSV\n"},
-        {"too long a record, numbered", "1,2\n\"3\n4567890123", limit, true, ReadEnd::TooLong, Encoding::Utf8,
+        {"too long a record, numbered",
+         "1,2\n\"3\n4567890123",
+         limit,
+         true,
+         ReadEnd::TooLong,
+         Encoding::Utf8,
          {"1,2"},
          "meshcode: f.csv:2: a record longer than 8 bytes (is there no line end?); --max-record raises the "
          "limit\n"},
@@ -238,8 +267,9 @@ TEST(OutputWriter, AfterAFailedWriteNothingMoreAndNoCommit)
     writer.finish();
     EXPECT_EQ(out.text, "a\n");
     EXPECT_EQ(out.committed, "");
-    EXPECT_EQ(err.text, "meshcode: in.csv:1: 不正データです (latitude cannot be read: \"x\")\n"
-                        "meshcode: cannot write out.csv: No space left on device\n");
+    EXPECT_EQ(err.text,
+              "meshcode: in.csv:1: 不正データです (latitude cannot be read: \"x\")\n"
+              "meshcode: cannot write out.csv: No space left on device\n");
     EXPECT_EQ(diagnostics.exitStatus(), 2);
 }
 
@@ -256,9 +286,12 @@ TEST(Diagnostics, ExitStatusIsTheWorstReportedAndALostMessageIsFatal)
     EXPECT_FALSE(d.fatalReported());
     d.fatal("f.csv", "no such column in the header: x");
     d.problem("12", "2 digits");
+    d.problem("", "the code is empty"); // an empty code is still named
     EXPECT_EQ(d.exitStatus(), 2);
-    EXPECT_EQ(err.text, "meshcode: w\n\rmeshcode: 5 rows\r\x1b[Kmeshcode: 53a9: 'a' is not a digit (character 3)\n"
-                        "meshcode: f.csv: no such column in the header: x\nmeshcode: 12: 2 digits\n");
+    EXPECT_EQ(err.text,
+              "meshcode: w\n\rmeshcode: 5 rows\r\x1b[Kmeshcode: 53a9: 'a' is not a digit (character 3)\n"
+              "meshcode: f.csv: no such column in the header: x\nmeshcode: 12: 2 digits\n"
+                        "meshcode: : the code is empty\n");
 
     StringSink gone;
     gone.failing = true;
@@ -285,7 +318,8 @@ TEST(ConvertMessages, AFaultOfAnInputFollowsTheRecordsBeforeIt)
         SCOPED_TRACE(threads);
         MemoryIo io;
         io.files["a.csv"] = bad;
-        io.files["c.csv"] = "\xFF\xFE" "a\0";
+        io.files["c.csv"] = "\xFF\xFE"
+                            "a\0";
         io.files["d.csv"] = bad;
         EXPECT_EQ(io.run({"convert", threads, "a.csv", "missing.csv", "d.csv", "c.csv"}), 2);
         const std::string open = "meshcode: cannot open missing.csv: No such file or directory\n";
