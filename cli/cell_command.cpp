@@ -2,6 +2,7 @@
 #include "cell_command.h"
 
 #include "csv.h"
+#include "diagnostics.h"
 #include "geometry_output.h"
 #include "gis_commands.h"
 #include "io.h"
@@ -250,32 +251,30 @@ std::string describeFault(const jis::CodeCell& c, std::string_view text, Languag
 namespace {
 
 // GeoJSON and WKT: strict codes of every level, written for GIS programs.
-int writeGeometry(const CellOptions& options, const std::vector<std::string>& codes, Language lang, Io& io)
+void writeGeometry(const CellOptions& options, const std::vector<std::string>& codes, Diagnostics& diagnostics,
+                   Io& io)
 {
     CellWriter writer(io.standardOutput(), options.output == CellOutput::Geojson ? GeometryFormat::Geojson
                                                                                  : GeometryFormat::Wkt);
-    std::string err;
-    int status = 0;
+    PendingMessages faults; // after the output
     for (const std::string& given : codes) {
         const std::string_view code = trimmed(given);
         const grid::CodeResult r = grid::readCode(code);
         if (r.fault != grid::Fault::None) {
-            err += "meshcode: " + std::string(code) + ": " + describeCodeFault(r, code, lang) + "\n";
-            status = 1;
+            faults.problem(escapedInput(code), describeCodeFault(r, code, diagnostics.language()));
             continue;
         }
         writer.cell(r.cell);
     }
     writer.finish();
-    if (!err.empty())
-        io.standardError().write(err);
-    return status;
+    diagnostics.write(faults);
 }
 
 } // namespace
 
-int runCell(const CellOptions& options, Language lang, Io& io)
+void runCell(const CellOptions& options, Diagnostics& diagnostics, Io& io)
 {
+    const Language lang = diagnostics.language();
     const jis::TwofoldForm form = options.jis ? jis::TwofoldForm::EvenDigits : jis::TwofoldForm::RowColumn;
     std::vector<std::string> codes = options.codes;
     if (codes.empty()) {
@@ -297,14 +296,14 @@ int runCell(const CellOptions& options, Language lang, Io& io)
                 at = end + 1;
             }
         } catch (const IoError& e) {
-            io.standardError().write(std::string("meshcode: ") + e.what() + "\n");
-            return 2;
+            diagnostics.fatal(e.what());
+            return;
         }
     }
 
     const char delim = options.output == CellOutput::Tsv ? '\t' : ',';
     std::string out;
-    std::string err;
+    PendingMessages faults; // after the output
     if (options.output != CellOutput::Text) {
         for (std::size_t i = 0; i < std::size(kCellColumns); ++i) {
             if (i != 0)
@@ -314,16 +313,14 @@ int runCell(const CellOptions& options, Language lang, Io& io)
         out += '\n';
     }
     if (options.output == CellOutput::Geojson || options.output == CellOutput::Wkt)
-        return writeGeometry(options, codes, lang, io);
-    int status = 0;
+        return writeGeometry(options, codes, diagnostics, io);
     for (const std::string& given : codes) {
         const std::string_view code = trimmed(given);
         if (elevenDigits(code)) {
             const grid::CodeResult r = grid::readCode(code);
             const jis::CodeCell none;
             if (r.fault != grid::Fault::None) {
-                err += "meshcode: " + std::string(code) + ": " + describeCodeFault(r, code, lang) + "\n";
-                status = 1;
+                faults.problem(escapedInput(code), describeCodeFault(r, code, lang));
                 if (options.output != CellOutput::Text)
                     writeRow(out, nullptr, code, delim, lang);
             } else if (options.output == CellOutput::Text) {
@@ -335,8 +332,7 @@ int runCell(const CellOptions& options, Language lang, Io& io)
         }
         const jis::CodeCell c = jis::readCode(code, form);
         if (c.fault != jis::CodeFault::None) {
-            err += "meshcode: " + escapedInput(code) + ": " + describeFault(c, code, lang) + "\n";
-            status = 1;
+            faults.problem(escapedInput(code), describeFault(c, code, lang));
             if (options.output != CellOutput::Text)
                 writeRow(out, nullptr, code, delim, lang);
             continue;
@@ -347,9 +343,7 @@ int runCell(const CellOptions& options, Language lang, Io& io)
             writeRow(out, &c, code, delim, lang);
     }
     io.standardOutput().write(out);
-    if (!err.empty())
-        io.standardError().write(err);
-    return status;
+    diagnostics.write(faults);
 }
 
 } // namespace mesh::cli

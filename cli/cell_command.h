@@ -9,12 +9,13 @@
 
 namespace mesh::cli {
 
+class Diagnostics;
 class Io;
 
 // What is wrong with a code, in the language, naming the offending digit.
 std::string describeFault(const jis::CodeCell& cell, std::string_view text, Language lang);
 
-// Exit status: 0 every code read, 1 some codes are no cell, 2 standard input cannot be read.
-int runCell(const CellOptions& options, Language language, Io& io);
+// Reports each code that is no cell (exit status 1), and standard input that cannot be read (2).
+void runCell(const CellOptions& options, Diagnostics& diagnostics, Io& io);
 
 } // namespace mesh::cli

@@ -3,18 +3,13 @@
 
 #include "options.h"
 
-#include <array>
-#include <string_view>
-
 namespace mesh::cli {
 
+class Diagnostics;
 class Io;
 
-// The names of the ten added columns, as the header gets them.
-extern const std::array<std::string_view, 10> kAddedColumns;
-
-// Exit status: 0 every record converted, 1 some records failed, 2 a file could not be read or
-// written (or a column name is missing from a header).
-int runConvert(const ConvertOptions& options, Language language, Io& io);
+// Reports each record that cannot be converted (exit status 1), and a file that cannot be read
+// or written or a column name missing from a header (2).
+void runConvert(const ConvertOptions& options, Diagnostics& diagnostics, Io& io);
 
 } // namespace mesh::cli

@@ -2,10 +2,12 @@
 #include "count_command.h"
 
 #include "csv.h"
+#include "diagnostics.h"
 #include "geometry_output.h"
 #include "io.h"
 #include "message_text.h"
 #include "output_guard.h"
+#include "record_reader.h"
 #include "row_converter.h"
 #include "row_messages.h"
 #include "text.h"
@@ -21,33 +23,8 @@ namespace mesh::cli {
 
 namespace {
 
-constexpr std::size_t kBlockSize = 1 << 20;
+constexpr std::size_t kBlockSize = 1 << 20; // bytes of output written at a time
 constexpr std::size_t kNoColumn = static_cast<std::size_t>(-1);
-
-
-
-// A text from the input in a message: cut short, control characters written out.
-std::string quoted(std::string_view text)
-{
-    std::string out = "\"";
-    std::size_t n = std::min<std::size_t>(text.size(), 40);
-    while (n < text.size() && n > 0 && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80)
-        --n;
-    for (const char c : text.substr(0, n)) {
-        const auto u = static_cast<unsigned char>(c);
-        if (u < 0x20 || u == 0x7F) {
-            static constexpr char kHex[] = "0123456789abcdef";
-            out += "\\x";
-            out += kHex[u >> 4];
-            out += kHex[u & 0xF];
-        } else {
-            out += c;
-        }
-    }
-    if (n < text.size())
-        out += "...";
-    return out + "\"";
-}
 
 void appendJsonString(std::string& out, std::string_view s)
 {
@@ -171,10 +148,10 @@ struct SumColumn {
     std::int64_t places = 0;
 };
 
-class CountRun {
+class CountRun final : public RecordConsumer {
 public:
-    CountRun(const CountOptions& options, Language lang, Io& io)
-        : o_(options), in_(options.input), lang_(lang), io_(io), converter_(options.input.settings, options.input.levels)
+    CountRun(const CountOptions& options, Diagnostics& diagnostics, Io& io)
+        : o_(options), in_(options.input), lang_(diagnostics.language()), diagnostics_(diagnostics), io_(io), converter_(options.input.settings, options.input.levels)
     {
         for (std::size_t k = 0; k < o_.sums.size(); ++k) {
             const Column& c = o_.sums[k];
@@ -182,27 +159,31 @@ public:
         }
     }
 
-    int run()
+    void run()
     {
         names_ = in_.files.empty() ? std::vector<std::string>{"-"} : in_.files;
         if (const auto input = inputWrittenOver(io_, names_, in_.output)) {
             const auto it = std::find(names_.begin(), names_.end(), *input);
-            message(std::string(tr(lang_, "入力と同じファイルには書けません: ", "cannot write over an input: ")) +
-                    displayName(static_cast<std::size_t>(it - names_.begin())));
-            return 2;
+            diagnostics_.fatal(std::string(tr(lang_, "入力と同じファイルには書けません: ", "cannot write over an input: ")) +
+                               displayName(static_cast<std::size_t>(it - names_.begin())));
+            return;
         }
-        for (std::size_t f = 0; f < names_.size(); ++f)
-            readFile(f);
+        const ReadSettings settings{in_.delimiter, in_.inputEncoding, in_.maxRecord};
+        for (file_ = 0; file_ < names_.size(); ++file_) {
+            headerPending_ = in_.header;
+            // Without a header the columns are numbers, and known now.
+            if (!in_.header)
+                columnsOf({}, file_);
+            readInput(io_, names_[file_], settings, *this, diagnostics_);
+        }
         merge();
-        if (status_ == 2)
-            return 2;
+        if (diagnostics_.fatalReported())
+            return;
         try {
             write();
         } catch (const IoError& e) {
-            message(e.what());
-            return 2;
+            diagnostics_.fatal(e.what());
         }
-        return status_ != 0 ? status_ : (failed_ ? 1 : 0);
     }
 
 private:
@@ -218,23 +199,11 @@ private:
         std::size_t record;
     };
 
-    void message(std::string_view text)
-    {
-        try {
-            io_.standardError().write("meshcode: " + std::string(text) + "\n");
-        } catch (const IoError&) {
-        }
-    }
-
-    std::string displayName(std::size_t f) const
-    {
-        return names_[f] == "-" ? std::string(tr(lang_, "標準入力", "standard input")) : names_[f];
-    }
+    std::string displayName(std::size_t f) const { return diagnostics_.inputName(names_[f]); }
 
     void report(std::size_t f, std::uint64_t line, std::string_view what)
     {
-        failed_ = true;
-        message(displayName(f) + ":" + numberText(line) + ": " + toUtf8(kBadData) + " (" + std::string(what) + ")");
+        diagnostics_.badRecord(displayName(f), line, what);
     }
 
     bool resolve(const Column& col, const std::vector<std::string>& header, std::size_t f, std::size_t& out)
@@ -249,7 +218,7 @@ private:
                 return true;
             }
         }
-        message(displayName(f) + ": " + std::string(tr(lang_, "見出しにない列です: ", "no such column in the header: ")) +
+        diagnostics_.fatal(displayName(f) + ": " + std::string(tr(lang_, "見出しにない列です: ", "no such column in the header: ")) +
                 col.name);
         return false;
     }
@@ -265,95 +234,10 @@ private:
         return true;
     }
 
-    void readFile(std::size_t f)
-    {
-        std::unique_ptr<ByteSource> source;
-        try {
-            source = io_.openInput(names_[f]);
-        } catch (const IoError& e) {
-            message(e.what());
-            status_ = 2;
-            return;
-        }
-        if (!in_.header && !columnsOf({}, f)) {
-            status_ = 2;
-            return;
-        }
-        std::string raw(kBlockSize, '\0');
-        std::string buf;
-        std::string head;
-        std::size_t headValid = 0;
-        std::unique_ptr<Decoder> decoder;
-        RecordSplitter splitter(in_.delimiter);
-        std::uint64_t line = 1;
-        bool first = true;
-        bool headerPending = in_.header;
-        for (;;) {
-            std::size_t n = 0;
-            try {
-                n = source->read(raw.data(), raw.size());
-            } catch (const IoError& e) {
-                message(e.what());
-                status_ = 2;
-                return;
-            }
-            const bool eof = n == 0;
-            const std::string_view block(raw.data(), n);
-            if (first) {
-                head.append(block);
-                // The same look-ahead as convert's: a file and a pipe are told alike.
-                if (!eof && head.size() < 4)
-                    continue;
-                if (!in_.inputEncoding && !encodingDecided(head, eof, headValid))
-                    continue;
-                first = false;
-                const std::string_view h(head);
-                if (!in_.inputEncoding && (h.substr(0, 2) == "\xFF\xFE" || h.substr(0, 2) == "\xFE\xFF")) {
-                    message(displayName(f) + ": " +
-                            std::string(tr(lang_, "UTF-16 は読めません。UTF-8 か Shift_JIS の CSV で保存してください",
-                                           "UTF-16 cannot be read; save the file as UTF-8 or Shift_JIS CSV")));
-                    status_ = 2;
-                    return;
-                }
-                const bool bom = h.substr(0, 3) == kUtf8Bom;
-                const Encoding enc =
-                    in_.inputEncoding.value_or(bom || looksLikeUtf8(h.substr(0, kEncodingLookAhead)) ? Encoding::Utf8
-                                                                                                      : Encoding::Cp932);
-                decoder = Decoder::make(enc);
-                decoder->decode(enc == Encoding::Utf8 && bom ? h.substr(3) : h, eof, buf);
-                head = std::string();
-            } else {
-                decoder->decode(block, eof, buf);
-            }
-            std::size_t start = 0;
-            for (std::size_t len; (len = splitter.next(std::string_view(buf).substr(start))) != 0;) {
-                std::string_view text(buf.data() + start, len - 1);
-                if (!text.empty() && text.back() == '\r')
-                    text.remove_suffix(1);
-                if (!record(f, text, line, false, headerPending)) {
-                    status_ = 2;
-                    return;
-                }
-                line += 1 + splitter.innerLineFeeds();
-                start += len;
-            }
-            if (buf.size() - start > in_.maxRecord) {
-                message(displayName(f) + ":" + numberText(line) + ": " +
-                        std::string(tr(lang_, "レコードが長すぎます (", "a record longer than ")) + numberText(in_.maxRecord) +
-                        std::string(tr(lang_, " バイト超、改行がないのでは)。上限は --max-record で上げられます",
-                                       " bytes (is there no line end?); --max-record raises the limit")));
-                status_ = 2;
-                return;
-            }
-            if (eof) {
-                const std::string_view rest = std::string_view(buf).substr(start);
-                if (!rest.empty() && !record(f, rest, line, splitter.endsInQuotes(rest), headerPending))
-                    status_ = 2;
-                return;
-            }
-            buf.erase(0, start);
-        }
-    }
+    // RecordConsumer: the records decoded to UTF-8.
+    bool start(Encoding, bool, std::optional<std::uint64_t>) override { return false; }
+
+    bool record(const InputRecord& r) override { return record(file_, r.text, r.line, r.openQuote, headerPending_); }
 
     // Returns false when the file cannot go on (a header without a named column).
     bool record(std::size_t f, std::string_view text, std::uint64_t line, bool openQuote, bool& headerPending)
@@ -392,7 +276,7 @@ private:
         for (std::size_t k = 0; k < sums_.size(); ++k) {
             auto v = readValue(trimmed(fields_[2 + k]));
             if (!v) {
-                report(f, line, std::string(tr(lang_, "数ではありません: ", "not a number: ")) + quoted(fields_[2 + k]));
+                report(f, line, std::string(tr(lang_, "数ではありません: ", "not a number: ")) + quotedInput(fields_[2 + k]));
                 return true;
             }
             values_.push_back(std::move(*v));
@@ -412,9 +296,9 @@ private:
             if (r.fault == grid::Fault::Malformed) {
                 const bool latitudeBad = !exact::readDecimal(lat);
                 report(f, line, latitudeBad ? std::string(tr(lang_, "緯度を読めません: ", "latitude cannot be read: ")) +
-                                                  quoted(fields_[0])
+                                                  quotedInput(fields_[0])
                                             : std::string(tr(lang_, "経度を読めません: ", "longitude cannot be read: ")) +
-                                                  quoted(fields_[1]));
+                                                  quotedInput(fields_[1]));
             } else {
                 reportArea(f, line);
             }
@@ -632,9 +516,12 @@ private:
     const CountOptions& o_;
     const ConvertOptions& in_;
     Language lang_;
+    Diagnostics& diagnostics_;
     Io& io_;
     RowConverter converter_;
     std::vector<std::string> names_;
+    std::size_t file_ = 0; // the file being read
+    bool headerPending_ = false;
     std::vector<std::size_t> columns_; // latitude, longitude, then the sums
     std::vector<std::string> fields_;
     std::vector<char> found_;
@@ -648,15 +535,13 @@ private:
     std::vector<Value> chunkValues_;          // chunk record × sum column
     std::vector<Row> rows_;                   // the result so far, in code order
     std::vector<Total> totals_;               // result row × sum column
-    bool failed_ = false;
-    int status_ = 0;
 };
 
 } // namespace
 
-int runCount(const CountOptions& options, Language language, Io& io)
+void runCount(const CountOptions& options, Diagnostics& diagnostics, Io& io)
 {
-    return CountRun(options, language, io).run();
+    CountRun(options, diagnostics, io).run();
 }
 
 } // namespace mesh::cli

@@ -5,10 +5,11 @@
 
 namespace mesh::cli {
 
+class Diagnostics;
 class Io;
 
-// Exit status: 0 every record counted, 1 some records were left out (each reported), 2 an input
-// cannot be read or lacks a named column, or the output cannot be written.
-int runCount(const CountOptions& options, Language language, Io& io);
+// Reports each record left out (exit status 1), and an input that cannot be read or lacks a
+// named column, or an output that cannot be written (2).
+void runCount(const CountOptions& options, Diagnostics& diagnostics, Io& io);
 
 } // namespace mesh::cli

@@ -2,10 +2,12 @@
 #include "gis_commands.h"
 
 #include "geojson_areas.h"
+#include "diagnostics.h"
 #include "geometry_output.h"
 #include "io.h"
 #include "message_text.h"
 #include "text.h"
+#include "text_codec.h"
 
 #include <memory>
 
@@ -14,14 +16,6 @@ namespace mesh::cli {
 namespace {
 
 
-
-void message(Io& io, std::string_view text)
-{
-    try {
-        io.standardError().write("meshcode: " + std::string(text) + "\n");
-    } catch (const IoError&) {
-    }
-}
 
 std::string readAll(ByteSource& in)
 {
@@ -58,9 +52,12 @@ std::string describeCodeFault(const grid::CodeResult& r, std::string_view code, 
     if (at >= code.size())
         return ja ? numberText(code.size()) + " 桁です: コードは 4, 6, 7, 8, 9, 10, 11 桁です"
                   : numberText(code.size()) + " digits: a code has 4, 6, 7, 8, 9, 10 or 11 digits";
-    const std::string c(1, code[at]);
+    // The whole character, escaped: a control character or a byte of no character is not written
+    // to the terminal as it is.
+    const std::size_t length = utf8CharacterLength(code, at);
+    const std::string c = escapedInput(code.substr(at, length == 0 || length == std::string_view::npos ? 1 : length));
     const std::string place = numberText(at + 1);
-    if (c[0] < '0' || c[0] > '9')
+    if (code[at] < '0' || code[at] > '9')
         return ja ? "数字でない文字 '" + c + "' があります (" + place + " 文字目)"
                   : "'" + c + "' is not a digit (character " + place + ")";
     std::string_view want;
@@ -76,8 +73,9 @@ std::string describeCodeFault(const grid::CodeResult& r, std::string_view code, 
               : "'" + c + "' at character " + place + " is wrong: " + std::string(want);
 }
 
-int runCover(const GisOptions& o, Language lang, Io& io)
+void runCover(const GisOptions& o, Diagnostics& diagnostics, Io& io)
 {
+    const Language lang = diagnostics.language();
     const grid::Level level = *o.level;
     grid::CoverResult result;
     if (o.bbox) {
@@ -88,24 +86,24 @@ int runCover(const GisOptions& o, Language lang, Io& io)
         try {
             text = readAll(*io.openInput(o.geojson));
         } catch (const IoError& e) {
-            message(io, e.what());
-            return 2;
+            diagnostics.fatal(e.what());
+            return;
         }
         const grid::GeojsonAreas areas = grid::readGeojsonAreas(text);
         if (!areas.error.empty()) {
-            message(io, o.geojson + ":" + numberText(areas.line) + ": " +
-                            (lang == Language::Japanese ? areas.errorJa : areas.error));
-            return 2;
+            diagnostics.fatal(o.geojson + ":" + numberText(areas.line),
+                              lang == Language::Japanese ? areas.errorJa : areas.error);
+            return;
         }
         result = grid::coverPolygons(areas.polygons, level, o.maxCells);
     }
     if (result.fault == grid::Fault::TooMany) {
-        message(io, lang == Language::Japanese
+        diagnostics.fatal(lang == Language::Japanese
                         ? "区画が " + numberText(result.cover.count) + " 個あり、--max-cells=" + numberText(o.maxCells) +
                               " を超えます。範囲を狭めるか --max-cells を大きくしてください"
                         : "the area holds " + numberText(result.cover.count) + " cells, more than --max-cells=" +
                               numberText(o.maxCells) + "; give a smaller area or a larger --max-cells");
-        return 2;
+        return;
     }
     try {
         const std::unique_ptr<ByteSink> sink = io.openOutput(o.output);
@@ -115,15 +113,14 @@ int runCover(const GisOptions& o, Language lang, Io& io)
         writer.finish();
         sink->commit();
     } catch (const IoError& e) {
-        message(io, e.what());
-        return 2;
+        diagnostics.fatal(e.what());
+        return;
     }
-    return 0;
 }
 
-int runRelatives(CommandLine::Action action, const GisOptions& o, Language lang, Io& io)
+void runRelatives(CommandLine::Action action, const GisOptions& o, Diagnostics& diagnostics, Io& io)
 {
-    int status = 0;
+    const Language lang = diagnostics.language();
     try {
         const std::unique_ptr<ByteSink> sink = io.openOutput(o.output);
         CellWriter writer(*sink, o.format);
@@ -131,8 +128,7 @@ int runRelatives(CommandLine::Action action, const GisOptions& o, Language lang,
             const std::string_view code = trimmed(given);
             const grid::CodeResult r = grid::readCode(code);
             if (r.fault != grid::Fault::None) {
-                message(io, std::string(code) + ": " + describeCodeFault(r, code, lang));
-                status = 1;
+                diagnostics.problem(escapedInput(code), describeCodeFault(r, code, lang));
                 continue;
             }
             const grid::Cell& cell = r.cell;
@@ -158,8 +154,7 @@ int runRelatives(CommandLine::Action action, const GisOptions& o, Language lang,
                         : std::string(tr(lang, "--level=", "--level=")) + std::string(grid::levelName(*level)) +
                               std::string(tr(lang, " はこの区画を分ける大きさではありません",
                                              " is not a level of cells that divide this one"));
-                message(io, std::string(code) + ": " + what);
-                status = 1;
+                diagnostics.problem(escapedInput(code), what);
                 continue;
             }
             if (action == CommandLine::Action::Parent)
@@ -171,10 +166,8 @@ int runRelatives(CommandLine::Action action, const GisOptions& o, Language lang,
         writer.finish();
         sink->commit();
     } catch (const IoError& e) {
-        message(io, e.what());
-        return 2;
+        diagnostics.fatal(e.what());
     }
-    return status;
 }
 
 } // namespace mesh::cli

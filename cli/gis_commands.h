@@ -9,14 +9,15 @@
 
 namespace mesh::cli {
 
+class Diagnostics;
 class Io;
 
 // What is wrong with a code given to a strict command, naming the offending character.
 std::string describeCodeFault(const grid::CodeResult& r, std::string_view code, Language lang);
 
-// Exit status: 0 done; 1 some code is no cell, or has no such relative; 2 the area cannot be
-// read, it holds more cells than --max-cells, or the output cannot be written.
-int runCover(const GisOptions& options, Language language, Io& io);
-int runRelatives(CommandLine::Action action, const GisOptions& options, Language language, Io& io);
+// Report a code that is no cell or has no such relative (exit status 1); an area that cannot be
+// read, more cells than --max-cells, or an output that cannot be written (2).
+void runCover(const GisOptions& options, Diagnostics& diagnostics, Io& io);
+void runRelatives(CommandLine::Action action, const GisOptions& options, Diagnostics& diagnostics, Io& io);
 
 } // namespace mesh::cli

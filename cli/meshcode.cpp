@@ -4,6 +4,7 @@
 #include "cell_command.h"
 #include "convert_command.h"
 #include "count_command.h"
+#include "diagnostics.h"
 #include "gis_commands.h"
 #include "help_text.h"
 #include "io.h"
@@ -16,44 +17,45 @@ namespace mesh::cli {
 int run(const std::vector<std::string>& args, Io& io)
 {
     const CommandLine cl = parseCommandLine(args, languageFromEnvironment(io));
+    Diagnostics diagnostics(io.standardError(), cl.language);
     try {
         for (const std::string& w : cl.warnings)
-            io.standardError().write("meshcode: " + w + "\n");
+            diagnostics.warning(w);
         switch (cl.action) {
         case CommandLine::Action::Help:
             io.standardOutput().write(helpText(cl.language));
-            return 0;
+            break;
         case CommandLine::Action::Version:
             io.standardOutput().write(kVersion);
-            return 0;
+            break;
         case CommandLine::Action::Error:
-            io.standardError().write("meshcode: " + cl.error + "\n");
-            io.standardError().write(usageHint(cl.language));
-            return 2;
+            diagnostics.usage(cl.error, usageHint(cl.language));
+            break;
         case CommandLine::Action::Convert:
-            return runConvert(cl.convert, cl.language, io);
+            runConvert(cl.convert, diagnostics, io);
+            break;
         case CommandLine::Action::Cell:
-            return runCell(cl.cell, cl.language, io);
+            runCell(cl.cell, diagnostics, io);
+            break;
         case CommandLine::Action::Cover:
-            return runCover(cl.gis, cl.language, io);
+            runCover(cl.gis, diagnostics, io);
+            break;
         case CommandLine::Action::Parent:
         case CommandLine::Action::Children:
         case CommandLine::Action::Neighbours:
-            return runRelatives(cl.action, cl.gis, cl.language, io);
+            runRelatives(cl.action, cl.gis, diagnostics, io);
+            break;
         case CommandLine::Action::Count:
-            return runCount(cl.count, cl.language, io);
+            runCount(cl.count, diagnostics, io);
+            break;
         }
     } catch (const IoError&) {
-        return 2; // standard output or error is gone; nothing is left to tell
+        diagnostics.fatalUnreported(); // standard output is gone; nothing is left to tell
     } catch (const std::exception& e) {
         // Out of memory, or a C library without the Shift_JIS conversion.
-        try {
-            io.standardError().write(std::string("meshcode: ") + e.what() + "\n");
-        } catch (const IoError&) {
-        }
-        return 2;
+        diagnostics.fatal(e.what());
     }
-    return 2;
+    return diagnostics.exitStatus();
 }
 
 } // namespace mesh::cli

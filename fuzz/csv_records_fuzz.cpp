@@ -4,6 +4,7 @@
 // and the number format; the rest is the input.
 #include "convert_command.h"
 #include "csv.h"
+#include "diagnostics.h"
 #include "io.h"
 #include "options.h"
 #include "text_codec.h"
@@ -143,7 +144,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FuzzIo io;
     io.input = input;
     io.chunk = 1 + (mode >> 4);
-    const int status = runConvert(o, Language::English, io);
+    Diagnostics diagnostics(io.standardError(), Language::English);
+    runConvert(o, diagnostics, io);
+    const int status = diagnostics.exitStatus();
     check(status == 0 || status == 1);
 
     // A byte order mark leaves with the input's and is no part of the first record.

@@ -448,3 +448,28 @@ TEST(GisHelp, EveryExampleRuns)
 
 } // namespace
 } // namespace mesh::cli::test
+
+namespace mesh::cli::test {
+namespace {
+
+// Input quoted in a message is escaped alike in every command: before, parent, children,
+// neighbours and cell --format wrote a code's control characters to the terminal as they were,
+// and count escaped a decimal field differently from the same field in convert.
+TEST(Messages, InputIsEscapedInEveryCommand)
+{
+    MemoryIo io;
+    EXPECT_EQ(io.run({"parent", "53\x1b[31m"}), 1);
+    EXPECT_EQ(io.err, "meshcode: 53\\x1b[31m: '\\x1b' is not a digit (character 3)\n");
+    EXPECT_EQ(io.run({"cell", "--format=wkt", "53\xC2\x85" "9"}), 1);
+    EXPECT_EQ(io.err, "meshcode: 53\\xc2\\x859: '\\xc2\\x85' is not a digit (character 3)\n");
+
+    io.files["p.csv"] = "35\t1,139.7,1\n35.1,139.7,2\xC2\x85\n";
+    EXPECT_EQ(io.run({"count", "--level=3", "--decimal", "--sum=3", "p.csv"}), 1);
+    EXPECT_EQ(io.err, "meshcode: p.csv:1: 不正データです (latitude cannot be read: \"35\\t1\")\n"
+                      "meshcode: p.csv:2: 不正データです (not a number: \"2\\xc2\\x85\")\n");
+    EXPECT_EQ(io.run({"convert", "--decimal", "p.csv"}), 1);
+    EXPECT_NE(io.err.find("(latitude cannot be read: \"35\\t1\")"), std::string::npos);
+}
+
+} // namespace
+} // namespace mesh::cli::test

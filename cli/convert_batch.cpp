@@ -1,0 +1,202 @@
+// One batch of convert's records converted on the window engine's texts.
+#include "convert_batch.h"
+
+#include "geometry_output.h"
+#include "message_text.h"
+#include "row_converter.h"
+#include "row_messages.h"
+#include "text.h"
+#include "text_codec.h"
+
+#include <algorithm>
+
+namespace mesh::cli {
+
+const std::array<std::string_view, 10> kAddedColumns = {
+    "北緯",
+    "東経",
+    "標高",
+    "座標",
+    "第2次地域区画",
+    "5倍地域メッシュ",
+    "2倍地域メッシュ",
+    "基準地域メッシュ",
+    "1/2地域メッシュ",
+    "1/4地域メッシュ",
+};
+
+namespace {
+
+bool allAscii(std::string_view s)
+{
+    for (const char c : s)
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return false;
+    return true;
+}
+
+} // namespace
+
+class BatchConverter::Impl {
+public:
+    Impl(const ConvertOptions& options, const Diagnostics& diagnostics, const std::vector<std::string>& names,
+         Encoding output)
+        : options_(options), lang_(diagnostics.language()), diagnostics_(diagnostics), names_(names),
+          converter_(options.settings, options.levels), output_(output),
+          encoder_(output == Encoding::Utf8 ? nullptr : Encoder::make(output))
+    {
+    }
+
+    void process(Batch& b)
+    {
+        ByteBuffer& out = b.utf8;
+        out.clear();
+        const char delim = options_.delimiter;
+        // The records as they came, when they are in the output's encoding: then only the added
+        // columns are encoded, one record at a time. Otherwise all of it is UTF-8 until the end.
+        const bool wholeBatch = b.textEncoding != output_;
+        ByteBuffer& added = wholeBatch || output_ == Encoding::Utf8 ? out : added_;
+        for (const BatchRecord& r : b.records) {
+            const std::string_view record = std::string_view(b.text).substr(r.offset, r.length);
+            out.append(record);
+            if (r.openQuote)
+                out.append("\"");
+            added_.clear();
+            if (r.header) {
+                for (std::size_t i = 0; i < (chosenLevels() ? 4 : kAddedColumns.size()); ++i) {
+                    added.append(std::string_view(&delim, 1));
+                    std::string field;
+                    appendField(field, kAddedColumns[i], delim);
+                    added.append(field);
+                }
+                if (chosenLevels())
+                    appendLevelTitles(added);
+            } else {
+                ++b.rows;
+                convertRecord(record, r, b);
+                for (std::size_t i = 0; i < (chosenLevels() ? 4 : row_.size()); ++i) {
+                    added.append(std::string_view(&delim, 1));
+                    appendField(added, row_[i], delim);
+                }
+                if (chosenLevels())
+                    for (const std::u16string& code : converter_.levelCodes()) {
+                        added.append(std::string_view(&delim, 1));
+                        appendField(added, code, delim);
+                    }
+            }
+            if (&added != &out) {
+                if (allAscii(added_.view())) {
+                    out.append(added_.view());
+                } else {
+                    encodedAdded_.clear();
+                    encoder_->encode(added_.view(), encodedAdded_);
+                    out.append(encodedAdded_);
+                }
+            }
+            out.append(lineEndText(r.end));
+        }
+        if (wholeBatch && encoder_) {
+            encoder_->encode(out.view(), b.encoded);
+            b.isEncoded = true;
+        }
+    }
+
+private:
+    // --levels: the four position columns, then the codes of the chosen levels.
+    bool chosenLevels() const { return !options_.levels.empty(); }
+    void appendLevelTitles(ByteBuffer& out) const
+    {
+        for (const grid::Level level : options_.levels) {
+            std::string field(1, options_.delimiter);
+            appendField(field, levelTitle(level), options_.delimiter);
+            out.append(field);
+        }
+    }
+
+    bool convertRecord(std::string_view record, const BatchRecord& r, Batch& b)
+    {
+        const Columns& c = b.columns;
+        if (r.openQuote) {
+            failRow(row_);
+            report(
+                b, r,
+                tr(lang_, "引用符が閉じていません (ファイルの終わり)", "unterminated quote at the end of the input"));
+            return false;
+        }
+        const std::size_t wanted[3] = {c.latitude, c.longitude, c.elevation};
+        bool found[3] = {false, false, c.elevation == kNoColumn};
+        std::size_t last = std::max(c.latitude, c.longitude);
+        if (c.elevation != kNoColumn)
+            last = std::max(last, c.elevation);
+
+        FieldReader reader(record, options_.delimiter);
+        std::string_view field;
+        for (std::size_t index = 0; index <= last && reader.next(field, scratch_); ++index) {
+            for (int k = 0; k < 3; ++k) {
+                if (wanted[k] == index) {
+                    if (b.textEncoding == Encoding::Cp932 && !allAscii(field)) {
+                        if (!fieldDecoder_)
+                            fieldDecoder_ = Decoder::make(Encoding::Cp932);
+                        utf8_.clear();
+                        fieldDecoder_->decode(field, true, utf8_);
+                        decodeUtf8(utf8_, fields_[k]);
+                    } else {
+                        decodeUtf8(field, fields_[k]);
+                    }
+                    found[k] = true;
+                }
+            }
+        }
+        if (c.elevation == kNoColumn)
+            fields_[2].clear();
+        for (int k = 0; k < 3; ++k) {
+            if (!found[k]) {
+                failRow(row_);
+                report(b, r,
+                       std::string(tr(lang_, "列がありません: ", "no such column: ")) + numberText(wanted[k] + 1));
+                return false;
+            }
+        }
+
+        const RowFault fault = converter_.convert(fields_[0], fields_[1], fields_[2], row_);
+        if (fault == RowFault::None)
+            return true;
+        report(b, r, rowFaultText(fault, toUtf8(fields_[0]), toUtf8(fields_[1]), toUtf8(fields_[2]), lang_));
+        return false;
+    }
+
+    void report(Batch& b, const BatchRecord& r, std::string_view what)
+    {
+        b.messages.badRecord(diagnostics_.inputName(names_[b.file]), r.line, what);
+    }
+
+    const ConvertOptions& options_;
+    Language lang_;
+    const Diagnostics& diagnostics_;
+    const std::vector<std::string>& names_;
+    RowConverter converter_;
+    Encoding output_;
+    std::unique_ptr<Encoder> encoder_;
+    std::unique_ptr<Decoder> fieldDecoder_; // CP932 fields that are read
+    ByteBuffer added_; // one record's added columns, in UTF-8
+    std::string encodedAdded_;
+    std::string utf8_;
+    std::string scratch_;
+    std::u16string fields_[3];
+    RowView row_;
+};
+
+BatchConverter::BatchConverter(const ConvertOptions& options, const Diagnostics& diagnostics,
+                               const std::vector<std::string>& names, Encoding output)
+    : impl_(std::make_unique<Impl>(options, diagnostics, names, output))
+{
+}
+
+BatchConverter::~BatchConverter() = default;
+
+void BatchConverter::process(Batch& batch)
+{
+    impl_->process(batch);
+}
+
+} // namespace mesh::cli

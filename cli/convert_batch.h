@@ -1,0 +1,88 @@
+// One batch of convert's records: its records in, their output text and messages out. Workers
+// each convert batches of their own; nothing here is shared between threads.
+#pragma once
+
+#include "diagnostics.h"
+#include "options.h"
+#include "record_reader.h"
+
+#include "csv.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace mesh::cli {
+
+// The names of the ten added columns, as the header gets them.
+extern const std::array<std::string_view, 10> kAddedColumns;
+
+inline constexpr std::size_t kNoColumn = static_cast<std::size_t>(-1);
+
+// The fields of a record that hold the position, 0-based; kNoColumn for none.
+struct Columns {
+    std::size_t latitude = 0;
+    std::size_t longitude = 1;
+    std::size_t elevation = kNoColumn;
+};
+
+struct BatchRecord {
+    std::size_t offset = 0; // in Batch::text
+    std::size_t length = 0; // without the line end
+    std::uint64_t line = 0; // where it begins, from 1
+    LineEnd end = LineEnd::Lf;
+    bool openQuote = false; // the input ended inside quotes: the output closes them
+    bool header = false; // the header line that gets the added column names
+};
+
+struct Batch {
+    std::size_t file = 0; // which input, by its place among the names
+    Columns columns;
+    Encoding textEncoding = Encoding::Utf8; // of text: the input's own, or UTF-8 decoded from it
+    std::string text;
+    std::vector<BatchRecord> records;
+    ByteBuffer utf8; // the records out: in the output encoding, or in UTF-8 before `encoded`
+    std::string encoded; // the same in the output encoding, when the whole batch is encoded
+    bool isEncoded = false;
+    PendingMessages messages; // the batch's bad records, written after its output
+    std::uint64_t rows = 0;
+    std::uint64_t consumed = 0; // input bytes of the file read when the batch was closed
+    std::optional<std::uint64_t> fileSize;
+
+    void clear()
+    {
+        text.clear();
+        records.clear();
+        utf8.clear();
+        encoded.clear();
+        isEncoded = false;
+        messages.clear();
+        rows = consumed = 0;
+        fileSize.reset();
+    }
+    std::string_view output() const { return isEncoded ? std::string_view(encoded) : utf8.view(); }
+};
+
+// Converts the records of batches into output text in one encoding; one per worker thread.
+class BatchConverter {
+public:
+    // names: the inputs, as Batch::file counts them ("-" for standard input).
+    BatchConverter(const ConvertOptions& options, const Diagnostics& diagnostics, const std::vector<std::string>& names,
+                   Encoding output);
+    ~BatchConverter();
+    BatchConverter(const BatchConverter&) = delete;
+    BatchConverter& operator=(const BatchConverter&) = delete;
+
+    // Fills the batch's output, rows and messages from its records.
+    void process(Batch& batch);
+
+private:
+    class Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+} // namespace mesh::cli

@@ -1,0 +1,430 @@
+// Every option of `meshcode`, described once.
+#include "option_table.h"
+
+#include "mesh_levels.h"
+
+#include <array>
+
+namespace mesh::cli {
+
+std::optional<std::size_t> positiveNumber(std::string_view s)
+{
+    if (s.empty() || s.size() > 9)
+        return std::nullopt;
+    std::size_t v = 0;
+    for (const char c : s) {
+        if (c < '0' || c > '9')
+            return std::nullopt;
+        v = v * 10 + static_cast<std::size_t>(c - '0');
+    }
+    return v == 0 ? std::nullopt : std::optional<std::size_t>(v);
+}
+
+std::optional<Language> languageNamed(std::string_view s)
+{
+    if (s == "ja")
+        return Language::Japanese;
+    if (s == "en")
+        return Language::English;
+    return std::nullopt;
+}
+
+namespace {
+
+using namespace command;
+using C = OptionContext;
+using G = GivenOption;
+
+// A size in bytes: digits with an optional K, M or G (binary multiples), from 1 byte to 1 TiB.
+std::optional<std::uint64_t> byteSize(std::string_view s)
+{
+    std::uint64_t unit = 1;
+    if (!s.empty()) {
+        switch (s.back()) {
+        case 'K':
+        case 'k': unit = std::uint64_t{1} << 10; break;
+        case 'M':
+        case 'm': unit = std::uint64_t{1} << 20; break;
+        case 'G':
+        case 'g': unit = std::uint64_t{1} << 30; break;
+        default: break;
+        }
+        if (unit != 1)
+            s.remove_suffix(1);
+    }
+    const auto v = positiveNumber(s);
+    if (!v || *v * unit > (std::uint64_t{1} << 40))
+        return std::nullopt;
+    return *v * unit;
+}
+
+void delimiter(C& c, const G& g)
+{
+    const std::string& v = *g.value;
+    if (v == "tab" || v == "\\t" || v == "\t")
+        c.input().delimiter = '\t';
+    else if (v.size() == 1 && v[0] > ' ' && v[0] < 0x7F && v[0] != '"')
+        c.input().delimiter = v[0];
+    else
+        c.badValue(g);
+}
+
+void encoding(C& c, const G& g)
+{
+    if (*g.value == "auto")
+        c.input().inputEncoding.reset();
+    else if (const auto e = encodingNamed(*g.value))
+        c.input().inputEncoding = e;
+    else
+        c.badValue(g);
+}
+
+void lineFormat(C& c, const G& g)
+{
+    const std::string& v = *g.value;
+    LineFormat& f = c.cl.convert.settings.format;
+    if (v == "dd.mmss" || v == "1")
+        f = LineFormat::Packed;
+    else if (v == "dms" || v == "2")
+        f = LineFormat::Marked;
+    else if (v == "dd.dddd" || v == "3")
+        f = LineFormat::DecimalDegrees;
+    else
+        c.badValue(g);
+}
+
+void outputEncoding(C& c, const G& g)
+{
+    ConvertOptions& o = c.cl.convert;
+    if (*g.value == "utf-8-bom" || *g.value == "utf8-bom") {
+        o.outputEncoding = Encoding::Utf8;
+        o.outputBom = true;
+    } else if (const auto e = encodingNamed(*g.value)) {
+        o.outputEncoding = e;
+        o.outputBom = false;
+    } else {
+        c.badValue(g);
+    }
+}
+
+void threads(C& c, const G& g)
+{
+    if (const auto t = positiveNumber(*g.value); t && *t <= 256)
+        c.cl.convert.threads = static_cast<unsigned>(*t);
+    else
+        c.badValue(g);
+}
+
+void maxRecord(C& c, const G& g)
+{
+    if (const auto b = byteSize(*g.value))
+        c.input().maxRecord = *b;
+    else
+        c.badValue(g);
+}
+
+void cellFormat(C& c, const G& g)
+{
+    const std::string& v = *g.value;
+    CellOutput& out = c.cl.cell.output;
+    if (v == "text")
+        out = CellOutput::Text;
+    else if (v == "csv")
+        out = CellOutput::Csv;
+    else if (v == "tsv")
+        out = CellOutput::Tsv;
+    else if (v == "geojson")
+        out = CellOutput::Geojson;
+    else if (v == "wkt")
+        out = CellOutput::Wkt;
+    else
+        c.badValue(g);
+}
+
+void geometryFormat(C& c, const G& g)
+{
+    if (const auto f = geometryFormatNamed(*g.value))
+        c.cl.gis.format = *f;
+    else
+        c.badValue(g);
+}
+
+void bbox(C& c, const G& g)
+{
+    const Language lang = c.language();
+    std::array<std::string, 4> parts;
+    std::size_t k = 0;
+    std::string_view rest = *g.value;
+    for (; k < 4; ++k) {
+        const std::size_t comma = rest.find(',');
+        parts[k] = std::string(rest.substr(0, comma));
+        if (comma == std::string_view::npos)
+            break;
+        rest.remove_prefix(comma + 1);
+    }
+    if (k != 3 || rest.find(',') != std::string_view::npos)
+        return c.error(std::string(tr(lang, "--bbox は 南,西,北,東 の四つの数です: ",
+                                      "--bbox is four numbers SOUTH,WEST,NORTH,EAST: ")) +
+                       *g.value);
+    for (const std::string& p : parts)
+        if (!exact::readDecimal(p))
+            return c.error(
+                std::string(tr(lang, "--bbox の数が読めません: ", "--bbox has a number that cannot be read: ")) + "\"" +
+                p + "\"");
+    c.cl.gis.bbox = parts;
+}
+
+void maxCells(C& c, const G& g)
+{
+    const std::string& v = *g.value;
+    std::uint64_t m = 0;
+    bool ok = !v.empty() && v.size() <= 18;
+    for (const char ch : v) {
+        ok = ok && ch >= '0' && ch <= '9';
+        m = m * 10 + static_cast<std::uint64_t>(ch - '0');
+    }
+    if (ok)
+        c.cl.gis.maxCells = m;
+    else
+        c.badValue(g);
+}
+
+void countFormat(C& c, const G& g)
+{
+    if (*g.value == "csv")
+        c.cl.count.format = CountOutput::Csv;
+    else if (*g.value == "geojson")
+        c.cl.count.format = CountOutput::Geojson;
+    else if (*g.value == "wkt")
+        c.cl.count.format = CountOutput::Wkt;
+    else
+        c.badValue(g);
+}
+
+// clang-format off
+constexpr OptionSpec kOptions[] = {
+    // Reading the position: convert, and count for its input.
+    {"--decimal", "-d", false, kConvert | kCount, [](C& c, const G&) { c.input().settings.decimal = true; },
+     HelpPlace::ConvertPosition,
+     "    -d, --decimal        度の小数 (GPS や GIS の 35.681236、139.767125)。緯度 0 以上 90 未満、\n"
+     "                         経度 0 以上 200 未満。コードはその値そのものから求めます。\n"
+     "                         北緯・東経の欄は南西向きに百分の一秒へ切り捨てて表示します (表示の\n"
+     "                         位置は、厳密な計算では値と同じ区画に入ります)。dd.dddd の座標表示は\n"
+     "                         値そのものの小数 4 桁\n",
+     "    -d, --decimal        decimal degrees as GPS and GIS write them (35.681236, 139.767125),\n"
+     "                         latitude 0 to below 90, longitude 0 to below 200. The codes come from\n"
+     "                         the value itself. The boxes show it cut to hundredths of a second toward\n"
+     "                         the south-west, so the shown position lies in the same cells as the\n"
+     "                         value in exact arithmetic; the dd.dddd summary line shows the value\n"
+     "                         itself with four decimals\n"},
+    {"--lat", {}, true, kConvert | kCount, [](C& c, const G& g) { c.input().latitude = c.column(g); },
+     HelpPlace::ConvertPosition,
+     "    --lat=列  --lon=列  --elv=列\n"
+     "                         緯度・経度・標高の列: 1 からの番号か見出しの名前\n"
+     "                         (既定は 1、2、標高なし)\n",
+     "    --lat=COL  --lon=COL  --elv=COL\n"
+     "                         the columns of latitude, longitude and elevation: a number from 1, or a\n"
+     "                         name in the header (defaults: 1, 2 and no elevation)\n"},
+    {"--lon", {}, true, kConvert | kCount, [](C& c, const G& g) { c.input().longitude = c.column(g); },
+     HelpPlace::None, {}, {}}, // on the line of --lat
+    {"--elv", {}, true, kConvert, [](C& c, const G& g) { c.cl.convert.elevation = c.column(g); },
+     HelpPlace::None, {}, {}}, // on the line of --lat
+    {"--header", "-H", false, kConvert | kCount, [](C& c, const G&) { c.input().header = true; },
+     HelpPlace::ConvertPosition,
+     "    -H, --header         各ファイルの最初のレコードは見出し: 新しい列の名前を加えて一度だけ\n"
+     "                         書きます。列を名前で選ぶとこの指定も付きます\n",
+     "    -H, --header         the first record of each file is a header; it is written once, with the\n"
+     "                         names of the new columns. Choosing a column by name implies this\n"},
+    {"--tsv", {}, false, kConvert | kCount, [](C& c, const G&) { c.input().delimiter = '\t'; },
+     HelpPlace::ConvertPosition,
+     "    --tsv                タブ区切り (ほかの一文字は --delimiter=文字)\n",
+     "    --tsv                tab-separated records (--delimiter=C for any other single character)\n"},
+    {"--delimiter", {}, true, kConvert | kCount, delimiter, HelpPlace::None, {}, {}}, // on the line of --tsv
+    {"--encoding", {}, true, kConvert | kCount, encoding, HelpPlace::ConvertPosition,
+     "    --encoding=auto|utf-8|cp932\n"
+     "                         入力の文字コード。auto (既定) は、BOM で始まるか最初に読んだ部分\n"
+     "                         (1 MB まで) が正しい UTF-8 なら UTF-8、そうでなければ Shift_JIS\n"
+     "                         (CP932、日本語の表計算ソフトが CSV を保存する形)。UTF-16 は\n"
+     "                         読めません。小数点はつねに \".\"\n",
+     "    --encoding=auto|utf-8|cp932\n"
+     "                         the input's encoding. auto (the default) takes UTF-8 when the input\n"
+     "                         begins with a byte order mark or what is read first (up to a megabyte)\n"
+     "                         is valid UTF-8, and Shift_JIS otherwise (CP932, as Japanese spreadsheets\n"
+     "                         save CSV). UTF-16 is not read. The decimal separator is always \".\"\n"},
+
+    // What the window's check boxes and radio buttons choose.
+    {"--format", {}, true, kConvert, lineFormat, HelpPlace::ConvertWindow,
+     "    --format=dms|dd.mmss|dd.dddd\n"
+     "                         座標の一行表示: 37°12'25\",139°25'51\" (dms、既定)、\n"
+     "                         37.1225,139.2551 (dd.mmss)、37.2071,139.4308 (dd.dddd)\n",
+     "    --format=dms|dd.mmss|dd.dddd\n"
+     "                         the summary line: 37°12'25\",139°25'51\" (dms, the default),\n"
+     "                         37.1225,139.2551 (dd.mmss) or 37.2071,139.4308 (dd.dddd)\n"},
+    {"--no-line-elevation", {}, false, kConvert, [](C& c, const G&) { c.cl.convert.settings.lineElevation = false; },
+     HelpPlace::ConvertWindow,
+     "    --no-line-elevation  座標の行の最後に標高を付けない (「標高」のチェックを外す)\n",
+     "    --no-line-elevation  no elevation at the end of the summary line (標高 unticked)\n"},
+    {"--line-elevation", {}, false, kConvert, [](C& c, const G&) { c.cl.convert.settings.lineElevation = true; },
+     HelpPlace::None, {}, {}}, // the default
+    {"--no-extension", {}, false, kConvert,
+     [](C& c, const G&) {
+         c.cl.convert.settings.extension = false;
+         c.extensionChosen = true;
+     },
+     HelpPlace::ConvertWindow,
+     "    --no-extension       コードの後ろに \".\" と標高コード 2 桁を付けない (「拡張区画」を外す)\n",
+     "    --no-extension       no \".\" and two-digit elevation code after the codes (拡張区画 unticked)\n"},
+    {"--extension", {}, false, kConvert,
+     [](C& c, const G&) {
+         c.cl.convert.settings.extension = true;
+         c.extensionChosen = true;
+     },
+     HelpPlace::None, {}, {}}, // in the text of --jis
+    {"--tokyo", {}, false, kConvert, [](C& c, const G&) { c.cl.convert.settings.tokyo = true; },
+     HelpPlace::ConvertWindow,
+     "    --tokyo              日本測地系 (旧東京測地系) の位置: 拡張区画の最後に \"N\" (55396344.11N)\n",
+     "    --tokyo              positions in the Tokyo datum: the extension ends in \"N\" (55396344.11N)\n"},
+
+    // Codes.
+    {"--jis", {}, false, kConvert, [](C& c, const G&) { c.cl.convert.settings.jis = true; },
+     HelpPlace::ConvertCodes,
+     "    --jis                JIS X 0410 どおり (統計データと突き合わせるとき): どの段階も位置の\n"
+     "                         整数の厳密計算 (百分の一秒、または度の小数の正確な値) で求め、境界線上の\n"
+     "                         点はその北または東の区画に入ります。2倍地域メッシュは南西端の第3次の\n"
+     "                         偶数の数字 (0、2、4、6、8) に \"5\" を続けます (例 553963445)。\n"
+     "                         拡張区画は --extension を指定しない限り付けません。北緯 6°40′〜66°40′、\n"
+     "                         東経 110°〜200° (第1次地域区画が 2 桁ずつ) の外の位置は不正データです\n",
+     "    --jis                strict JIS X 0410, for joining with national statistics: every level\n"
+     "                         comes from exact integer arithmetic on the position (whole hundredths of\n"
+     "                         a second, or the exact value of the decimal text), a point on an edge\n"
+     "                         belongs to the cell north or east of it, and the 2x code carries the even\n"
+     "                         third-level digits (0, 2, 4, 6, 8) of its south-west corner followed by\n"
+     "                         \"5\" (553963445). The extension is left off unless --extension is given.\n"
+     "                         Positions outside 6°40'-66°40' N, 110°-200° E (two-digit first-level\n"
+     "                         codes) are bad records\n"},
+    {"--levels", {}, true, kConvert, [](C& c, const G& g) { c.levelList(g, c.cl.convert.levels); },
+     HelpPlace::ConvertCodes,
+     "    --levels=レベル,...  --jis のとき、六つのコードの列の代わりに、並べたレベルのコードの列を\n"
+     "                         その順に書きます (レベルは下の「レベル」を参照)。\n"
+     "                         例: meshcode convert --decimal --jis --levels=1,3,6 gps.csv\n",
+     "    --levels=LEVEL,...   with --jis: instead of the six code columns, the codes of the listed\n"
+     "                         levels in that order (see Levels below).\n"
+     "                         Example: meshcode convert --decimal --jis --levels=1,3,6 gps.csv\n"},
+
+    // Output.
+    {"--output", "-o", true, kConvert | kCount, [](C& c, const G& g) { c.input().output = *g.value; },
+     HelpPlace::ConvertOutput,
+     "    -o, --output=ファイル  標準出力の代わりにファイルへ書く。隣の一時ファイルに書き、終わって\n"
+     "                         から置き換えるので、中断や失敗のときファイルは元のままです。入力と\n"
+     "                         同じファイルは (別名・リンクでも) 書く前に断ります\n",
+     "    -o, --output=FILE    write to FILE instead of standard output. The run writes a temporary\n"
+     "                         file beside it and puts it in FILE's place at the end, so an interrupted\n"
+     "                         or failed run leaves FILE as it was; a FILE that is one of the inputs\n"
+     "                         (under any name or link) is refused before anything is written\n"},
+    {"--output-encoding", {}, true, kConvert, outputEncoding, HelpPlace::ConvertOutput,
+     "    --output-encoding=utf-8|utf-8-bom|cp932\n"
+     "                         既定は (最初の) 入力と同じ。入力に BOM があれば BOM も付けます\n",
+     "    --output-encoding=utf-8|utf-8-bom|cp932\n"
+     "                         default: that of the (first) input, with a byte order mark when it has one\n"},
+    {"--threads", {}, true, kConvert, threads, HelpPlace::ConvertOutput,
+     "    --threads=N          変換するスレッドの数 (既定はプロセッサの数)\n",
+     "    --threads=N          conversion threads (default: one per processor)\n"},
+    {"--max-record", {}, true, kConvert | kCount, maxRecord, HelpPlace::ConvertOutput,
+     "    --max-record=サイズ  1 レコードの長さの上限 (既定 64M。K、M、G を付けられます)。超えると\n"
+     "                         そこで止めます (改行のない入力が全メモリを使わないように)\n",
+     "    --max-record=SIZE    the longest record read (default 64M; K, M and G may follow the\n"
+     "                         number); a longer one ends the run, so that input without line ends\n"
+     "                         cannot take all memory\n"},
+    {"--progress", {}, false, kConvert, [](C& c, const G&) { c.cl.convert.progress = true; },
+     HelpPlace::ConvertOutput,
+     "    --progress, --no-progress\n"
+     "                         標準エラーに進み具合を表示する (既定は端末のとき)\n",
+     "    --progress, --no-progress\n"
+     "                         a progress line on standard error (default: when that is a terminal)\n"},
+    {"--no-progress", {}, false, kConvert, [](C& c, const G&) { c.cl.convert.progress = false; },
+     HelpPlace::None, {}, {}}, // on the line of --progress
+
+    // cell.
+    {"--jis", {}, false, kCell, [](C& c, const G&) { c.cl.cell.jis = true; }, HelpPlace::Cell,
+     "    --jis                2倍地域メッシュを標準の偶数の数字の形で読む (553963445)\n",
+     "    --jis                read 2x codes in the standard's even-digit form (553963445)\n"},
+    {"--csv", {}, false, kCell, [](C& c, const G&) { c.cl.cell.output = CellOutput::Csv; },
+     HelpPlace::Cell,
+     "    --csv, --tsv         表計算ソフト向けに、見出しと一コード一行で出力する\n",
+     "    --csv, --tsv         one row per code under a header, for spreadsheets\n"},
+    {"--tsv", {}, false, kCell, [](C& c, const G&) { c.cl.cell.output = CellOutput::Tsv; },
+     HelpPlace::None, {}, {}}, // on the line of --csv
+    {"--format", {}, true, kCell, cellFormat, HelpPlace::Cell,
+     "    --format=geojson|wkt GIS 向けに区画の多角形を書く (下の「GIS の出力」)。コードは\n"
+     "                         JIS X 0410 どおりに読みます (2倍地域メッシュは偶数の数字と 5)\n",
+     "    --format=geojson|wkt the cells as polygons for GIS programs (see GIS output below); codes\n"
+     "                         are read by JIS X 0410 (a 2x code is even digits and 5)\n"},
+
+    // cover, parent, children, neighbours.
+    {"--level", {}, true, kCover | kParent | kChildren, [](C& c, const G& g) { c.cl.gis.level = c.level(g); },
+     HelpPlace::Cover,
+     "    --level=レベル       区画のレベル (必須)\n",
+     "    --level=LEVEL        the level of the cells (required)\n"},
+    {"--bbox", {}, true, kCover, bbox, HelpPlace::Cover,
+     "    --bbox=南,西,北,東   度の小数の四つの数 (例 35.5,139.5,36,140)\n",
+     "    --bbox=SOUTH,WEST,NORTH,EAST\n"
+     "                         four numbers in decimal degrees (e.g. 35.5,139.5,36,140)\n"},
+    {"--geojson", {}, true, kCover, [](C& c, const G& g) { c.cl.gis.geojson = *g.value; },
+     HelpPlace::Cover,
+     "    --geojson=ファイル   GeoJSON の Polygon か MultiPolygon (穴があってもよい)。Feature や\n"
+     "                         FeatureCollection の中にあっても読みます\n",
+     "    --geojson=FILE       a GeoJSON Polygon or MultiPolygon, holes allowed, also inside a\n"
+     "                         Feature or FeatureCollection\n"},
+    {"--max-cells", {}, true, kCover, maxCells, HelpPlace::Cover,
+     "    --max-cells=N        区画がこの数を超えるときは何も書かずに終わる (既定 10000000)\n",
+     "    --max-cells=N        write nothing and stop when there are more cells (default 10000000)\n"},
+    {"--format", {}, true, kCover | kRelatives, geometryFormat, HelpPlace::Cover,
+     "    --format=codes|geojson|wkt\n"
+     "                         一行一コード (既定)、または GIS の出力\n",
+     "    --format=codes|geojson|wkt\n"
+     "                         one code a line (the default), or GIS output\n"},
+    {"--output", "-o", true, kCover | kRelatives, [](C& c, const G& g) { c.cl.gis.output = *g.value; },
+     HelpPlace::Cover,
+     "    -o, --output=ファイル  標準出力の代わりにファイルへ書く\n",
+     "    -o, --output=FILE    write to FILE instead of standard output\n"},
+
+    // count.
+    {"--level", {}, true, kCount, [](C& c, const G& g) { c.countLevel = c.level(g); }, HelpPlace::Count,
+     
+     "    --level=レベル       区画のレベル (必須)\n",
+     "    --level=LEVEL        the level of the cells (required)\n"},
+    {"--sum", {}, true, kCount, [](C& c, const G& g) { c.cl.count.sums.push_back(c.column(g)); }, HelpPlace::Count,
+     
+     "    --sum=列             数の列の区画ごとの合計 (何度でも指定できます)。十進の値そのものを\n"
+     "                         足すので丸めはありません。数でない値のレコードは数えません\n",
+     "    --sum=COL            the sum of a numeric column per cell (repeatable), added exactly\n"
+     "                         from the decimal text; a record whose value is no number is not counted\n"},
+    {"--format", {}, true, kCount, countFormat, HelpPlace::Count,
+     "    --format=csv|geojson|wkt\n"
+     "                         CSV (既定)、GeoJSON の FeatureCollection (count と合計は\n"
+     "                         properties)、または最後の列に WKT の多角形を加えた CSV\n",
+     "    --format=csv|geojson|wkt\n"
+     "                         CSV (the default), a GeoJSON FeatureCollection (count and sums among\n"
+     "                         the properties), or CSV with a WKT polygon in a last column\n"},
+
+    // Every command. The language itself is read before any option (see the parser).
+    {"--lang", {}, true, kAll,
+     [](C& c, const G& g) {
+         if (!languageNamed(*g.value))
+             c.badValue(g);
+     },
+     HelpPlace::Other,
+     "    --lang=ja|en         メッセージの言語 (既定は LC_ALL、LC_MESSAGES、LANG から)\n",
+     "    --lang=ja|en         the language of messages (default: from LC_ALL, LC_MESSAGES or LANG;\n"
+     "                         Japanese when it begins with \"ja\")\n"},
+};
+// clang-format on
+
+} // namespace
+
+std::span<const OptionSpec> optionTable()
+{
+    return kOptions;
+}
+
+} // namespace mesh::cli

@@ -1,0 +1,87 @@
+// Every option of `meshcode`, described once: its names, whether it takes a value, the commands
+// that take it, what it sets, and its lines in the help in both languages. The parser and
+// --help both read this table.
+#pragma once
+
+#include "options.h"
+
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace mesh::cli {
+
+// The commands, as a set of bits.
+namespace command {
+inline constexpr unsigned kConvert = 1u << 0;
+inline constexpr unsigned kCell = 1u << 1;
+inline constexpr unsigned kCover = 1u << 2;
+inline constexpr unsigned kParent = 1u << 3;
+inline constexpr unsigned kChildren = 1u << 4;
+inline constexpr unsigned kNeighbours = 1u << 5;
+inline constexpr unsigned kCount = 1u << 6;
+inline constexpr unsigned kRelatives = kParent | kChildren | kNeighbours;
+inline constexpr unsigned kAll = kConvert | kCell | kCover | kRelatives | kCount;
+} // namespace command
+
+// One option as given: its name (with the dashes) and its value after "=" or in the next argument.
+struct GivenOption {
+    std::string name;
+    std::optional<std::string> value; // always there for an option that takes one
+};
+
+// What an option's action works on: the command line being built, and the ways to refuse a value.
+class OptionContext {
+public:
+    explicit OptionContext(CommandLine& commandLine) : cl(commandLine) { }
+
+    CommandLine& cl;
+    bool extensionChosen = false; // convert: --extension or --no-extension given
+    std::optional<grid::Level> countLevel; // count: --level given
+
+    Language language() const { return cl.language; }
+    // The input options: convert's own, or those count reads its input with.
+    ConvertOptions& input() { return cl.action == CommandLine::Action::Count ? cl.count.input : cl.convert; }
+    // The first fault of the command line is the one reported; later ones are ignored.
+    void error(std::string_view message);
+    void badValue(const GivenOption& g);
+    Column column(const GivenOption& g);
+    std::optional<grid::Level> level(const GivenOption& g);
+    void levelList(const GivenOption& g, std::vector<grid::Level>& out);
+};
+
+// Where an option's lines stand in the help: each place follows a stretch of prose.
+enum class HelpPlace {
+    None, // no lines of its own (described with another option, or in the prose)
+    ConvertPosition,
+    ConvertWindow,
+    ConvertCodes,
+    ConvertOutput,
+    Cell,
+    Cover,
+    Count,
+    Other,
+};
+
+struct OptionSpec {
+    std::string_view name;
+    std::string_view alias; // a second name ("-d"), or empty
+    bool takesValue;
+    unsigned commands; // command:: bits
+    void (*apply)(OptionContext& context, const GivenOption& given);
+    HelpPlace place;
+    // Its lines in the help as they stand, aligned by hand (the Japanese columns are counted in
+    // display width); empty when place is None.
+    std::string_view japanese;
+    std::string_view english;
+};
+
+// In the order the help lists them.
+std::span<const OptionSpec> optionTable();
+
+// The value readers that options share.
+std::optional<std::size_t> positiveNumber(std::string_view s);
+std::optional<Language> languageNamed(std::string_view s);
+
+} // namespace mesh::cli
