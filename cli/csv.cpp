@@ -1,6 +1,8 @@
 // Comma- and tab-separated records: the record end, the fields, the quoting.
 #include "csv.h"
 
+#include "text.h"
+
 #include <algorithm>
 #include <bit>
 #include <cstring>
@@ -167,8 +169,6 @@ namespace {
 
 bool needsQuotes(char c, char delimiter) { return c == delimiter || c == '"' || c == '\r' || c == '\n'; }
 
-bool highSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
-bool lowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
 
 } // namespace
 
@@ -246,28 +246,15 @@ char* writeField(char* p, std::u16string_view field, char delimiter)
     }
     if (quote)
         *p++ = '"';
-    for (i = 0; i < field.size(); ++i) {
-        char32_t c = field[i];
+    for (i = 0; i < field.size();) {
+        const char16_t c = field[i];
         if (c < 0x80) {
             if (c == u'"')
                 *p++ = '"';
             *p++ = static_cast<char>(c);
-        } else if (c < 0x800) {
-            *p++ = static_cast<char>(0xC0 | (c >> 6));
-            *p++ = static_cast<char>(0x80 | (c & 0x3F));
-        } else if (highSurrogate(field[i]) && i + 1 < field.size() && lowSurrogate(field[i + 1])) {
-            c = 0x10000 + ((c - 0xD800) << 10) + (char32_t{field[i + 1]} - 0xDC00);
             ++i;
-            *p++ = static_cast<char>(0xF0 | (c >> 18));
-            *p++ = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-            *p++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            *p++ = static_cast<char>(0x80 | (c & 0x3F));
         } else {
-            if (c >= 0xD800 && c <= 0xDFFF)
-                c = 0xFFFD; // a lone surrogate
-            *p++ = static_cast<char>(0xE0 | (c >> 12));
-            *p++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            *p++ = static_cast<char>(0x80 | (c & 0x3F));
+            p = writeUtf8(p, field, i);
         }
     }
     if (quote)

@@ -1,6 +1,8 @@
 // UTF-8 and CP932, the latter through the C library's iconv.
 #include "text_codec.h"
 
+#include "text.h"
+
 #include <cerrno>
 #include <stdexcept>
 
@@ -22,41 +24,8 @@ bool sameName(std::string_view a, std::string_view b)
     return true;
 }
 
-// Length of the UTF-8 sequence that starts with lead, 0 for a byte that cannot start one.
-std::size_t sequenceLength(unsigned char lead)
-{
-    if (lead < 0x80)
-        return 1;
-    if (lead >= 0xC2 && lead <= 0xDF)
-        return 2;
-    if (lead >= 0xE0 && lead <= 0xEF)
-        return 3;
-    if (lead >= 0xF0 && lead <= 0xF4)
-        return 4;
-    return 0;
-}
-
 // Length of the valid UTF-8 character at s[i], 0 when it is none, npos when s ends inside it.
-std::size_t validCharacter(std::string_view s, std::size_t i)
-{
-    const auto b = [&s](std::size_t k) { return static_cast<unsigned char>(s[k]); };
-    const std::size_t len = sequenceLength(b(i));
-    if (len <= 1)
-        return len;
-    for (std::size_t k = 1; k < len; ++k) {
-        if (i + k >= s.size())
-            return std::string_view::npos;
-        if ((b(i + k) & 0xC0) != 0x80)
-            return 0;
-    }
-    // Overlong three- and four-byte forms, surrogates and values beyond U+10FFFF.
-    const unsigned char lead = b(i);
-    const unsigned char second = b(i + 1);
-    if ((lead == 0xE0 && second < 0xA0) || (lead == 0xED && second >= 0xA0) || (lead == 0xF0 && second < 0x90) ||
-        (lead == 0xF4 && second >= 0x90))
-        return 0;
-    return len;
-}
+std::size_t validCharacter(std::string_view s, std::size_t i) { return readUtf8(s, i).length; }
 
 constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
 

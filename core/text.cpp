@@ -106,43 +106,13 @@ std::u16string intToText(std::int64_t v)
     return out;
 }
 
-std::u16string fromAscii(std::string_view s)
-{
-    std::u16string out;
-    out.reserve(s.size());
-    for (const char c : s)
-        out.push_back(static_cast<unsigned char>(c) < 0x80 ? static_cast<char16_t>(c) : u'?');
-    return out;
-}
-
 std::string toUtf8(std::u16string_view s)
 {
-    std::string out;
-    out.reserve(s.size());
-    for (std::size_t i = 0; i < s.size(); ++i) {
-        char32_t c = s[i];
-        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < s.size() && s[i + 1] >= 0xDC00 && s[i + 1] <= 0xDFFF) {
-            c = 0x10000 + ((c - 0xD800) << 10) + (s[i + 1] - 0xDC00);
-            ++i;
-        } else if (c >= 0xD800 && c <= 0xDFFF) {
-            c = 0xFFFD;
-        }
-        if (c < 0x80) {
-            out.push_back(static_cast<char>(c));
-        } else if (c < 0x800) {
-            out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-        } else if (c < 0x10000) {
-            out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-            out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-        } else {
-            out.push_back(static_cast<char>(0xF0 | (c >> 18)));
-            out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-        }
-    }
+    std::string out(s.size() * 3, '\0');
+    char* p = out.data();
+    for (std::size_t i = 0; i < s.size();)
+        p = writeUtf8(p, s, i);
+    out.resize(static_cast<std::size_t>(p - out.data()));
     return out;
 }
 
@@ -151,39 +121,26 @@ void decodeUtf8(std::string_view s, std::u16string& out)
     // Never more UTF-16 units than bytes: size the buffer once and write through a pointer.
     out.resize(s.size());
     char16_t* o = out.data();
-    const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
     for (std::size_t i = 0; i < s.size();) {
-        const unsigned char b = byte(i);
+        const unsigned char b = static_cast<unsigned char>(s[i]);
         if (b < 0x80) {
             *o++ = b;
             ++i;
             continue;
         }
-        const std::size_t length = (b >> 5) == 0x6 ? 2 : (b >> 4) == 0xE ? 3 : (b >> 3) == 0x1E ? 4 : 0;
-        char32_t c = length == 2 ? (b & 0x1F) : length == 3 ? (b & 0x0F) : (b & 0x07);
-        bool valid = length != 0 && i + length <= s.size();
-        for (std::size_t k = 1; valid && k < length; ++k) {
-            if ((byte(i + k) & 0xC0) != 0x80)
-                valid = false;
-            else
-                c = (c << 6) | (byte(i + k) & 0x3F);
-        }
-        // Overlong forms, surrogates and values past U+10FFFF are not characters.
-        static constexpr char32_t kMinimum[] = {0, 0, 0x80, 0x800, 0x10000};
-        if (valid && (c < kMinimum[length] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)))
-            valid = false;
-        if (!valid) {
+        const Utf8Character c = readUtf8(s, i);
+        if (c.length == 0 || c.length == std::string_view::npos) {
             *o++ = u'\uFFFD';
             ++i;
             continue;
         }
-        if (c >= 0x10000) {
-            *o++ = static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10));
-            *o++ = static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF));
+        if (c.value >= 0x10000) {
+            *o++ = static_cast<char16_t>(0xD800 + ((c.value - 0x10000) >> 10));
+            *o++ = static_cast<char16_t>(0xDC00 + ((c.value - 0x10000) & 0x3FF));
         } else {
-            *o++ = static_cast<char16_t>(c);
+            *o++ = static_cast<char16_t>(c.value);
         }
-        i += length;
+        i += c.length;
     }
     out.resize(static_cast<std::size_t>(o - out.data()));
 }

@@ -54,8 +54,76 @@ inline void setText(std::u16string& out, std::u16string_view t)
         out.assign(t);
 }
 
-// ASCII-only conversions for messages and tests; other characters become '?'.
-std::u16string fromAscii(std::string_view s);
+// One character of UTF-8 bytes: its length and value. The length is 0 where the bytes at s[i]
+// start no character (a stray continuation byte, an overlong form, a surrogate, a value past
+// U+10FFFF), and std::string_view::npos where s ends inside a sequence well-formed so far.
+struct Utf8Character {
+    std::size_t length;
+    char32_t value;
+};
+inline Utf8Character readUtf8(std::string_view s, std::size_t i)
+{
+    const auto byte = [&s](std::size_t k) { return static_cast<unsigned char>(s[k]); };
+    const unsigned char lead = byte(i);
+    if (lead < 0x80)
+        return {1, lead};
+    std::size_t length;
+    char32_t c;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+        c = lead & 0x1F;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        c = lead & 0x0F;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        c = lead & 0x07;
+    } else {
+        return {0, 0};
+    }
+    for (std::size_t k = 1; k < length; ++k) {
+        if (i + k >= s.size())
+            return {std::string_view::npos, 0};
+        if ((byte(i + k) & 0xC0) != 0x80)
+            return {0, 0};
+        c = (c << 6) | (byte(i + k) & 0x3F);
+    }
+    // Overlong three- and four-byte forms, surrogates and values beyond U+10FFFF.
+    const unsigned char second = byte(i + 1);
+    if ((lead == 0xE0 && second < 0xA0) || (lead == 0xED && second >= 0xA0) || (lead == 0xF0 && second < 0x90) ||
+        (lead == 0xF4 && second >= 0x90))
+        return {0, 0};
+    return {length, c};
+}
+
+// Writes the UTF-8 of the character that starts at s[i] at p (at most four bytes, three for each
+// UTF-16 unit used): a surrogate pair is one character, a lone surrogate U+FFFD. Moves i past
+// the character and returns the end of what it wrote.
+inline char* writeUtf8(char* p, std::u16string_view s, std::size_t& i)
+{
+    char32_t c = s[i++];
+    if (c < 0x80) {
+        *p++ = static_cast<char>(c);
+    } else if (c < 0x800) {
+        *p++ = static_cast<char>(0xC0 | (c >> 6));
+        *p++ = static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c >= 0xD800 && c <= 0xDBFF && i < s.size() && s[i] >= 0xDC00 && s[i] <= 0xDFFF) {
+        c = 0x10000 + ((c - 0xD800) << 10) + (char32_t{s[i]} - 0xDC00);
+        ++i;
+        *p++ = static_cast<char>(0xF0 | (c >> 18));
+        *p++ = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        *p++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        *p++ = static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        if (c >= 0xD800 && c <= 0xDFFF)
+            c = 0xFFFD;
+        *p++ = static_cast<char>(0xE0 | (c >> 12));
+        *p++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        *p++ = static_cast<char>(0x80 | (c & 0x3F));
+    }
+    return p;
+}
+
 // UTF-16 to UTF-8; a lone surrogate becomes U+FFFD.
 std::string toUtf8(std::u16string_view s);
 // UTF-8 to UTF-16; an invalid sequence becomes U+FFFD.

@@ -72,5 +72,44 @@ TEST(Text, Utf8RoundTripAndBadInput)
     EXPECT_EQ(fromUtf8("a\xE3\x81"), u"a\uFFFD\uFFFD"); // cut short
 }
 
+// The writer and the reader are one codec: every code point written is read back whole, and the
+// reader's lengths tell a character, no character and a cut-off one apart.
+TEST(Text, Utf8EveryCodePointAndTheEdgesOfTheReader)
+{
+    for (char32_t c = 0; c <= 0x10FFFF; ++c) {
+        if (c >= 0xD800 && c <= 0xDFFF)
+            continue;
+        std::u16string unit;
+        if (c >= 0x10000)
+            unit = {static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10)),
+                    static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF))};
+        else
+            unit = {static_cast<char16_t>(c)};
+        char bytes[4];
+        std::size_t i = 0;
+        const std::size_t written = static_cast<std::size_t>(writeUtf8(bytes, unit, i) - bytes);
+        const auto point = static_cast<std::uint32_t>(c);
+        ASSERT_EQ(i, unit.size()) << std::hex << point;
+        const Utf8Character back = readUtf8(std::string_view(bytes, written), 0);
+        ASSERT_EQ(back.length, written) << std::hex << point;
+        ASSERT_EQ(static_cast<std::uint32_t>(back.value), point);
+        if (written > 1) { // the same bytes cut short
+            ASSERT_EQ(readUtf8(std::string_view(bytes, written - 1), 0).length, std::string_view::npos)
+                << std::hex << point;
+        }
+    }
+    const struct {
+        std::string_view bytes;
+        std::size_t length;
+    } cases[] = {
+        {"\x80", 0},             {"\xC1\xBF", 0},          {"\xC2\x80", 2},         {"\xE0\x9F\xBF", 0},
+        {"\xE0\xA0\x80", 3},     {"\xED\x9F\xBF", 3},     {"\xED\xA0\x80", 0},     {"\xF0\x8F\xBF\xBF", 0},
+        {"\xF4\x8F\xBF\xBF", 4}, {"\xF4\x90\x80\x80", 0}, {"\xF5\x80\x80\x80", 0}, {"\xE3\x41\x81", 0},
+        {"\xE3\x81", std::string_view::npos},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(readUtf8(c.bytes, 0).length, c.length) << testing::PrintToString(std::string(c.bytes));
+}
+
 } // namespace
 } // namespace mesh
