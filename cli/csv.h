@@ -23,14 +23,12 @@ class RecordSplitter {
 public:
     explicit RecordSplitter(char delimiter) : delimiter_(delimiter) {}
 
-    // data begins at the start of the current record and has grown since the last call (or is
-    // new after reset()). Returns the length of the record including its line end, or 0 when the
+    // data begins at the start of the current record and has grown since the last call (or
+    // the last record ended). Returns the length of the record including its line end, or 0 when the
     // record does not end inside data yet; the scan goes on where it stopped at the next call.
     // `last` says that nothing follows data: a carriage return at its very end is then a line
     // end of its own rather than perhaps the first half of "\r\n".
     std::size_t next(std::string_view data, bool last = false);
-    // Forget the current record; the next call starts a new one.
-    void reset();
     // Line ends inside quotes of the record that the last call of next() completed.
     std::uint64_t innerLineFeeds() const { return completedLineFeeds_; }
     // At the end of the input, after next(data, true) found no line end: whether the last record
@@ -41,6 +39,9 @@ public:
     }
 
 private:
+    // Forget the record just completed; the next call starts a new one.
+    void reset();
+
     char delimiter_;
     std::size_t at_ = 0;
     bool inQuotes_ = false;

@@ -52,17 +52,6 @@ std::int64_t BigUint::bitLength() const {
     return static_cast<std::int64_t>(limbs_.size() - 1) * kLimbBits + std::bit_width(limbs_.back());
 }
 
-std::uint64_t BigUint::low64() const {
-    std::uint64_t v = 0;
-    if (!limbs_.empty()) {
-        v = limbs_[0];
-    }
-    if (limbs_.size() > 1) {
-        v |= static_cast<std::uint64_t>(limbs_[1]) << kLimbBits;
-    }
-    return v;
-}
-
 void BigUint::mulAdd(std::uint32_t factor, std::uint32_t addend) {
     std::uint64_t carry = addend;
     for (std::uint32_t& limb : limbs_) {

@@ -20,8 +20,6 @@ public:
     bool isZero() const { return limbs_.empty(); }
     // Number of bits up to and including the highest set bit; 0 for zero.
     std::int64_t bitLength() const;
-    // The low 64 bits.
-    std::uint64_t low64() const;
 
     // *this = *this * factor + addend.
     void mulAdd(std::uint32_t factor, std::uint32_t addend = 0);
