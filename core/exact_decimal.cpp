@@ -280,6 +280,12 @@ std::string Decimal::text() const
     return negative ? "-" + t : t;
 }
 
+int compare(const Decimal& a, const Decimal& b)
+{
+    const std::int64_t places = std::max(a.places(), b.places());
+    return compare(a.scaled(places), b.scaled(places));
+}
+
 std::optional<Decimal> readDecimal(std::string_view s)
 {
     std::size_t i = 0;

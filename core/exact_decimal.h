@@ -62,6 +62,7 @@ struct Decimal {
     std::int64_t places() const { return exponent < 0 ? -exponent : 0; }
     // Shortest plain decimal text of the exact value ("-0.5", "12", "0.000125").
     std::string text() const;
+    friend int compare(const Decimal& a, const Decimal& b);
 };
 
 // Reads a number: optional "-" or "+", digits, optionally "." and digits, optionally "e" or "E",
