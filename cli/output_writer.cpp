@@ -42,14 +42,9 @@ void OutputWriter::write(std::string_view bytes, const PendingMessages& messages
                          std::uint64_t consumed, std::optional<std::uint64_t> size)
 {
     rows_ += rows;
+    write(bytes);
     if (broken_)
         return;
-    try {
-        sink_->write(bytes);
-    } catch (const IoError& e) {
-        fail(e.what());
-        return;
-    }
     diagnostics_.write(messages);
     showProgress(consumed, size);
 }
