@@ -595,7 +595,8 @@ CoverResult coverBox(std::string_view south, std::string_view west, std::string_
     return coverBox(*s, *w, *n, *e, level, maxCells);
 }
 
-CoverResult coverPolygons(const std::vector<Polygon>& polygons, Level level, std::uint64_t maxCells)
+CoverResult coverPolygons(const std::vector<Polygon>& polygons, Level level, std::uint64_t maxCells,
+                          const StopCheck& stop)
 {
     // Work on whole numbers: every coordinate times 10^places, latitudes times 2 × 960 and
     // longitudes times 2 × 640 (less 100°), so that each grid line and each line through cell
@@ -643,7 +644,15 @@ CoverResult coverPolygons(const std::vector<Polygon>& polygons, Level level, std
             marks[static_cast<std::size_t>(row - lo)].push_back({a, b});
     };
 
+    const auto stopped = [&] {
+        CoverResult r;
+        r.fault = Fault::Stopped;
+        r.cover.level = level;
+        return r;
+    };
     for (const Edge& e : edges) {
+        if (stop())
+            return stopped();
         const Int& ylo = e.y1 < e.y2 ? e.y1 : e.y2;
         const Int& yhi = e.y1 < e.y2 ? e.y2 : e.y1;
         const Int& xlo = e.x1 < e.x2 ? e.x1 : e.x2;
@@ -666,6 +675,8 @@ CoverResult coverPolygons(const std::vector<Polygon>& polygons, Level level, std
         const std::int64_t r0 = clampTo(exact::floorDiv(ylo, unit), lo, hi);
         const std::int64_t r1 = clampTo(exact::ceilDiv(yhi, unit), lo, hi);
         for (std::int64_t r = r0; r < r1; ++r) {
+            if (stop())
+                return stopped();
             const Int a = std::max(Int(r) * unit, ylo, [](const Int& p, const Int& q) { return p < q; });
             const Int b = std::min(Int(r + 1) * unit, yhi, [](const Int& p, const Int& q) { return p < q; });
             if (e.x1 == e.x2) {
@@ -688,6 +699,8 @@ CoverResult coverPolygons(const std::vector<Polygon>& polygons, Level level, std
         const std::int64_t m0 = clampTo(exact::ceilDiv(ylo - halfUnit, unit), lo, hi);
         const std::int64_t m1 = clampTo(exact::ceilDiv(yhi - halfUnit, unit), lo, hi);
         for (std::int64_t r = m0; r < m1; ++r) {
+            if (stop())
+                return stopped();
             const Int m = Int(r) * unit + halfUnit;
             // floor((x − unit/2) / unit) + 1
             const Int t = exact::floorDiv(numerator(m) - halfUnit * dy, denominator) + Int(1);

@@ -62,6 +62,7 @@ enum class Fault {
     OutsideArea,// a position or cell outside the coded area
     Level,      // a level that does not fit the request (a parent finer than the cell, …)
     TooMany,    // more cells than the limit
+    Stopped,    // the caller asked the work to stop before it was done
 };
 
 struct CellResult {
@@ -150,8 +151,18 @@ CoverResult coverBox(const exact::Decimal& south, const exact::Decimal& west, co
                      const exact::Decimal& east, Level level, std::uint64_t maxCells);
 CoverResult coverBox(std::string_view south, std::string_view west, std::string_view north, std::string_view east,
                      Level level, std::uint64_t maxCells);
+// Asked now and then during long work; true stops it (Fault::Stopped, nothing else kept). A
+// database server uses it to honour a cancelled query while the exact arithmetic on coordinates
+// with many digits takes its time.
+struct StopCheck {
+    bool (*asked)(void* context) noexcept = nullptr;
+    void* context = nullptr;
+    bool operator()() const noexcept { return asked != nullptr && asked(context); }
+};
+
 // The same for polygons with holes (the even–odd rule over all rings of all polygons, which is
 // the area of valid GeoJSON polygons and multipolygons).
-CoverResult coverPolygons(const std::vector<Polygon>& polygons, Level level, std::uint64_t maxCells);
+CoverResult coverPolygons(const std::vector<Polygon>& polygons, Level level, std::uint64_t maxCells,
+                          const StopCheck& stop = {});
 
 } // namespace mesh::grid

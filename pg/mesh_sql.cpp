@@ -118,6 +118,8 @@ CodeList copyOut(const grid::CoverResult& result, Allocate allocate, void* conte
 {
     if (result.fault == grid::Fault::TooMany)
         fail(Fault::TooMany);
+    if (result.fault == grid::Fault::Stopped)
+        fail(Fault::Interrupted);
     if (result.fault != grid::Fault::None)
         fail(Fault::Internal);
     CodeList list;
@@ -219,14 +221,19 @@ CodeList coverBox(std::string_view south, std::string_view west, std::string_vie
 }
 
 CodeList coverWkb(const unsigned char* wkb, std::size_t size, std::string_view level, std::uint64_t maxCells,
-                  Allocate allocate, void* context) noexcept
+                  Allocate allocate, void* context, Interrupted interrupted) noexcept
 {
     return guarded<CodeList>([&] {
         const grid::Level at = levelOrFail(level);
         const std::optional<std::vector<grid::Polygon>> polygons = readWkbPolygons(wkb, size);
         if (!polygons)
             fail(Fault::Geometry);
-        return copyOut(grid::coverPolygons(*polygons, at, maxCells), allocate, context);
+        grid::StopCheck stop;
+        if (interrupted) {
+            stop.context = &interrupted;
+            stop.asked = [](void* asked) noexcept { return (*static_cast<Interrupted*>(asked))(); };
+        }
+        return copyOut(grid::coverPolygons(*polygons, at, maxCells, stop), allocate, context);
     });
 }
 

@@ -20,6 +20,7 @@ enum class Fault : std::uint8_t {
     NotFiner,      // children: the code's cell does not hold cells of the level
     TooMany,       // cover: more cells than the limit
     Geometry,      // polygon cover: the binary geometry is no polygon or multipolygon of finite points
+    Interrupted,   // polygon cover: the server asked the query to stop (cancel, timeout, shutdown)
     Memory,        // no memory for the result
     Internal,      // anything else the engine reported
 };
@@ -83,9 +84,11 @@ CodeList neighboursOf(std::string_view code, Allocate allocate, void* context) n
 CodeList coverBox(std::string_view south, std::string_view west, std::string_view north, std::string_view east,
                   std::string_view level, std::uint64_t maxCells, Allocate allocate, void* context) noexcept;
 // The same for the area of a polygon or multipolygon in well-known binary (2D, either byte
-// order), read exactly on the doubles' values: longitude first, as GIS writes it.
+// order), read exactly on the doubles' values: longitude first, as GIS writes it. interrupted,
+// when given, is asked during the work; true ends it with Fault::Interrupted.
+using Interrupted = bool (*)() noexcept;
 CodeList coverWkb(const unsigned char* wkb, std::size_t size, std::string_view level, std::uint64_t maxCells,
-                  Allocate allocate, void* context) noexcept;
+                  Allocate allocate, void* context, Interrupted interrupted = nullptr) noexcept;
 
 // The text of a code number.
 Code codeText(std::uint64_t number) noexcept;

@@ -11,6 +11,7 @@ extern "C" {
 #include "catalog/pg_type.h"
 #include "fmgr.h"
 #include "funcapi.h"
+#include "miscadmin.h"
 #include "utils/array.h"
 #include "utils/builtins.h"
 #include "utils/memutils.h"
@@ -113,6 +114,9 @@ char* float8Argument(FunctionCallInfo fcinfo, int n)
     case Fault::Memory:
         ereport(ERROR, (errcode(ERRCODE_OUT_OF_MEMORY), errmsg("out of memory for mesh codes")));
         break;
+    case Fault::Interrupted:
+        // Only reached when the interrupt that stopped the work raised no error of its own.
+        break;
     case Fault::None:
     case Fault::Internal:
         break;
@@ -124,6 +128,12 @@ char* float8Argument(FunctionCallInfo fcinfo, int n)
 Datum codeDatum(const mesh::sql::Code& code)
 {
     return PointerGetDatum(cstring_to_text_with_len(code.text, code.length));
+}
+
+// Whether the server has an interrupt to serve (a cancel, a statement timeout, a shutdown).
+bool interruptPending() noexcept
+{
+    return InterruptPending && INTERRUPTS_CAN_BE_PROCESSED();
 }
 
 void* allocateIn(std::size_t bytes, void* context) noexcept
@@ -295,10 +305,22 @@ Datum meshcode_cover_wkb(PG_FUNCTION_ARGS)
             ereport(ERROR, (errcode(ERRCODE_INVALID_PARAMETER_VALUE),
                             errmsg("geometry has SRID %d, not 4326", srid),
                             errhint("Transform it first, for example with ST_Transform(geom, 4326).")));
-        const mesh::sql::CodeList list =
-            mesh::sql::coverWkb(reinterpret_cast<const unsigned char*>(VARDATA_ANY(wkb)),
-                                static_cast<std::size_t>(VARSIZE_ANY_EXHDR(wkb)), view(level), kMaxCoverCells,
-                                allocateIn, calls->multi_call_memory_ctx);
+        mesh::sql::CodeList list;
+        mesh::sql::Interrupted interrupted = interruptPending;
+        for (;;) {
+            list = mesh::sql::coverWkb(reinterpret_cast<const unsigned char*>(VARDATA_ANY(wkb)),
+                                       static_cast<std::size_t>(VARSIZE_ANY_EXHDR(wkb)), view(level), kMaxCoverCells,
+                                       allocateIn, calls->multi_call_memory_ctx, interrupted);
+            if (list.problem.fault != Fault::Interrupted)
+                break;
+            // The C++ work has returned and freed what it held; now the server may leave this
+            // function by its error path (a cancel, a statement timeout, a shutdown). An interrupt
+            // that raises nothing has been served, and the cover starts again; one that stays
+            // pending would stop every new start, so the cover then runs to its end.
+            CHECK_FOR_INTERRUPTS();
+            if (InterruptPending)
+                interrupted = nullptr;
+        }
         if (list.problem.fault != Fault::None)
             raise(list.problem, {.level = text_to_cstring(level)});
         keepList(calls, list);

@@ -535,6 +535,44 @@ TEST(MeshLevels, CoverOfAConcavePolygonWithAHole)
     EXPECT_EQ(coverPolygons({u}, Level::Eighth, 10).fault, Fault::TooMany);
 }
 
+// A cover asks its caller whether to go on while it works, so that a database server can cancel
+// it: the first "stop" ends it with nothing kept, however far it got; a caller that never says
+// stop gets the same cover as one that is never asked.
+TEST(MeshLevels, CoverStopsWhenAsked)
+{
+    // Vertices with many exact digits make each step slow, which is why the cover must listen.
+    const std::string digits(300, '7');
+    const std::string lat = "35.6" + digits;
+    const std::string lon = "139.76" + digits;
+    const Polygon slow{
+        ring({{"139.7", "35.6"}, {"139.75", lat.c_str()}, {lon.c_str(), "35.65"}, {"139.7", "35.65"}})};
+    struct Asks {
+        int count = 0;
+        int stopAt = -1; // never
+    };
+    const auto ask = [](void* context) noexcept {
+        auto& asks = *static_cast<Asks*>(context);
+        return ++asks.count == asks.stopAt;
+    };
+    const CoverResult plain = coverPolygons({slow}, Level::Eighth, 10000000);
+    ASSERT_EQ(plain.fault, Fault::None);
+    Asks never;
+    const CoverResult listened = coverPolygons({slow}, Level::Eighth, 10000000, StopCheck{ask, &never});
+    ASSERT_EQ(listened.fault, Fault::None);
+    EXPECT_EQ(codesOf(listened.cover), codesOf(plain.cover));
+    // Asked at every row the edges cross, not only once at the start.
+    EXPECT_GT(never.count, 100);
+    for (const int stopAt : {1, 2, never.count / 2, never.count}) {
+        SCOPED_TRACE(stopAt);
+        Asks asks{0, stopAt};
+        const CoverResult stopped = coverPolygons({slow}, Level::Eighth, 10000000, StopCheck{ask, &asks});
+        EXPECT_EQ(stopped.fault, Fault::Stopped);
+        EXPECT_EQ(asks.count, stopAt); // nothing more once told
+        EXPECT_TRUE(stopped.cover.rows.empty());
+        EXPECT_EQ(stopped.cover.count, 0u);
+    }
+}
+
 TEST(ExactDecimal, ArithmeticAgainstMachineIntegers)
 {
     std::mt19937_64 rng(1);
