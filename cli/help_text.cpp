@@ -236,7 +236,7 @@ std::string build(Language language)
     std::string text;
     for (std::size_t k = 0; k < kProse.size(); ++k) {
         text += ja ? kProse[k].japanese : kProse[k].english;
-        for (const OptionSpec& o : optionTable())
+        for (const OptionRow& o : optionTable())
             if (static_cast<std::size_t>(o.place) == k + 1)
                 text += ja ? o.japanese : o.english;
     }

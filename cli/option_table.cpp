@@ -202,7 +202,7 @@ void countFormat(C& c, const G& g)
 }
 
 // clang-format off
-constexpr OptionSpec kOptions[] = {
+constexpr OptionRow kOptions[] = {
     // Reading the position: convert, and count for its input.
     {"--decimal", "-d", false, kConvert | kCount, [](C& c, const G&) { c.input().settings.decimal = true; },
      HelpPlace::ConvertPosition,
@@ -422,7 +422,7 @@ constexpr OptionSpec kOptions[] = {
 
 } // namespace
 
-std::span<const OptionSpec> optionTable()
+std::span<const OptionRow> optionTable()
 {
     return kOptions;
 }

@@ -64,7 +64,7 @@ enum class HelpPlace {
     Other,
 };
 
-struct OptionSpec {
+struct OptionRow {
     std::string_view name;
     std::string_view alias; // a second name ("-d"), or empty
     bool takesValue;
@@ -78,7 +78,7 @@ struct OptionSpec {
 };
 
 // In the order the help lists them.
-std::span<const OptionSpec> optionTable();
+std::span<const OptionRow> optionTable();
 
 // The value readers that options share.
 std::optional<std::size_t> positiveNumber(std::string_view s);

@@ -85,9 +85,9 @@ constexpr CommandName kCommands[] = {
     {"count", CommandLine::Action::Count, command::kCount},
 };
 
-const OptionSpec* findOption(std::string_view name, unsigned commandBit)
+const OptionRow* findOption(std::string_view name, unsigned commandBit)
 {
-    for (const OptionSpec& o : optionTable())
+    for (const OptionRow& o : optionTable())
         if ((o.commands & commandBit) != 0 && (o.name == name || (!o.alias.empty() && o.alias == name)))
             return &o;
     return nullptr;
@@ -172,18 +172,18 @@ private:
             g.name = a.substr(0, eq);
             if (eq != std::string::npos)
                 g.value = a.substr(eq + 1);
-            const OptionSpec* spec = findOption(g.name, commandBit);
-            if (!spec)
+            const OptionRow* option = findOption(g.name, commandBit);
+            if (!option)
                 return context_.error(std::string(tr(lang(), "知らないオプションです: ", "unknown option: ")) + g.name);
-            if (spec->takesValue && !g.value) {
+            if (option->takesValue && !g.value) {
                 if (i + 1 >= args_.size())
                     return context_.error(std::string(tr(lang(), "値がありません: ", "missing value for ")) + g.name);
                 g.value = args_[++i];
-            } else if (!spec->takesValue && g.value) {
+            } else if (!option->takesValue && g.value) {
                 return context_.error(std::string(tr(lang(), "値をとらないオプションです: ", "takes no value: ")) +
                                       g.name);
             }
-            spec->apply(context_, g);
+            option->apply(context_, g);
             if (cl_.action == CommandLine::Action::Error)
                 return;
         }

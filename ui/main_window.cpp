@@ -29,7 +29,7 @@ namespace {
 enum class Parent { Form, Panel1, Panel2 };
 
 // A font of the design; an empty face means the window's font.
-struct FontSpec {
+struct FontDesign {
     QString face{};
     int px = 0;
     bool bold = false;
@@ -56,7 +56,7 @@ constexpr QPoint kWindowPlace{444, 158};
 } // namespace
 
 // One control of the design: where it goes, what it shows and which handler its event runs.
-struct MainWindow::ControlSpec {
+struct MainWindow::ControlDesign {
     using Member = std::variant<QLineEdit* MainWindow::*, QLabel* MainWindow::*, SpeedButton* MainWindow::*,
                                 QCheckBox* MainWindow::*, QRadioButton* MainWindow::*, QFrame* MainWindow::*>;
     Member member;
@@ -65,7 +65,7 @@ struct MainWindow::ControlSpec {
     QRect geometry{};
     QString text{};
     QString hint{};
-    FontSpec font{};
+    FontDesign font{};
     // Labels: text alignment and an opaque white background of their own.
     Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignTop;
     bool white = false;
@@ -78,25 +78,25 @@ struct MainWindow::ControlSpec {
 
 // The whole window, top to bottom. Places and sizes are client pixels at 96 dpi; font sizes are
 // character heights in pixels.
-std::vector<MainWindow::ControlSpec> MainWindow::design(const EditionTexts& ed)
+std::vector<MainWindow::ControlDesign> MainWindow::design(const EditionTexts& ed)
 {
     using P = SpeedButton::Placement;
-    const FontSpec window{};
-    const FontSpec gothic13{kGothic, 13};
-    const FontSpec gothic15{kGothic, 15};
-    const FontSpec arialBold15{kArial, 15, true};
-    const FontSpec arialUnicode13{kArialUnicode, 13};
-    const FontSpec pGothic13{kPGothic, 13};
-    const FontSpec pGothic12{kPGothic, 12};
-    const FontSpec copyFont{kGothic, 13, false, true};
-    const FontSpec copyFontBold{kGothic, 13, true, true};
+    const FontDesign window{};
+    const FontDesign gothic13{kGothic, 13};
+    const FontDesign gothic15{kGothic, 15};
+    const FontDesign arialBold15{kArial, 15, true};
+    const FontDesign arialUnicode13{kArialUnicode, 13};
+    const FontDesign pGothic13{kPGothic, 13};
+    const FontDesign pGothic12{kPGothic, 12};
+    const FontDesign copyFont{kGothic, 13, false, true};
+    const FontDesign copyFontBold{kGothic, 13, true, true};
     const Qt::Alignment centred = Qt::AlignCenter;
     const Qt::Alignment codeAlign = Qt::AlignLeft | Qt::AlignVCenter;
     const QString lleg = QStringLiteral("LLEG");
     const QString llegHint = QStringLiteral("緯度 経度 標高 メッシュの４点セットでコピー");
     const QString codeDesign = QStringLiteral("1234567890.N");
     const int sum = ed.summaryRowHeight;
-    const FontSpec summaryButtonFont{kPGothic, ed.summaryButtonFontPx};
+    const FontDesign summaryButtonFont{kPGothic, ed.summaryButtonFontPx};
     const Handler importClick =
         ed.edition == Edition::Nordaq ? &MainWindow::BtnGSIClick : &MainWindow::BtnKashmirClick;
 
@@ -227,8 +227,8 @@ MainWindow::MainWindow(const EditionTexts& edition, Clipboard& clipboard, ErrorR
     setFixedSize(edition.clientWidth + 2 * kBorderWidth, kClientHeight + 2 * kBorderWidth);
     move(kWindowPlace);
 
-    const std::vector<ControlSpec> controls = design(edition);
-    for (const ControlSpec& row : controls) {
+    const std::vector<ControlDesign> controls = design(edition);
+    for (const ControlDesign& row : controls) {
         QWidget* parentWidget = row.parent == Parent::Panel1 ? static_cast<QWidget*>(Panel1)
                               : row.parent == Parent::Panel2 ? static_cast<QWidget*>(Panel2)
                                                               : this;
@@ -314,9 +314,9 @@ MainWindow::MainWindow(const EditionTexts& edition, Clipboard& clipboard, ErrorR
 
 MainWindow::~MainWindow() = default;
 
-void MainWindow::wire(const std::vector<ControlSpec>& controls)
+void MainWindow::wire(const std::vector<ControlDesign>& controls)
 {
-    for (const ControlSpec& row : controls) {
+    for (const ControlDesign& row : controls) {
         if (!row.onClick)
             continue;
         const Handler handler = row.onClick;

@@ -89,10 +89,10 @@ public:
     void runHandler(Handler handler);
 
 private:
-    struct ControlSpec;
-    static std::vector<ControlSpec> design(const EditionTexts& edition);
+    struct ControlDesign;
+    static std::vector<ControlDesign> design(const EditionTexts& edition);
     void build();
-    void wire(const std::vector<ControlSpec>& controls);
+    void wire(const std::vector<ControlDesign>& controls);
     QWidget* control(Control c) const;
     QCheckBox* box(Box b) const;
     void copyText(std::u16string_view t);
