@@ -23,6 +23,20 @@ std::string failure(const std::string& what, const std::string& path, int err)
     return what + " " + path + ": " + std::strerror(err);
 }
 
+// Writes all of data, through short writes and interruptions; path names the file in the error.
+void writeAll(int fd, std::string_view data, const std::string& path)
+{
+    while (!data.empty()) {
+        const ssize_t r = ::write(fd, data.data(), data.size());
+        if (r < 0) {
+            if (errno == EINTR)
+                continue;
+            throw IoError(failure("cannot write", path, errno));
+        }
+        data.remove_prefix(static_cast<std::size_t>(r));
+    }
+}
+
 class FdSource final : public ByteSource {
 public:
     FdSource(int fd, std::string name, bool owned) : fd_(fd), name_(std::move(name)), owned_(owned)
@@ -65,15 +79,7 @@ public:
     }
     void write(std::string_view data) override
     {
-        while (!data.empty()) {
-            const ssize_t r = ::write(fd_, data.data(), data.size());
-            if (r < 0) {
-                if (errno == EINTR)
-                    continue;
-                throw IoError(failure("cannot write", name_, errno));
-            }
-            data.remove_prefix(static_cast<std::size_t>(r));
-        }
+        writeAll(fd_, data, name_);
     }
 
 private:
@@ -183,15 +189,7 @@ public:
 
     void write(std::string_view data) override
     {
-        while (!data.empty()) {
-            const ssize_t r = ::write(fd_, data.data(), data.size());
-            if (r < 0) {
-                if (errno == EINTR)
-                    continue;
-                throw IoError(failure("cannot write", target_, errno));
-            }
-            data.remove_prefix(static_cast<std::size_t>(r));
-        }
+        writeAll(fd_, data, target_);
     }
     void commit() override
     {
