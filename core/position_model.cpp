@@ -392,27 +392,23 @@ DigitSteps digitSteps(double latitude, double longitude)
 {
     // Every product is stored as a double before trunc: the digits of a position on a cell
     // edge depend on exactly these roundings (the library is built without fused multiply-adds).
+    // The same four steps for both axes, from the first-level part down to the quarter.
+    const auto steps4 = [](double v, std::int32_t& first, std::int32_t& second, std::int32_t& third,
+                           std::int32_t& fourth) {
+        first = digit(v);
+        v = frac(v) * 8;
+        second = digit(v);
+        v = frac(v) * 10;
+        third = digit(v);
+        v = frac(v) * 4;
+        fourth = digit(v);
+        return v;
+    };
     DigitSteps steps;
     MeshDigits& d = steps.digits;
-    double v = latitude * 1.5;
-    d.latitude1 = digit(v);
-    v = frac(v) * 8;
-    d.latitude2 = digit(v);
-    v = frac(v) * 10;
-    d.latitude3 = digit(v);
-    v = frac(v) * 4;
-    d.latitude4 = digit(v);
-    steps.latitudeRest = v;
-
-    v = longitude - static_cast<double>(units::kGridWestDegrees);
-    d.longitude1 = digit(v);
-    v = frac(v) * 8;
-    d.longitude2 = digit(v);
-    v = frac(v) * 10;
-    d.longitude3 = digit(v);
-    v = frac(v) * 4;
-    d.longitude4 = digit(v);
-    steps.longitudeRest = v;
+    steps.latitudeRest = steps4(latitude * 1.5, d.latitude1, d.latitude2, d.latitude3, d.latitude4);
+    steps.longitudeRest = steps4(longitude - static_cast<double>(units::kGridWestDegrees), d.longitude1,
+                                 d.longitude2, d.longitude3, d.longitude4);
     return steps;
 }
 
