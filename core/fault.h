@@ -1,0 +1,78 @@
+// The one table of the model's faults: what can be wrong with a position text, a code or a
+// request, and one function that says it in Japanese or English. Every presenter prints from it
+// (meshcode's messages, the database's errors), so the same mistake reads the same everywhere.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace mesh {
+
+enum class Language { Japanese, English };
+
+// The Japanese or the English text.
+inline std::string_view tr(Language l, std::string_view japanese, std::string_view english)
+{
+    return l == Language::Japanese ? japanese : english;
+}
+
+enum class Fault : std::uint8_t {
+    None,
+
+    // A position text (latitude or longitude).
+    PositionEmpty,   // nothing but blanks
+    PositionSyntax,  // a character no position text has at that place
+    MinutesRange,    // minutes of 60 or more
+    SecondsRange,    // seconds of 60 or more
+    PackedNumber,    // a bare number of four or more whole digits: packed degrees-minutes-seconds
+                     // or decimal degrees, nobody can tell
+    OutsideArea,     // a position or cell outside the area of mesh codes
+
+    // A number that is not a position text (a box corner, a coordinate in a GeoJSON file).
+    NumberSyntax,
+
+    // A code.
+    CodeEmpty,
+    CodeCharacter,    // a character other than a digit before the extension
+    CodeLength,       // not 4, 6, 7, 8, 9, 10 or 11 digits
+    FirstLevelPart,   // a first-level part below 10
+    SecondLevelDigit, // a second-level digit 8 or 9
+    FivefoldDigit,    // the 5× digit outside 1..4
+    TwofoldRowColumn, // a 2× row or column digit outside 0..4 (the windows' form)
+    TwofoldOdd,       // an odd 2× digit (the standard's even-digit form)
+    NinthDigit,       // a 9-digit code ending in neither 1..4 (half) nor 5 (2×)
+    HalfDigit,        // the half-mesh digit outside 1..4
+    QuarterDigit,     // the quarter-mesh digit outside 1..4
+    EighthDigit,      // the 1/8-mesh digit outside 1..4
+    CodeExtension,    // the text after the digits is not ".", an elevation code and/or "N"
+
+    // A request.
+    LevelMismatch, // a level that does not fit the request (a parent finer than the cell, …)
+    TooManyCells,  // more cells than the limit
+    Stopped,       // the caller asked the work to stop before it was done
+};
+
+// A fault and where it lies in the text that was read: the 0-based byte (UTF-8) or unit (UTF-16)
+// index of the first thing wrong; for CodeLength the number of digits.
+struct FaultAt {
+    Fault fault = Fault::None;
+    std::size_t at = 0;
+};
+
+// What is wrong, in one line without the text's own quotation: "the quarter mesh digit 5 is not 1
+// to 4". `text` is what was read (UTF-8), quoted from escaped and cut as quotedInput does; the
+// presenter puts the text itself in front if it wants to. Empty for Fault::None.
+std::string describeFault(const FaultAt& fault, std::string_view text, Language language);
+
+// Input quoted in a message: short, on one line, and harmless to a terminal. Between double
+// quotes: control characters and bytes that are no UTF-8 written as \n, \r, \t or \xNN, cut after
+// about 40 bytes on a character boundary with "..." to show the cut.
+std::string quotedInput(std::string_view text);
+// The same without the quotes.
+std::string escapedInput(std::string_view text);
+// A count or line number in a message: the shortest decimal text.
+std::string numberText(std::uint64_t v);
+
+} // namespace mesh
