@@ -1,12 +1,14 @@
 // `meshcode cell`: the cell of a code, its corners and centre in two notations.
 #include "cell_command.h"
 
+#include "angle_units.h"
 #include "csv.h"
 #include "diagnostics.h"
 #include "geometry_output.h"
 #include "gis_commands.h"
 #include "io.h"
-#include "message_text.h"
+#include "fault.h"
+#include "level_names.h"
 #include "text.h"
 #include "text_codec.h"
 
@@ -19,29 +21,6 @@ namespace {
 
 std::string number(std::int64_t v) { return toUtf8(intToText(v)); }
 
-// The character at a place in the code, whole (a fullwidth digit is three bytes) and escaped.
-std::string digitText(std::string_view text, std::size_t at)
-{
-    if (at >= text.size())
-        return {};
-    const std::size_t len = utf8CharacterLength(text, at);
-    return escapedInput(text.substr(at, len == 0 || len == std::string_view::npos ? 1 : len));
-}
-
-std::string englishLevel(jis::Level level)
-{
-    switch (level) {
-    case jis::Level::First: return "first level, 40' x 1 deg";
-    case jis::Level::Second: return "second level, 5' x 7'30\"";
-    case jis::Level::Fivefold: return "5x mesh, 2'30\" x 3'45\"";
-    case jis::Level::Twofold: return "2x mesh, 1' x 1'30\"";
-    case jis::Level::Standard: return "standard mesh, third level, 30\" x 45\"";
-    case jis::Level::Half: return "half mesh, 15\" x 22.5\"";
-    case jis::Level::Quarter: return "quarter mesh, 7.5\" x 11.25\"";
-    }
-    return {};
-}
-
 // The elevation range that an elevation code stands for: the windows write the elevation in
 // whole metres divided by 100, truncated toward zero.
 std::string elevationRange(std::int64_t code, Language lang)
@@ -53,6 +32,58 @@ std::string elevationRange(std::int64_t code, Language lang)
     if (code == 99)
         s += tr(lang, " または標高なし", " or no elevation");
     return s;
+}
+
+// Appends v with at least `width` digits (v is not negative).
+void appendDigits(std::string& out, std::int64_t v, int width)
+{
+    char buf[24];
+    int n = 0;
+    do {
+        buf[n++] = static_cast<char>('0' + v % 10);
+        v /= 10;
+    } while (v > 0);
+    for (int i = n; i < width; ++i)
+        out += '0';
+    while (n > 0)
+        out += buf[--n];
+}
+
+// 37°12'07.50" style text of a non-negative angle in milliseconds of arc: degrees widened with
+// leading zeros to degreeDigits (2 for a latitude, 3 for a longitude, as the windows' boxes
+// write them), two-digit minutes and seconds, and two or three decimals of the second, exact.
+std::string dmsText(std::int64_t mas, int degreeDigits)
+{
+    const std::int64_t degrees = mas / units::kMasPerDegree;
+    const std::int64_t rest = mas % units::kMasPerDegree;
+    const std::int64_t minutes = rest / 60000;
+    const std::int64_t secondsMas = rest % 60000;
+    std::string out;
+    appendDigits(out, degrees, degreeDigits);
+    out += "°";
+    appendDigits(out, minutes, 2);
+    out += '\'';
+    appendDigits(out, secondsMas / 1000, 2);
+    out += '.';
+    const std::int64_t thousandths = secondsMas % 1000;
+    if (thousandths % 10 == 0)
+        appendDigits(out, thousandths / 10, 2);
+    else
+        appendDigits(out, thousandths, 3);
+    out += '"';
+    return out;
+}
+
+// Decimal degrees with nine decimals, rounded half up (the value is not negative).
+std::string decimalText(std::int64_t mas)
+{
+    // degrees × 10^9 = mas × 10^9 / 3600000 = mas × 2500 / 9, rounded half up.
+    const std::int64_t nano = (mas * 5000 + 9) / 18;
+    std::string out;
+    appendDigits(out, nano / 1000000000, 1);
+    out += '.';
+    appendDigits(out, nano % 1000000000, 9);
+    return out;
 }
 
 struct CellFigures {
@@ -70,14 +101,14 @@ CellFigures figures(std::int64_t south, std::int64_t west, std::int64_t north, s
         // An odd doubled value ends in half a millisecond: its millisecond text has three
         // decimals (the west edge of a 1/8 cell is a multiple of 5.625″, so the centre's last
         // millisecond digit is 2 or 7), and the 5 follows them.
-        std::string t = jis::dmsText(twice / 2, degreeDigits);
+        std::string t = dmsText(twice / 2, degreeDigits);
         if (twice % 2 != 0)
             t.insert(t.size() - 1, "5");
         return t;
     };
     const auto decimal = [](std::int64_t twice) {
         if (twice % 2 == 0)
-            return jis::decimalText(twice / 2);
+            return decimalText(twice / 2);
         // degrees × 10^9 = twice × 10^9 / 7200000 = twice × 1250 / 9, rounded half up.
         const std::int64_t nano = (twice * 2500 + 9) / 18;
         const std::string d = number(nano % 1000000000);
@@ -93,35 +124,18 @@ CellFigures figures(std::int64_t south, std::int64_t west, std::int64_t north, s
     return f;
 }
 
-CellFigures figures(const jis::CodeCell& c)
-{
-    const std::int64_t rows = jis::levelRows(c.level);
-    const std::int64_t columns = jis::levelColumns(c.level);
-    return figures(jis::latitudeMas(c.southWest.row), jis::longitudeMas(c.southWest.column),
-                   jis::latitudeMas(c.southWest.row + rows), jis::longitudeMas(c.southWest.column + columns));
-}
-
-// A code of 11 digits: the 1/8 mesh, which the windows do not show.
-bool elevenDigits(std::string_view code)
-{
-    return code.size() == 11 && code.find_first_not_of("0123456789") == std::string_view::npos;
-}
-
-constexpr std::string_view kEighthName = "1/8地域メッシュ";
-constexpr std::string_view kEighthEnglish = "eighth mesh, 3.75\" x 5.625\"";
-
-CellFigures eighthFigures(const grid::Cell& cell)
+CellFigures figures(const grid::Cell& cell)
 {
     const grid::Bounds b = grid::boundsOf(cell);
     return figures(b.south, b.west, b.north, b.east);
 }
 
-std::string extensionText(const jis::CodeCell& c, Language lang)
+std::string extensionText(const grid::CodeExtension& e, Language lang)
 {
     std::string s;
-    if (c.hasElevationCode)
-        s = elevationRange(c.elevationCode, lang);
-    if (c.tokyo) {
+    if (e.hasElevationCode)
+        s = elevationRange(e.elevationCode, lang);
+    if (e.tokyo) {
         if (!s.empty())
             s += tr(lang, "、", "; ");
         s += tr(lang, "日本測地系 (N)", "Tokyo datum (N)");
@@ -129,13 +143,12 @@ std::string extensionText(const jis::CodeCell& c, Language lang)
     return s;
 }
 
-void writeText(std::string& out, const jis::CodeCell& c, std::string_view code, Language lang,
-               const grid::Cell* eighth = nullptr)
+void writeText(std::string& out, const grid::CodeResult& c, std::string_view code, Language lang)
 {
-    const CellFigures f = eighth ? eighthFigures(*eighth) : figures(c);
-    out.append(code).append("  ").append(eighth ? kEighthName : jis::levelName(c.level));
+    const CellFigures f = figures(c.cell);
+    out.append(code).append("  ").append(levelTitle(c.cell.level, Language::Japanese));
     if (lang == Language::English)
-        out.append(" (").append(eighth ? std::string(kEighthEnglish) : englishLevel(c.level)).append(")");
+        out.append(" (").append(levelTitle(c.cell.level, Language::English)).append(")");
     out += '\n';
     const std::string_view labels[3] = {tr(lang, "南西端", "south-west"), tr(lang, "北東端", "north-east"),
                                         tr(lang, "中心  ", "centre    ")};
@@ -144,8 +157,8 @@ void writeText(std::string& out, const jis::CodeCell& c, std::string_view code, 
         out.append(f.dms[2 * k]).append(" ").append(f.dms[2 * k + 1]).append("  ");
         out.append(f.decimal[2 * k]).append(" ").append(f.decimal[2 * k + 1]).append("\n");
     }
-    if (c.hasElevationCode || c.tokyo) {
-        out.append("  ").append(tr(lang, "拡張  ", "extension ")).append("  ").append(extensionText(c, lang));
+    if (c.extension.hasElevationCode || c.extension.tokyo) {
+        out.append("  ").append(tr(lang, "拡張  ", "extension ")).append("  ").append(extensionText(c.extension, lang));
         out += '\n';
     }
 }
@@ -155,14 +168,13 @@ constexpr std::string_view kCellColumns[] = {
     "南西端緯度(度)", "南西端経度(度)", "北東端緯度(度)", "北東端経度(度)", "中心緯度(度)", "中心経度(度)", "拡張",
 };
 
-void writeRow(std::string& out, const jis::CodeCell* c, std::string_view code, char delim, Language lang,
-              const grid::Cell* eighth = nullptr)
+void writeRow(std::string& out, const grid::CodeResult* c, std::string_view code, char delim, Language lang)
 {
     appendField(out, code, delim);
     if (c) {
-        const CellFigures f = eighth ? eighthFigures(*eighth) : figures(*c);
+        const CellFigures f = figures(c->cell);
         out += delim;
-        appendField(out, eighth ? kEighthName : jis::levelName(c->level), delim);
+        appendField(out, levelTitle(c->cell.level, Language::Japanese), delim);
         for (const std::string& s : f.dms) {
             out += delim;
             appendField(out, s, delim);
@@ -172,7 +184,7 @@ void writeRow(std::string& out, const jis::CodeCell* c, std::string_view code, c
             appendField(out, s, delim);
         }
         out += delim;
-        appendField(out, extensionText(*c, lang), delim);
+        appendField(out, extensionText(c->extension, lang), delim);
     } else {
         out.append(std::size(kCellColumns) - 1, delim);
     }
@@ -193,75 +205,29 @@ std::string_view trimmed(std::string_view s)
 
 } // namespace
 
-std::string describeFault(const jis::CodeCell& c, std::string_view text, Language lang)
-{
-    const std::string d = digitText(text, c.faultAt);
-    const std::string place = number(static_cast<std::int64_t>(c.faultAt) + 1);
-    // The two digits of each first-level part, one digit of each part after them.
-    const bool latitude = c.fault == jis::CodeFault::FirstLevel ? c.faultAt == 0 : c.faultAt % 2 == 0;
-    const auto ja = lang == Language::Japanese;
-    switch (c.fault) {
-    case jis::CodeFault::None: return {};
-    case jis::CodeFault::Empty: return ja ? "コードが空です" : "the code is empty";
-    case jis::CodeFault::NotDigits:
-        return ja ? "数字でない文字 '" + d + "' があります (" + place + " 文字目)"
-                  : "'" + d + "' is not a digit (character " + place + ")";
-    case jis::CodeFault::Length:
-        return ja ? number(static_cast<std::int64_t>(c.faultAt)) + " 桁です: コードは 4, 6, 7, 8, 9, 10, 11 桁です"
-                  : number(static_cast<std::int64_t>(c.faultAt)) + " digits: a code has 4, 6, 7, 8, 9, 10 or 11 digits";
-    case jis::CodeFault::FirstLevel:
-        return ja ? std::string("第1次地域区画の") + (latitude ? "緯度" : "経度") + "の部分 " +
-                        escapedInput(text.substr(c.faultAt, 2)) + " が 10 未満です"
-                  : std::string("the first-level ") + (latitude ? "latitude" : "longitude") + " part " +
-                        escapedInput(text.substr(c.faultAt, 2)) + " is below 10";
-    case jis::CodeFault::SecondLevel:
-        return ja ? std::string("第2次地域区画の") + (latitude ? "緯度" : "経度") + "の数字 " + d +
-                        " は 0〜7 にありません"
-                  : std::string("the second-level ") + (latitude ? "latitude" : "longitude") + " digit " + d +
-                        " is not 0 to 7";
-    case jis::CodeFault::FivefoldDigit:
-        return ja ? "5倍地域メッシュの数字 " + d + " は 1〜4 にありません"
-                  : "the 5x mesh digit " + d + " is not 1 to 4";
-    case jis::CodeFault::TwofoldRowColumn:
-        return ja ? std::string("2倍地域メッシュの") + (latitude ? "行" : "列") + "の数字 " + d +
-                        " は 0〜4 にありません (偶数の数字で書く標準の形なら --jis)"
-                  : std::string("the 2x mesh ") + (latitude ? "row" : "column") + " digit " + d +
-                        " is not 0 to 4 (for the standard's even-digit form give --jis)";
-    case jis::CodeFault::TwofoldOdd:
-        return ja ? std::string("2倍地域メッシュ (--jis) の") + (latitude ? "緯度" : "経度") + "の数字 " + d +
-                        " が奇数です: 0, 2, 4, 6, 8 のどれかです"
-                  : std::string("the 2x mesh (--jis) ") + (latitude ? "latitude" : "longitude") + " digit " + d +
-                        " is odd: it is one of 0, 2, 4, 6, 8";
-    case jis::CodeFault::NinthDigit:
-        return ja ? "9 桁のコードの最後の数字 " + d + " は 1〜4 (1/2地域メッシュ) でも 5 (2倍地域メッシュ) でもありません"
-                  : "the last digit " + d + " of a 9-digit code is neither 1 to 4 (half mesh) nor 5 (2x mesh)";
-    case jis::CodeFault::HalfDigit:
-        return ja ? "1/2地域メッシュの数字 " + d + " は 1〜4 にありません"
-                  : "the half mesh digit " + d + " is not 1 to 4";
-    case jis::CodeFault::QuarterDigit:
-        return ja ? "1/4地域メッシュの数字 " + d + " は 1〜4 にありません"
-                  : "the quarter mesh digit " + d + " is not 1 to 4";
-    case jis::CodeFault::Extension:
-        return ja ? "拡張区画の書き方が違います (" + place + " 文字目): \".\" と 2 桁以上の標高コード、続けて \"N\"、または \"N\" だけです"
-                  : "bad extension (character " + place + "): it is \".\" with an elevation code of two digits or more, then \"N\"; or \"N\" alone";
-    }
-    return {};
-}
-
 namespace {
 
+// The fault of a code, with the option that reads the other form of the 2× code.
+std::string codeFaultText(const grid::CodeResult& r, std::string_view code, Language lang)
+{
+    std::string text = describeFault(r.where(), code, lang);
+    if (r.fault == grid::Fault::TwofoldRowColumn)
+        text += tr(lang, " (偶数の数字で書く標準の形なら --jis)", " (for the standard's even-digit form give --jis)");
+    return text;
+}
+
 // GeoJSON and WKT: strict codes of every level, written for GIS programs.
-void writeGeometry(const CellOptions& options, const std::vector<std::string>& codes, Diagnostics& diagnostics,
-                   Io& io)
+void writeGeometry(const CellOptions& options, const grid::CodeForm& form, const std::vector<std::string>& codes,
+                   Diagnostics& diagnostics, Io& io)
 {
     CellWriter writer(io.standardOutput(), options.output == CellOutput::Geojson ? GeometryFormat::Geojson
                                                                                  : GeometryFormat::Wkt);
     PendingMessages faults; // after the output
     for (const std::string& given : codes) {
         const std::string_view code = trimmed(given);
-        const grid::CodeResult r = grid::readCode(code);
+        const grid::CodeResult r = grid::readCode(code, form);
         if (r.fault != grid::Fault::None) {
-            faults.problem(escapedInput(code), describeCodeFault(r, code, diagnostics.language()));
+            faults.problem(escapedInput(code), codeFaultText(r, code, diagnostics.language()));
             continue;
         }
         writer.cell(r.cell);
@@ -275,7 +241,9 @@ void writeGeometry(const CellOptions& options, const std::vector<std::string>& c
 void runCell(const CellOptions& options, Diagnostics& diagnostics, Io& io)
 {
     const Language lang = diagnostics.language();
-    const jis::TwofoldForm form = options.jis ? jis::TwofoldForm::EvenDigits : jis::TwofoldForm::RowColumn;
+    // The same reading whatever the output: the 2× code in the windows' row-and-column form unless
+    // --jis asks for the standard's even digits, and the windows' extension allowed.
+    const grid::CodeForm form{options.jis ? grid::TwofoldForm::EvenDigits : grid::TwofoldForm::RowColumn, true};
     std::vector<std::string> codes = options.codes;
     if (codes.empty()) {
         // One code a line from standard input.
@@ -313,26 +281,12 @@ void runCell(const CellOptions& options, Diagnostics& diagnostics, Io& io)
         out += '\n';
     }
     if (options.output == CellOutput::Geojson || options.output == CellOutput::Wkt)
-        return writeGeometry(options, codes, diagnostics, io);
+        return writeGeometry(options, form, codes, diagnostics, io);
     for (const std::string& given : codes) {
         const std::string_view code = trimmed(given);
-        if (elevenDigits(code)) {
-            const grid::CodeResult r = grid::readCode(code);
-            const jis::CodeCell none;
-            if (r.fault != grid::Fault::None) {
-                faults.problem(escapedInput(code), describeCodeFault(r, code, lang));
-                if (options.output != CellOutput::Text)
-                    writeRow(out, nullptr, code, delim, lang);
-            } else if (options.output == CellOutput::Text) {
-                writeText(out, none, code, lang, &r.cell);
-            } else {
-                writeRow(out, &none, code, delim, lang, &r.cell);
-            }
-            continue;
-        }
-        const jis::CodeCell c = jis::readCode(code, form);
-        if (c.fault != jis::CodeFault::None) {
-            faults.problem(escapedInput(code), describeFault(c, code, lang));
+        const grid::CodeResult c = grid::readCode(code, form);
+        if (c.fault != grid::Fault::None) {
+            faults.problem(escapedInput(code), codeFaultText(c, code, lang));
             if (options.output != CellOutput::Text)
                 writeRow(out, nullptr, code, delim, lang);
             continue;

@@ -2,7 +2,7 @@
 #include "convert_batch.h"
 
 #include "geometry_output.h"
-#include "message_text.h"
+#include "fault.h"
 #include "row_converter.h"
 #include "row_messages.h"
 #include "text.h"

@@ -5,7 +5,7 @@
 #include "diagnostics.h"
 #include "geometry_output.h"
 #include "io.h"
-#include "message_text.h"
+#include "fault.h"
 #include "output_guard.h"
 #include "record_reader.h"
 #include "row_converter.h"
@@ -293,7 +293,7 @@ private:
             const grid::CellResult r = grid::cellOfDecimal(lat, lon, o_.level);
             if (r.fault == grid::Fault::None)
                 return r.cell;
-            if (r.fault == grid::Fault::Malformed) {
+            if (r.fault == grid::Fault::NumberSyntax) {
                 const bool latitudeBad = !exact::readDecimal(lat);
                 report(f, line, latitudeBad ? std::string(tr(lang_, "緯度を読めません: ", "latitude cannot be read: ")) +
                                                   quotedInput(fields_[0])

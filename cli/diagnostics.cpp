@@ -2,7 +2,7 @@
 #include "diagnostics.h"
 
 #include "io.h"
-#include "message_text.h"
+#include "fault.h"
 #include "row_converter.h"
 #include "text.h"
 

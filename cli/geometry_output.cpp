@@ -114,7 +114,7 @@ void CellWriter::cell(const grid::Cell& c, std::string_view properties)
         buffer_ += "{\"type\":\"Feature\",\"properties\":{\"code\":\"";
         grid::appendCode(buffer_, c);
         buffer_ += "\",\"level\":\"";
-        buffer_ += grid::levelName(c.level);
+        buffer_ += grid::levelKey(c.level);
         buffer_ += '"';
         if (!properties.empty()) {
             buffer_ += ',';

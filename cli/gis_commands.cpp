@@ -5,7 +5,7 @@
 #include "diagnostics.h"
 #include "geometry_output.h"
 #include "io.h"
-#include "message_text.h"
+#include "fault.h"
 #include "text.h"
 #include "text_codec.h"
 
@@ -45,34 +45,6 @@ std::optional<grid::Level> defaultParent(grid::Level level)
 
 } // namespace
 
-std::string describeCodeFault(const grid::CodeResult& r, std::string_view code, Language lang)
-{
-    const bool ja = lang == Language::Japanese;
-    const std::size_t at = r.faultAt;
-    if (at >= code.size())
-        return ja ? numberText(code.size()) + " 桁です: コードは 4, 6, 7, 8, 9, 10, 11 桁です"
-                  : numberText(code.size()) + " digits: a code has 4, 6, 7, 8, 9, 10 or 11 digits";
-    // The whole character, escaped: a control character or a byte of no character is not written
-    // to the terminal as it is.
-    const std::size_t length = utf8CharacterLength(code, at);
-    const std::string c = escapedInput(code.substr(at, length == 0 || length == std::string_view::npos ? 1 : length));
-    const std::string place = numberText(at + 1);
-    if (code[at] < '0' || code[at] > '9')
-        return ja ? "数字でない文字 '" + c + "' があります (" + place + " 文字目)"
-                  : "'" + c + "' is not a digit (character " + place + ")";
-    std::string_view want;
-    if (at < 4)
-        want = tr(lang, "第1次地域区画の部分は 10〜99", "a first-level part is 10 to 99");
-    else if (at < 6)
-        want = tr(lang, "第2次地域区画の数字は 0〜7", "a second-level digit is 0 to 7");
-    else if (code.size() == 9 && code[8] == '5' && at < 8)
-        want = tr(lang, "2倍地域メッシュの数字は偶数 (0, 2, 4, 6, 8)", "a 2x mesh digit is even (0, 2, 4, 6, 8)");
-    else
-        want = tr(lang, "この数字は 1〜4", "this digit is 1 to 4");
-    return ja ? std::string(place) + " 文字目の '" + c + "' が正しくありません: " + std::string(want)
-              : "'" + c + "' at character " + place + " is wrong: " + std::string(want);
-}
-
 void runCover(const GisOptions& o, Diagnostics& diagnostics, Io& io)
 {
     const Language lang = diagnostics.language();
@@ -97,7 +69,7 @@ void runCover(const GisOptions& o, Diagnostics& diagnostics, Io& io)
         }
         result = grid::coverPolygons(areas.polygons, level, o.maxCells);
     }
-    if (result.fault == grid::Fault::TooMany) {
+    if (result.fault == grid::Fault::TooManyCells) {
         diagnostics.fatal(lang == Language::Japanese
                         ? "区画が " + numberText(result.cover.count) + " 個あり、--max-cells=" + numberText(o.maxCells) +
                               " を超えます。範囲を狭めるか --max-cells を大きくしてください"
@@ -128,7 +100,7 @@ void runRelatives(CommandLine::Action action, const GisOptions& o, Diagnostics& 
             const std::string_view code = trimmed(given);
             const grid::CodeResult r = grid::readCode(code);
             if (r.fault != grid::Fault::None) {
-                diagnostics.problem(escapedInput(code), describeCodeFault(r, code, lang));
+                diagnostics.problem(escapedInput(code), describeFault(r.where(), code, lang));
                 continue;
             }
             const grid::Cell& cell = r.cell;
@@ -148,10 +120,10 @@ void runRelatives(CommandLine::Action action, const GisOptions& o, Diagnostics& 
                 const std::string what =
                     !level ? std::string(tr(lang, "第1次地域区画の上の区画はありません", "a first-level cell has no parent"))
                     : action == CommandLine::Action::Parent
-                        ? std::string(tr(lang, "--level=", "--level=")) + std::string(grid::levelName(*level)) +
+                        ? std::string(tr(lang, "--level=", "--level=")) + std::string(grid::levelKey(*level)) +
                               std::string(tr(lang, " はこの区画を含む大きさではありません",
                                              " is not a level of cells that hold this one"))
-                        : std::string(tr(lang, "--level=", "--level=")) + std::string(grid::levelName(*level)) +
+                        : std::string(tr(lang, "--level=", "--level=")) + std::string(grid::levelKey(*level)) +
                               std::string(tr(lang, " はこの区画を分ける大きさではありません",
                                              " is not a level of cells that divide this one"));
                 diagnostics.problem(escapedInput(code), what);

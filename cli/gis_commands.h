@@ -12,9 +12,6 @@ namespace mesh::cli {
 class Diagnostics;
 class Io;
 
-// What is wrong with a code given to a strict command, naming the offending character.
-std::string describeCodeFault(const grid::CodeResult& r, std::string_view code, Language lang);
-
 // Report a code that is no cell or has no such relative (exit status 1); an area that cannot be
 // read, more cells than --max-cells, or an output that cannot be written (2).
 void runCover(const GisOptions& options, Diagnostics& diagnostics, Io& io);

@@ -36,7 +36,7 @@ Column OptionContext::column(const GivenOption& g)
 
 std::optional<grid::Level> OptionContext::level(const GivenOption& g)
 {
-    const auto l = grid::levelNamed(*g.value);
+    const auto l = grid::levelOfKey(*g.value);
     if (!l)
         error(std::string(tr(language(), "レベルは 1, 2, 5x, 2x, 3, 4, 5, 6 のどれかです: ",
                              "a level is one of 1, 2, 5x, 2x, 3, 4, 5, 6, not ")) +
@@ -51,7 +51,7 @@ void OptionContext::levelList(const GivenOption& g, std::vector<grid::Level>& ou
     for (;;) {
         const std::size_t comma = rest.find(',');
         const std::string_view name = rest.substr(0, comma);
-        const auto l = grid::levelNamed(name);
+        const auto l = grid::levelOfKey(name);
         if (!l || std::find(out.begin(), out.end(), *l) != out.end()) {
             error(std::string(tr(language(),
                                  "レベルの並びは 1, 2, 5x, 2x, 3, 4, 5, 6 をコンマで区切って重ねずに書きます: ",

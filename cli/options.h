@@ -1,6 +1,7 @@
 // The command line of `meshcode`: its two commands and their options.
 #pragma once
 
+#include "fault.h"
 #include "geometry_output.h"
 #include "mesh_levels.h"
 #include "row_converter.h"
@@ -19,14 +20,6 @@
 namespace mesh::cli {
 
 class Io;
-
-enum class Language { Japanese, English };
-
-// Picks the text of the language.
-inline std::string_view tr(Language l, std::string_view japanese, std::string_view english)
-{
-    return l == Language::Japanese ? japanese : english;
-}
 
 // Japanese when the first of LC_ALL, LC_MESSAGES and LANG that is set begins with "ja".
 Language languageFromEnvironment(const Io& io);

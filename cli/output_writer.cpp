@@ -3,7 +3,7 @@
 
 #include "diagnostics.h"
 #include "io.h"
-#include "message_text.h"
+#include "fault.h"
 
 namespace mesh::cli {
 

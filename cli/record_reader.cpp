@@ -4,7 +4,7 @@
 #include "csv.h"
 #include "diagnostics.h"
 #include "io.h"
-#include "message_text.h"
+#include "fault.h"
 
 #include <memory>
 

@@ -3,7 +3,6 @@
 
 #include "angle_units.h"
 #include "decimal_degrees.h"
-#include "jis_mesh.h"
 #include "number.h"
 #include "text.h"
 
@@ -44,6 +43,12 @@ std::optional<std::int64_t> wholeNumber(const Extended& x)
     }
     const auto v = static_cast<std::int64_t>(magnitude);
     return x.negative ? -v : v;
+}
+
+std::int64_t floorDiv(std::int64_t a, std::int64_t b) // b > 0
+{
+    const std::int64_t q = a / b;
+    return (a % b != 0 && a < 0) ? q - 1 : q;
 }
 
 struct Hundredths {
@@ -154,11 +159,15 @@ void setCode(std::u16string& out, std::string_view digits, std::u16string_view e
 
 } // namespace
 
-void RowConverter::strictCodes(jis::QuarterCell q, RowView& out)
+void RowConverter::strictCodes(const grid::Cell& eighth, RowView& out)
 {
-    const jis::CodeDigits codes = jis::codeDigitsOf(q, jis::TwofoldForm::EvenDigits);
+    static constexpr grid::Level kShown[6] = {grid::Level::Second,   grid::Level::Fivefold, grid::Level::Twofold,
+                                              grid::Level::Standard, grid::Level::Half,     grid::Level::Quarter};
     for (std::size_t i = 0; i < 6; ++i) {
-        setCode(strict_[i], codes[i], outcome_.extension);
+        const std::int64_t span = grid::eighthsPerCell(kShown[i]);
+        levelCode_.clear();
+        grid::appendCode(levelCode_, {kShown[i], eighth.row / span, eighth.column / span});
+        setCode(strict_[i], levelCode_, outcome_.extension);
         out[4 + i] = strict_[i];
     }
 }
@@ -185,16 +194,24 @@ RowFault RowConverter::convert(std::u16string_view latitude, std::u16string_view
     return fault;
 }
 
-void RowConverter::chosenLevelCodes(std::int64_t row8, std::int64_t column8)
+void RowConverter::chosenLevelCodes(const grid::Cell& eighth)
 {
     const std::u16string_view ext = outcome_.extension;
     for (std::size_t i = 0; i < levels_.size(); ++i) {
         const grid::Level level = levels_[i];
         const std::int64_t span = grid::eighthsPerCell(level);
         levelCode_.clear();
-        grid::appendCode(levelCode_, {level, row8 / span, column8 / span});
+        grid::appendCode(levelCode_, {level, eighth.row / span, eighth.column / span});
         setCode(levelCodes_[i], levelCode_, ext);
     }
+}
+
+void RowConverter::codes(const grid::Cell& eighth, RowView& out)
+{
+    if (levels_.empty())
+        strictCodes(eighth, out);
+    else
+        chosenLevelCodes(eighth);
 }
 
 RowFault RowConverter::convert(std::u16string_view latitude, std::u16string_view longitude,
@@ -235,19 +252,18 @@ RowFault RowConverter::keyboardRow(std::u16string_view latitude, std::u16string_
         return misread(RowFault::LatitudeSexagesimal);
     if (lon && !lon->sexagesimal)
         return misread(RowFault::LongitudeSexagesimal);
-    const jis::QuarterCell q = lat && lon ? jis::cellOfHundredths(lat->total, lon->total) : jis::QuarterCell{};
-    if (!lat || !lon || !jis::inArea(q)) {
+    if (!lat || !lon) {
         failRow(out);
         return RowFault::Area;
     }
-    if (!levels_.empty()) {
-        // 1/8 cells: 3.75″ = 375 hundredths of a second high, 5.625″ = 1125 / 2 wide.
-        chosenLevelCodes(lat->total * units::kEighthRowsPerDegree / units::kHundredthsPerDegree,
-                         (lon->total - units::kGridWestDegrees * units::kHundredthsPerDegree) *
-                             units::kEighthColumnsPerDegree / units::kHundredthsPerDegree);
-        return RowFault::None;
+    // 1/8 cells: 3.75″ = 375 hundredths of a second high, 5.625″ = 1125 / 2 wide.
+    const grid::Cell eighth{grid::Level::Eighth, floorDiv(lat->total, 375),
+                            floorDiv(2 * (lon->total - units::kGridWestDegrees * units::kHundredthsPerDegree), 1125)};
+    if (!grid::inArea(eighth)) {
+        failRow(out);
+        return RowFault::Area;
     }
-    strictCodes(q, out);
+    codes(eighth, out);
     return RowFault::None;
 }
 
@@ -285,20 +301,14 @@ RowFault RowConverter::decimalRow(std::u16string_view latitude, std::u16string_v
     }
 
     if (settings_.jis) {
-        const jis::QuarterCell q{lat->floorTimes(units::kQuarterRowsPerDegree),
-                                 lon->floorTimes(units::kQuarterColumnsPerDegree) -
-                                     units::kGridWestDegrees * units::kQuarterColumnsPerDegree};
-        if (!jis::inArea(q)) {
+        const grid::Cell eighth{grid::Level::Eighth, lat->floorTimes(units::kEighthRowsPerDegree),
+                                lon->floorTimes(units::kEighthColumnsPerDegree) -
+                                    units::kGridWestDegrees * units::kEighthColumnsPerDegree};
+        if (!grid::inArea(eighth)) {
             failRow(out);
             return RowFault::Area;
         }
-        if (!levels_.empty()) {
-            chosenLevelCodes(lat->floorTimes(units::kEighthRowsPerDegree),
-                             lon->floorTimes(units::kEighthColumnsPerDegree) -
-                                 units::kGridWestDegrees * units::kEighthColumnsPerDegree);
-            return RowFault::None;
-        }
-        strictCodes(q, out);
+        codes(eighth, out);
         return RowFault::None;
     }
 

@@ -2,7 +2,6 @@
 // `convert`, on the position model.
 #pragma once
 
-#include "jis_mesh.h"
 #include "mesh_levels.h"
 #include "position_model.h"
 
@@ -83,9 +82,11 @@ private:
     };
     // The model on the working texts in latitude_ and longitude_, or on a position given exactly.
     RowFault calculateRow(std::u16string_view elevation, RowView& out, const Hundredths* position);
-    void strictCodes(jis::QuarterCell q, RowView& out);
+    // The codes of the cell's levels: the six of the window, or the chosen levels.
+    void codes(const grid::Cell& eighth, RowView& out);
+    void strictCodes(const grid::Cell& eighth, RowView& out);
     void windowCodes(const MeshDigits& digits, std::u16string_view standardCode, RowView& out);
-    void chosenLevelCodes(std::int64_t row8, std::int64_t column8);
+    void chosenLevelCodes(const grid::Cell& eighth);
 
     ConvertSettings settings_;
     CalculationSettings model_;

@@ -1,7 +1,7 @@
 // What meshcode says of a record it cannot convert.
 #include "row_messages.h"
 
-#include "message_text.h"
+#include "fault.h"
 
 namespace mesh::cli {
 

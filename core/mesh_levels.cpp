@@ -53,7 +53,7 @@ Factors factorsOf(Level level)
 }
 
 // Up to 11 code digits of an in-area cell, written into buf; returns how many.
-int codeDigitsOf(const Cell& cell, char* buf)
+int codeDigitsOf(const Cell& cell, char* buf, TwofoldForm form)
 {
     const std::int64_t span = eighthsPerCell(cell.level);
     const std::int64_t r8 = cell.row * span;
@@ -73,11 +73,13 @@ int codeDigitsOf(const Cell& cell, char* buf)
     switch (cell.level) {
     case Level::Second: return n;
     case Level::Fivefold: put(r % 80 / 40 * 2 + c % 80 / 40 + 1); return n;
-    case Level::Twofold:
-        put(r % 80 / 16 * 2);
-        put(c % 80 / 16 * 2);
+    case Level::Twofold: {
+        const std::int64_t scale = form == TwofoldForm::EvenDigits ? 2 : 1;
+        put(r % 80 / 16 * scale);
+        put(c % 80 / 16 * scale);
         put(5);
         return n;
+    }
     default: break;
     }
     put(r % 80 / 8);
@@ -199,7 +201,7 @@ std::uint64_t countCells(const Cover& c)
 
 } // namespace
 
-std::string_view levelName(Level level)
+std::string_view levelKey(Level level)
 {
     switch (level) {
     case Level::First: return "1";
@@ -214,10 +216,10 @@ std::string_view levelName(Level level)
     return {};
 }
 
-std::optional<Level> levelNamed(std::string_view name)
+std::optional<Level> levelOfKey(std::string_view key)
 {
     for (const Level l : kLevels)
-        if (levelName(l) == name)
+        if (levelKey(l) == key)
             return l;
     return std::nullopt;
 }
@@ -267,23 +269,23 @@ bool inArea(const Cell& cell)
     return cell.row >= lo && cell.row < hi && cell.column >= lo && cell.column < hi;
 }
 
-void appendCode(std::string& out, const Cell& cell)
+void appendCode(std::string& out, const Cell& cell, TwofoldForm form)
 {
     char buf[12];
-    out.append(buf, static_cast<std::size_t>(codeDigitsOf(cell, buf)));
+    out.append(buf, static_cast<std::size_t>(codeDigitsOf(cell, buf, form)));
 }
 
-std::string codeOf(const Cell& cell)
+std::string codeOf(const Cell& cell, TwofoldForm form)
 {
     std::string s;
-    appendCode(s, cell);
+    appendCode(s, cell, form);
     return s;
 }
 
 std::uint64_t codeNumber(const Cell& cell)
 {
     char buf[12];
-    const int n = codeDigitsOf(cell, buf);
+    const int n = codeDigitsOf(cell, buf, TwofoldForm::EvenDigits);
     std::uint64_t v = 0;
     for (int i = 0; i < n; ++i)
         v = v * 10 + static_cast<std::uint64_t>(buf[i] - '0');
@@ -309,14 +311,14 @@ CellResult cellOfDecimal(std::string_view latitude, std::string_view longitude, 
     const auto a = exact::readDecimal(latitude);
     const auto b = exact::readDecimal(longitude);
     if (!a || !b)
-        return {Fault::Malformed, {}};
+        return {Fault::NumberSyntax, {}};
     return cellOfDecimal(*a, *b, level);
 }
 
 CellResult cellOfDegrees(double latitude, double longitude, Level level)
 {
     if (std::isnan(latitude) || std::isnan(longitude) || std::isinf(latitude) || std::isinf(longitude))
-        return {Fault::Malformed, {}};
+        return {Fault::NumberSyntax, {}};
     const auto r = floorTimesDouble(latitude, kRowsPerDegree);
     const auto c = floorTimesDouble(longitude, kColumnsPerDegree);
     if (!r || !c)
@@ -324,7 +326,59 @@ CellResult cellOfDegrees(double latitude, double longitude, Level level)
     return cellOfEighths(*r, *c - 100 * kColumnsPerDegree, level);
 }
 
-CodeResult readCode(std::string_view code)
+namespace {
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// The windows' extension after the digits that end at `i`; returns the index after it, or the
+// fault. "." with an elevation code as the window writes it (the hundreds of metres with at least
+// two digits and no other leading zero, or "-" and digits without a leading zero below -99 m), or
+// "." alone; then optionally "N". Or "N" alone.
+FaultAt readExtension(std::string_view text, std::size_t i, CodeExtension& ext)
+{
+    if (i < text.size() && text[i] == '.') {
+        ext.dot = true;
+        ++i;
+        const bool negative = i < text.size() && text[i] == '-';
+        if (negative)
+            ++i;
+        const std::size_t digitsStart = i;
+        std::int64_t value = 0;
+        while (i < text.size() && isDigit(text[i])) {
+            if (i - digitsStart >= 9) // no elevation has ten digits of hundreds of metres
+                return {Fault::CodeExtension, i};
+            value = value * 10 + (text[i] - '0');
+            ++i;
+        }
+        const std::size_t digits = i - digitsStart;
+        if (negative && (digits == 0 || text[digitsStart] == '0'))
+            return {Fault::CodeExtension, digitsStart};
+        if (!negative && digits == 1)
+            return {Fault::CodeExtension, i};
+        if (!negative && digits > 2 && text[digitsStart] == '0')
+            return {Fault::CodeExtension, digitsStart};
+        // A datum mark comes after an elevation code, or alone without the ".".
+        if (digits == 0 && i < text.size() && text[i] == 'N')
+            return {Fault::CodeExtension, i};
+        if (digits > 0) {
+            ext.hasElevationCode = true;
+            ext.elevationCode = negative ? -value : value;
+        }
+    } else if (i < text.size() && text[i] != 'N') {
+        return {Fault::CodeCharacter, i};
+    }
+    if (i < text.size() && text[i] == 'N') {
+        ext.tokyo = true;
+        ++i;
+    }
+    if (i < text.size())
+        return {Fault::CodeExtension, i};
+    return {Fault::None, i};
+}
+
+} // namespace
+
+CodeResult readCode(std::string_view text, const CodeForm& form)
 {
     CodeResult res;
     const auto fail = [&res](Fault f, std::size_t at) {
@@ -332,10 +386,20 @@ CodeResult readCode(std::string_view code)
         res.faultAt = at;
         return res;
     };
-    for (std::size_t i = 0; i < code.size(); ++i)
-        if (code[i] < '0' || code[i] > '9')
-            return fail(Fault::Malformed, i);
-    const std::size_t n = code.size();
+    if (text.empty())
+        return fail(Fault::CodeEmpty, 0);
+    std::size_t n = 0;
+    while (n < text.size() && isDigit(text[n]))
+        ++n;
+    if (n == 0)
+        return fail(Fault::CodeCharacter, 0);
+    if (n < text.size()) {
+        if (!form.extension)
+            return fail(Fault::CodeCharacter, n);
+        if (const FaultAt f = readExtension(text, n, res.extension); f.fault != Fault::None)
+            return fail(f.fault, f.at);
+    }
+    const std::string_view code = text.substr(0, n);
     Level level;
     switch (n) {
     case 4: level = Level::First; break;
@@ -345,22 +409,23 @@ CodeResult readCode(std::string_view code)
     case 9: level = code[8] == '5' ? Level::Twofold : Level::Half; break;
     case 10: level = Level::Quarter; break;
     case 11: level = Level::Eighth; break;
-    default: return fail(Fault::Malformed, n);
+    default: return fail(Fault::CodeLength, n);
     }
     const auto d = [&code](std::size_t i) { return std::int64_t{code[i] - '0'}; };
     if (d(0) == 0)
-        return fail(Fault::Malformed, 0);
+        return fail(Fault::FirstLevelPart, 0);
     if (d(2) == 0)
-        return fail(Fault::Malformed, 2);
+        return fail(Fault::FirstLevelPart, 2);
     std::int64_t r8 = (d(0) * 10 + d(1)) * 640;
     std::int64_t c8 = (d(2) * 10 + d(3)) * 640;
     if (n >= 6) {
         for (std::size_t k = 4; k < 6; ++k)
             if (d(k) > 7)
-                return fail(Fault::Malformed, k);
+                return fail(Fault::SecondLevelDigit, k);
         r8 += d(4) * 80;
         c8 += d(5) * 80;
     }
+    // 1 south-west, 2 south-east, 3 north-west, 4 north-east.
     const auto quadrant = [&](std::size_t k, std::int64_t size) {
         if (d(k) < 1 || d(k) > 4)
             return false;
@@ -370,19 +435,26 @@ CodeResult readCode(std::string_view code)
     };
     if (level == Level::Fivefold) {
         if (!quadrant(6, 40))
-            return fail(Fault::Malformed, 6);
+            return fail(Fault::FivefoldDigit, 6);
     } else if (level == Level::Twofold) {
-        for (std::size_t k = 6; k < 8; ++k)
-            if (d(k) % 2 != 0)
-                return fail(Fault::Malformed, k);
-        r8 += d(6) * 8;
-        c8 += d(7) * 8;
+        const bool even = form.twofold == TwofoldForm::EvenDigits;
+        for (std::size_t k = 6; k < 8; ++k) {
+            if (even && d(k) % 2 != 0)
+                return fail(Fault::TwofoldOdd, k);
+            if (!even && d(k) > 4)
+                return fail(Fault::TwofoldRowColumn, k);
+        }
+        // An even digit counts third-level cells (8 eighths), a row or column 2× cells (16).
+        const std::int64_t step = even ? 8 : 16;
+        r8 += d(6) * step;
+        c8 += d(7) * step;
     } else if (n >= 8) {
         r8 += d(6) * 8;
         c8 += d(7) * 8;
+        static constexpr Fault kDigitFaults[] = {Fault::HalfDigit, Fault::QuarterDigit, Fault::EighthDigit};
         for (std::size_t k = 8; k < n; ++k)
             if (!quadrant(k, std::int64_t{4} >> (k - 8)))
-                return fail(Fault::Malformed, k);
+                return fail(n == 9 ? Fault::NinthDigit : kDigitFaults[k - 8], k);
     }
     const std::int64_t span = eighthsPerCell(level);
     res.cell = {level, r8 / span, c8 / span};
@@ -418,7 +490,7 @@ CellResult parentOf(const Cell& cell, Level level)
     if (level == cell.level)
         return {Fault::None, cell};
     if (!nests(level, cell.level))
-        return {Fault::Level, {}};
+        return {Fault::LevelMismatch, {}};
     const std::int64_t ratio = eighthsPerCell(level) / eighthsPerCell(cell.level);
     return {Fault::None, {level, floorDiv(cell.row, ratio), floorDiv(cell.column, ratio)}};
 }
@@ -573,7 +645,7 @@ CoverResult coverBox(const Decimal& south, const Decimal& west, const Decimal& n
         return res;
     const auto count = static_cast<std::uint64_t>(r1 - r0) * static_cast<std::uint64_t>(c1 - c0);
     if (count > maxCells) {
-        res.fault = Fault::TooMany;
+        res.fault = Fault::TooManyCells;
         res.cover.count = count;
         return res;
     }
@@ -591,7 +663,7 @@ CoverResult coverBox(std::string_view south, std::string_view west, std::string_
     const auto n = exact::readDecimal(north);
     const auto e = exact::readDecimal(east);
     if (!s || !w || !n || !e)
-        return {Fault::Malformed, {}};
+        return {Fault::NumberSyntax, {}};
     return coverBox(*s, *w, *n, *e, level, maxCells);
 }
 
@@ -729,7 +801,7 @@ CoverResult coverPolygons(const std::vector<Polygon>& polygons, Level level, std
                       std::make_move_iterator(marks.begin() + static_cast<std::ptrdiff_t>(last)));
     cover.count = countCells(cover);
     if (cover.count > maxCells) {
-        res.fault = Fault::TooMany;
+        res.fault = Fault::TooManyCells;
         cover.rows.clear();
     }
     return res;

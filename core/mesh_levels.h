@@ -8,6 +8,7 @@
 #pragma once
 
 #include "exact_decimal.h"
+#include "fault.h"
 
 #include <array>
 #include <cstdint>
@@ -23,9 +24,10 @@ enum class Level : std::uint8_t { First, Second, Fivefold, Twofold, Standard, Ha
 inline constexpr std::array<Level, 8> kLevels = {Level::First,    Level::Second, Level::Fivefold, Level::Twofold,
                                                  Level::Standard, Level::Half,   Level::Quarter,  Level::Eighth};
 
-// "1" (80 km), "2" (10 km), "5x" (5 km), "2x" (2 km), "3" (1 km), "4" (500 m), "5" (250 m), "6" (125 m).
-std::string_view levelName(Level level);
-std::optional<Level> levelNamed(std::string_view name);
+// The key a user types for a level: "1" (80 km), "2" (10 km), "5x" (5 km), "2x" (2 km), "3" (1 km),
+// "4" (500 m), "5" (250 m), "6" (125 m). Display names are the presenters' business.
+std::string_view levelKey(Level level);
+std::optional<Level> levelOfKey(std::string_view key);
 // Digits of a code: 4, 6, 7, 9, 8, 9, 10, 11.
 int codeDigits(Level level);
 
@@ -50,20 +52,22 @@ struct Cell {
 
 bool inArea(const Cell& cell);
 
+// How a 2× code writes its row and column inside the second-level cell; either way it ends in "5".
+enum class TwofoldForm : std::uint8_t {
+    EvenDigits, // the standard and the national statistics: the even third-level digits of the
+                // south-west corner, 0, 2, 4, 6, 8
+    RowColumn,  // the windows: the row and column of the 2× cell, 0..4
+};
+
 // The code of a cell (requires inArea). appendCode adds it to out.
-std::string codeOf(const Cell& cell);
-void appendCode(std::string& out, const Cell& cell);
+std::string codeOf(const Cell& cell, TwofoldForm form = TwofoldForm::EvenDigits);
+void appendCode(std::string& out, const Cell& cell, TwofoldForm form = TwofoldForm::EvenDigits);
 // The code as a number; for cells of one level its order is the code order.
 std::uint64_t codeNumber(const Cell& cell);
 
-enum class Fault {
-    None,
-    Malformed,  // a text that is not a number, or a code with a bad character or digit
-    OutsideArea,// a position or cell outside the coded area
-    Level,      // a level that does not fit the request (a parent finer than the cell, …)
-    TooMany,    // more cells than the limit
-    Stopped,    // the caller asked the work to stop before it was done
-};
+// Faults come from the model's one table: NumberSyntax for a decimal that cannot be read (or a
+// NaN or infinite double), OutsideArea, LevelMismatch, TooManyCells, Stopped, and the code faults.
+using mesh::Fault;
 
 struct CellResult {
     Fault fault = Fault::None;
@@ -73,18 +77,39 @@ struct CellResult {
 // The cell at the level of a position in decimal degrees, read exactly (readDecimal's form).
 CellResult cellOfDecimal(std::string_view latitude, std::string_view longitude, Level level);
 CellResult cellOfDecimal(const exact::Decimal& latitude, const exact::Decimal& longitude, Level level);
-// The same for doubles, exact on the double's value; NaN and infinities are Malformed.
+// The same for doubles, exact on the double's value; NaN and infinities are NumberSyntax.
 CellResult cellOfDegrees(double latitude, double longitude, Level level);
 
-// Reads a code of any level: 4, 6, 7, 8, 9 (ending in 5: 2×; in 1..4: 1/2), 10 or 11 digits.
-// On failure faultAt is the 0-based index of the first bad character (the length for a bad
-// length).
+// What the windows may write after a code: "." with the elevation code (the elevation in metres
+// divided by 100, truncated toward zero), then the datum mark "N" of the Tokyo datum.
+struct CodeExtension {
+    bool dot = false;               // the "." is there
+    bool hasElevationCode = false;  // digits follow it
+    std::int64_t elevationCode = 0;
+    bool tokyo = false;             // ends in "N"
+};
+
+// How codes are read: the form of the 2× code, and whether the windows' extension may follow.
+struct CodeForm {
+    TwofoldForm twofold = TwofoldForm::EvenDigits;
+    bool extension = false;
+};
+
+// A code read into its cell. On failure fault names the first thing wrong and faultAt is the
+// 0-based index of that character (for Fault::CodeLength, the number of digits).
 struct CodeResult {
     Fault fault = Fault::None;
     std::size_t faultAt = 0;
     Cell cell;
+    CodeExtension extension;
+    FaultAt where() const { return {fault, faultAt}; }
 };
-CodeResult readCode(std::string_view code);
+// Reads a code of any level: 4, 6, 7, 8, 9 (ending in 5: 2×; in 1..4: 1/2), 10 or 11 digits.
+// With form.extension, the extension may follow exactly as the windows write it: "." with an
+// elevation code (two digits or more without a leading zero beyond the two, or "-" and digits
+// without one), or "." alone, then optionally "N"; or "N" alone. Not ".N", ".1", ".011", ".-0".
+// Never throws.
+CodeResult readCode(std::string_view code, const CodeForm& form = {});
 
 // Bounds in milliseconds of arc from 0° N and 0° E: exact for every corner of every level.
 struct Bounds {
@@ -102,7 +127,7 @@ struct Point {
 };
 Point centreOf(const Cell& cell);
 
-// The cell of the coarser level that holds it (Fault::Level unless nests(level, cell.level)
+// The cell of the coarser level that holds it (Fault::LevelMismatch unless nests(level, cell.level)
 // or level == cell.level).
 CellResult parentOf(const Cell& cell, Level level);
 // The cells of the finer level inside it, in code order; empty unless nests(cell.level, level).
@@ -124,7 +149,7 @@ struct Cover {
     Level level = Level::First;
     std::int64_t firstRow = 0;
     std::vector<std::vector<std::pair<std::int64_t, std::int64_t>>> rows;
-    std::uint64_t count = 0; // the number of cells (also of a cover refused as Fault::TooMany,
+    std::uint64_t count = 0; // the number of cells (also of a cover refused as Fault::TooManyCells,
                              // whose rows are then empty)
 
     // Hands every cell to sink in code order.
@@ -145,7 +170,7 @@ struct CoverResult {
 
 // The cells of the level whose area overlaps the box (south, west, north, east in degrees) by
 // more than zero: a cell that only touches the box along an edge or at a corner is not in it.
-// More than maxCells cells is Fault::TooMany (cover left empty); a north not above south, or an
+// More than maxCells cells is Fault::TooManyCells (cover left empty); a north not above south, or an
 // east not beyond west, covers nothing.
 CoverResult coverBox(const exact::Decimal& south, const exact::Decimal& west, const exact::Decimal& north,
                      const exact::Decimal& east, Level level, std::uint64_t maxCells);

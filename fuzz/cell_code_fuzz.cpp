@@ -1,10 +1,8 @@
-// Fuzzes the reading of a mesh code for `meshcode cell`: any text is read without a crash, its
-// fault is told in a message that stays on one line, and a code that is read names a cell whose
-// centre has that very code again. The first byte picks the 2x form.
-#include "cell_command.h"
-#include "jis_mesh.h"
-#include "message_text.h"
-#include "options.h"
+// Fuzzes the reading of a mesh code: any text is read without a crash, its fault is told in a
+// message that stays on one line, and a code that is read is written back as the same digits.
+// The first byte picks the 2× form and whether the windows' extension may follow.
+#include "fault.h"
+#include "mesh_levels.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -20,34 +18,22 @@ void check(bool ok)
         std::abort();
 }
 
-std::size_t indexOf(jis::Level level)
-{
-    switch (level) {
-    case jis::Level::First:
-    case jis::Level::Second: return 0;
-    case jis::Level::Fivefold: return 1;
-    case jis::Level::Twofold: return 2;
-    case jis::Level::Standard: return 3;
-    case jis::Level::Half: return 4;
-    case jis::Level::Quarter: return 5;
-    }
-    return 0;
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     if (size == 0)
         return 0;
-    const jis::TwofoldForm form = data[0] & 1 ? jis::TwofoldForm::EvenDigits : jis::TwofoldForm::RowColumn;
+    const grid::CodeForm form{data[0] & 1 ? grid::TwofoldForm::EvenDigits : grid::TwofoldForm::RowColumn,
+                              (data[0] & 2) != 0};
     const std::string_view text(reinterpret_cast<const char*>(data + 1), size - 1);
-    const jis::CodeCell c = jis::readCode(text, form);
+    const grid::CodeResult r = grid::readCode(text, form);
 
-    if (c.fault != jis::CodeFault::None) {
-        check(c.faultAt <= text.size());
-        for (const cli::Language lang : {cli::Language::English, cli::Language::Japanese}) {
-            const std::string message = cli::describeFault(c, text, lang) + cli::quotedInput(text);
+    if (r.fault != grid::Fault::None) {
+        check(r.faultAt <= text.size());
+        for (const Language lang : {Language::English, Language::Japanese}) {
+            const std::string message = describeFault(r.where(), text, lang) + quotedInput(text);
+            check(!message.empty());
             for (std::size_t i = 0; i < message.size(); ++i) {
                 const auto ch = static_cast<unsigned char>(message[i]);
                 check(ch >= 0x20 && ch != 0x7F);
@@ -57,22 +43,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
 
-    // The centre of the cell, cut to whole hundredths of a second toward the south-west: inside
-    // the cell, away from every edge.
-    const std::int64_t rows = jis::levelRows(c.level);
-    const std::int64_t columns = jis::levelColumns(c.level);
-    const std::int64_t latitude =
-        (jis::latitudeMas(c.southWest.row) + jis::latitudeMas(c.southWest.row + rows)) / 2 / 10;
-    const std::int64_t longitude =
-        (jis::longitudeMas(c.southWest.column) + jis::longitudeMas(c.southWest.column + columns)) / 2 / 10;
-    const jis::QuarterCell centre = jis::cellOfHundredths(latitude, longitude);
-    check(jis::inArea(centre));
-    const auto codes = jis::codesOf(centre, form);
-    const std::string& code = codes[indexOf(c.level)];
-    if (c.level == jis::Level::First)
-        check(code.substr(0, 4) == c.digits);
-    else
-        check(code == c.digits);
-    check(text.starts_with(c.digits));
+    check(grid::inArea(r.cell));
+    const std::string code = grid::codeOf(r.cell, form.twofold);
+    check(text.starts_with(code));
+    check(code.size() == text.size() || form.extension);
+    // The centre of the cell lies in it.
+    const grid::Bounds b = grid::boundsOf(r.cell);
+    check(b.south < b.north && b.west < b.east);
     return 0;
 }

@@ -34,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const auto b = exact::readDecimal(lon);
         for (const grid::Level level : {grid::Level::First, grid::Level::Eighth}) {
             const grid::CellResult quick = grid::cellOfDecimal(lat, lon, level);
-            if ((quick.fault == grid::Fault::Malformed) != (!a || !b))
+            if ((quick.fault == grid::Fault::NumberSyntax) != (!a || !b))
                 std::abort();
             if (a && b) {
                 const grid::CellResult general = grid::cellOfDecimal(*a, *b, level);

@@ -18,14 +18,14 @@ struct Failure {
     Problem problem;
 };
 
-[[noreturn]] void fail(Fault fault, std::size_t at = 0)
+[[noreturn]] void fail(Fault fault, std::size_t at = 0, mesh::Fault model = mesh::Fault::None)
 {
-    throw Failure{{fault, at}};
+    throw Failure{{fault, at, model}};
 }
 
 grid::Level levelOrFail(std::string_view name)
 {
-    const std::optional<grid::Level> level = grid::levelNamed(name);
+    const std::optional<grid::Level> level = grid::levelOfKey(name);
     if (!level)
         fail(Fault::Level);
     return *level;
@@ -35,7 +35,7 @@ grid::Cell cellOrFail(std::string_view code)
 {
     const grid::CodeResult read = grid::readCode(code);
     if (read.fault != grid::Fault::None)
-        fail(Fault::Code, read.faultAt);
+        fail(Fault::Code, read.faultAt, read.fault);
     return read.cell;
 }
 
@@ -44,10 +44,10 @@ grid::Cell positionOrFail(const grid::CellResult& result)
     switch (result.fault) {
     case grid::Fault::None:
         return result.cell;
-    case grid::Fault::Malformed:
+    case grid::Fault::NumberSyntax:
         fail(Fault::NotNumber);
     case grid::Fault::OutsideArea:
-        fail(Fault::Outside);
+        fail(Fault::Outside, 0, mesh::Fault::OutsideArea);
     default:
         fail(Fault::Internal);
     }
@@ -116,7 +116,7 @@ private:
 
 CodeList copyOut(const grid::CoverResult& result, Allocate allocate, void* context)
 {
-    if (result.fault == grid::Fault::TooMany)
+    if (result.fault == grid::Fault::TooManyCells)
         fail(Fault::TooMany);
     if (result.fault == grid::Fault::Stopped)
         fail(Fault::Interrupted);
@@ -138,6 +138,21 @@ CodeList copyOut(const grid::CoverResult& result, Allocate allocate, void* conte
 
 } // namespace
 
+void describe(const Problem& problem, std::string_view text, char* buf, std::size_t capacity) noexcept
+{
+    if (capacity == 0)
+        return;
+    buf[0] = '\0';
+    try {
+        const std::string d = describeFault({problem.model, problem.at}, text, Language::English);
+        const std::size_t n = d.size() < capacity - 1 ? d.size() : capacity - 1;
+        d.copy(buf, n);
+        buf[n] = '\0';
+    } catch (...) {
+        buf[0] = '\0'; // without memory the message goes without its detail
+    }
+}
+
 CodeResult codeOfDecimal(std::string_view latitude, std::string_view longitude, std::string_view level) noexcept
 {
     return guarded<CodeResult>([&] {
@@ -156,7 +171,7 @@ CodeResult codeOfDegrees(double latitude, double longitude, std::string_view lev
 
 CodeResult levelOf(std::string_view code) noexcept
 {
-    return guarded<CodeResult>([&] { return CodeResult{{}, toCode(grid::levelName(cellOrFail(code).level))}; });
+    return guarded<CodeResult>([&] { return CodeResult{{}, toCode(grid::levelKey(cellOrFail(code).level))}; });
 }
 
 CodeResult parentOf(std::string_view code, std::string_view level) noexcept
@@ -164,7 +179,7 @@ CodeResult parentOf(std::string_view code, std::string_view level) noexcept
     return guarded<CodeResult>([&] {
         const grid::Cell cell = cellOrFail(code);
         const grid::CellResult parent = grid::parentOf(cell, levelOrFail(level));
-        if (parent.fault == grid::Fault::Level)
+        if (parent.fault == grid::Fault::LevelMismatch)
             fail(Fault::NotCoarser);
         if (parent.fault != grid::Fault::None)
             fail(Fault::Internal);

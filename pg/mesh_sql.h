@@ -4,6 +4,8 @@
 // skip C++ clean-up. Inputs are the texts and doubles the server hands over; nothing is kept.
 #pragma once
 
+#include "fault.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -28,7 +30,13 @@ enum class Fault : std::uint8_t {
 struct Problem {
     Fault fault = Fault::None;
     std::size_t at = 0;
+    mesh::Fault model = mesh::Fault::None; // Code and Outside: the model's fault, for its description
 };
+
+// The model's description of the problem (English, as the server's messages are), written into
+// buf with a terminating NUL and cut to fit; empty when the problem has none. `text` is the code
+// or position the problem is about.
+void describe(const Problem& problem, std::string_view text, char* buf, std::size_t capacity) noexcept;
 
 // A code: up to 11 digits, and a terminating NUL.
 inline constexpr std::size_t kCodeCapacity = 12;

@@ -64,16 +64,13 @@ char* float8Argument(FunctionCallInfo fcinfo, int n)
                         errmsg("invalid mesh level \"%s\"", quoted.level),
                         errhint("A level is one of 1, 2, 5x, 2x, 3, 4, 5 and 6.")));
         break;
-    case Fault::Code:
-        if (problem.at < std::strlen(quoted.code))
-            ereport(ERROR, (errcode(ERRCODE_INVALID_PARAMETER_VALUE),
-                            errmsg("invalid mesh code \"%s\"", quoted.code),
-                            errdetail("Character %zu is wrong.", problem.at + 1)));
-        else
-            ereport(ERROR, (errcode(ERRCODE_INVALID_PARAMETER_VALUE),
-                            errmsg("invalid mesh code \"%s\"", quoted.code),
-                            errdetail("A mesh code has 4, 6, 7, 8, 9, 10 or 11 digits.")));
+    case Fault::Code: {
+        char detail[256];
+        mesh::sql::describe(problem, quoted.code, detail, sizeof detail);
+        ereport(ERROR, (errcode(ERRCODE_INVALID_PARAMETER_VALUE), errmsg("invalid mesh code \"%s\"", quoted.code),
+                        errdetail("%s.", detail)));
         break;
+    }
     case Fault::NotNumber:
         if (quoted.box)
             ereport(ERROR, (errcode(ERRCODE_INVALID_PARAMETER_VALUE),
@@ -82,13 +79,15 @@ char* float8Argument(FunctionCallInfo fcinfo, int n)
             ereport(ERROR, (errcode(ERRCODE_INVALID_PARAMETER_VALUE),
                             errmsg("position (%s, %s) is not a finite number", quoted.latitude, quoted.longitude)));
         break;
-    case Fault::Outside:
+    case Fault::Outside: {
+        char detail[256];
+        mesh::sql::describe(problem, {}, detail, sizeof detail);
         ereport(ERROR, (errcode(ERRCODE_INVALID_PARAMETER_VALUE),
                         errmsg("position (%s, %s) is outside the area of mesh codes", quoted.latitude,
                                quoted.longitude),
-                        errdetail("Mesh codes exist from latitude 6 deg 40 min to below 66 deg 40 min north "
-                                  "and from longitude 110 to below 200 deg east.")));
+                        errdetail("%s.", detail)));
         break;
+    }
     case Fault::NotCoarser:
         ereport(ERROR, (errcode(ERRCODE_INVALID_PARAMETER_VALUE),
                         errmsg("mesh code \"%s\" has no parent at level \"%s\"", quoted.code, quoted.level),

@@ -4,7 +4,7 @@
 
 #include "cell_command.h"
 #include "csv.h"
-#include "jis_mesh.h"
+#include "mesh_levels.h"
 
 #include <gtest/gtest.h>
 
@@ -56,8 +56,16 @@ TEST(Cell, CodesThatAreNoCell)
         {{"5339455"}, "the 5x mesh digit 5 is not 1 to 4", "5倍地域メッシュの数字 5 は 1〜4 にありません"},
         {{"533945065"}, "the 2x mesh column digit 6 is not 0 to 4 (for the standard's even-digit form give --jis)",
          "2倍地域メッシュの列の数字 6 は 0〜4 にありません (偶数の数字で書く標準の形なら --jis)"},
-        {{"--jis", "533945305"}, "the 2x mesh (--jis) latitude digit 3 is odd: it is one of 0, 2, 4, 6, 8",
-         "2倍地域メッシュ (--jis) の緯度の数字 3 が奇数です: 0, 2, 4, 6, 8 のどれかです"},
+        {{"--jis", "533945305"}, "the 2x mesh latitude digit 3 is odd: it is one of 0, 2, 4, 6, 8",
+         "2倍地域メッシュの緯度の数字 3 が奇数です: 0, 2, 4, 6, 8 のどれかです"},
+        {{"--format=wkt", "--jis", "533945305"}, "the 2x mesh latitude digit 3 is odd: it is one of 0, 2, 4, 6, 8",
+         "2倍地域メッシュの緯度の数字 3 が奇数です: 0, 2, 4, 6, 8 のどれかです"},
+        {{"--format=wkt", "533945065"},
+         "the 2x mesh column digit 6 is not 0 to 4 (for the standard's even-digit form give --jis)",
+         "2倍地域メッシュの列の数字 6 は 0〜4 にありません (偶数の数字で書く標準の形なら --jis)"},
+        {{"53394611235"}, "the eighth mesh digit 5 is not 1 to 4", "1/8地域メッシュの数字 5 は 1〜4 にありません"},
+        {{"--format=wkt", "5339461125"}, "the quarter mesh digit 5 is not 1 to 4",
+         "1/4地域メッシュの数字 5 は 1〜4 にありません"},
         {{"533945007"}, "the last digit 7 of a 9-digit code is neither 1 to 4 (half mesh) nor 5 (2x mesh)",
          "9 桁のコードの最後の数字 7 は 1〜4 (1/2地域メッシュ) でも 5 (2倍地域メッシュ) でもありません"},
         {{"5339450050"}, "the half mesh digit 5 is not 1 to 4", "1/2地域メッシュの数字 5 は 1〜4 にありません"},
@@ -129,17 +137,23 @@ TEST(Cell, ReadsStandardInputAndKeepsRowsForBadCodes)
 }
 
 // Random codes of every level, in the form of the convention.
-std::vector<std::string> randomCodes(jis::TwofoldForm form, int count)
+std::vector<std::string> randomCodes(grid::TwofoldForm form, int count)
 {
     std::mt19937_64 random(count);
     // Away from the north and east ends of the area, so that every diagonal neighbour has a code.
-    std::uniform_int_distribution<std::int64_t> index(jis::kFirstIndex, jis::kEndIndex - 321);
-    std::uniform_int_distribution<int> level(0, 6);
+    std::uniform_int_distribution<std::int64_t> index(grid::kAreaBegin, grid::kAreaEnd - 642);
+    // The levels the windows show, and the first.
+    static constexpr grid::Level kLevels[] = {grid::Level::Second,   grid::Level::Fivefold, grid::Level::Twofold,
+                                              grid::Level::Standard, grid::Level::Half,     grid::Level::Quarter,
+                                              grid::Level::First};
+    std::uniform_int_distribution<std::size_t> level(0, 6);
     std::vector<std::string> codes;
     for (int n = 0; n < count; ++n) {
-        const auto all = jis::codesOf({index(random), index(random)}, form);
-        const int k = level(random);
-        codes.push_back(k == 6 ? all[0].substr(0, 4) : all[static_cast<std::size_t>(k)]);
+        const std::int64_t row8 = index(random);
+        const std::int64_t column8 = index(random);
+        const grid::Level l = kLevels[level(random)];
+        const std::int64_t span = grid::eighthsPerCell(l);
+        codes.push_back(grid::codeOf({l, row8 / span, column8 / span}, form));
     }
     return codes;
 }
@@ -196,7 +210,7 @@ TEST(Cell, TheCentreConvertsBackToTheCodeInBothConventions)
     constexpr std::size_t kCentreDecimal = 12;
     for (const bool jis : {false, true}) {
         SCOPED_TRACE(jis ? "--jis" : "windows");
-        const auto codes = randomCodes(jis ? jis::TwofoldForm::EvenDigits : jis::TwofoldForm::RowColumn, 4000);
+        const auto codes = randomCodes(jis ? grid::TwofoldForm::EvenDigits : grid::TwofoldForm::RowColumn, 4000);
         const auto rows = throughCellAndConvert(codes, jis, kCentreDecimal, true);
         ASSERT_EQ(rows.size(), codes.size());
         for (std::size_t i = 0; i < codes.size(); ++i)
@@ -208,7 +222,7 @@ TEST(Cell, StrictCornersConvertToTheCellAndToItsNorthEastNeighbour)
 {
     constexpr std::size_t kSouthWestDms = 2;
     constexpr std::size_t kNorthEastDms = 4;
-    const auto codes = randomCodes(jis::TwofoldForm::EvenDigits, 4000);
+    const auto codes = randomCodes(grid::TwofoldForm::EvenDigits, 4000);
     const auto southWest = throughCellAndConvert(codes, true, kSouthWestDms, false);
     const auto northEast = throughCellAndConvert(codes, true, kNorthEastDms, false);
     ASSERT_EQ(southWest.size(), codes.size());
@@ -217,13 +231,63 @@ TEST(Cell, StrictCornersConvertToTheCellAndToItsNorthEastNeighbour)
         SCOPED_TRACE(codes[i]);
         ASSERT_EQ(sameLevel(southWest[i], codes[i]), codes[i]);
         // The diagonal neighbour: the same level one cell north and one cell east.
-        const jis::CodeCell cell = jis::readCode(codes[i], jis::TwofoldForm::EvenDigits);
-        const std::int64_t size = jis::levelRows(cell.level);
-        const jis::QuarterCell ne{cell.southWest.row + size, cell.southWest.column + size};
-        const auto neighbour = jis::codesOf(ne, jis::TwofoldForm::EvenDigits);
-        ASSERT_EQ(sameLevel(northEast[i], codes[i]), sameLevel({"", "", "", "", "", "", neighbour[0], neighbour[1],
-                                                                neighbour[2], neighbour[3], neighbour[4], neighbour[5]},
-                                                               codes[i]));
+        const grid::Cell cell = grid::readCode(codes[i]).cell;
+        const std::string neighbour = grid::codeOf({cell.level, cell.row + 1, cell.column + 1});
+        ASSERT_EQ(sameLevel(northEast[i], codes[i]), neighbour);
+    }
+}
+
+} // namespace
+} // namespace mesh::cli::test
+
+namespace mesh::cli::test {
+namespace {
+
+// The south-west corner as `cell --csv` writes it (decimal degrees) and as the polygon's first
+// point of `cell --format=wkt` and `--format=geojson`: the output format never decides which
+// cell a code names.
+TEST(Cell, EveryFormatNamesTheSameCell)
+{
+    struct Case { const char* code; bool jis; const char* southWest; };
+    const Case cases[] = {
+        // The windows' 2× form: row 4, column 4 of the second-level cell; the standard's: rows and
+        // columns 4–5 of the third level.
+        {"533946445", false, "35.733333333,139.850000000"}, // 35°40′ + 4 × 1′, 139°45′ + 4 × 1′30″
+        {"533946445", true, "35.700000000,139.800000000"},  // 35°40′ + 4 × 30″, 139°45′ + 4 × 45″
+        {"533946115", false, "35.683333333,139.775000000"},
+        // 35°40′30″ + 7.5″ + 3.75″, 139°45′45″ + 22.5″ + 5.625″
+        {"53394611234", false, "35.678125000,139.770312500"},
+        {"53394611234", true, "35.678125000,139.770312500"},
+    };
+    const auto parse = [](const std::string& s) { return std::strtod(s.c_str(), nullptr); };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.code) + (c.jis ? " --jis" : ""));
+        const auto run = [&](std::vector<std::string> args) {
+            MemoryIo io;
+            if (c.jis)
+                args.push_back("--jis");
+            args.push_back(c.code);
+            EXPECT_EQ(io.run(args), 0) << io.err;
+            return io.out;
+        };
+        const auto csv = records(run({"cell", "--csv"}), ',');
+        ASSERT_EQ(csv.size(), 2u);
+        EXPECT_EQ(csv[1][8] + "," + csv[1][9], c.southWest);
+        const double lat = parse(csv[1][8]);
+        const double lon = parse(csv[1][9]);
+
+        const std::string wkt = run({"cell", "--format=wkt"});
+        ASSERT_EQ(wkt.rfind("POLYGON((", 0), 0u) << wkt;
+        const std::size_t space = wkt.find(' ', 9);
+        EXPECT_NEAR(parse(wkt.substr(9, space - 9)), lon, 1e-9);
+        EXPECT_NEAR(parse(wkt.substr(space + 1)), lat, 1e-9);
+
+        const std::string geojson = run({"cell", "--format=geojson"});
+        const std::size_t at = geojson.find("[[[");
+        ASSERT_NE(at, std::string::npos) << geojson;
+        const std::size_t comma = geojson.find(',', at);
+        EXPECT_NEAR(parse(geojson.substr(at + 3, comma - at - 3)), lon, 1e-9);
+        EXPECT_NEAR(parse(geojson.substr(comma + 1)), lat, 1e-9);
     }
 }
 

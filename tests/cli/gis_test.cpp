@@ -90,9 +90,9 @@ TEST(CellGeometry, GeojsonAndWktOfEveryLevel)
     EXPECT_EQ(io.out, "POLYGON((139 35.333333333333336, 140 35.333333333333336, 140 36, 139 36, "
                       "139 35.333333333333336))\n");
     // An empty collection is still a collection; the bad code is named.
-    EXPECT_EQ(io.run({"cell", "--format=geojson", "533946015"}), 1);
+    EXPECT_EQ(io.run({"cell", "--format=geojson", "--jis", "533946015"}), 1);
     EXPECT_EQ(io.out, "{\"type\":\"FeatureCollection\",\"features\":[]}\n");
-    EXPECT_EQ(io.err, "meshcode: 533946015: '1' at character 8 is wrong: a 2x mesh digit is even (0, 2, 4, 6, 8)\n");
+    EXPECT_EQ(io.err, "meshcode: 533946015: the 2x mesh longitude digit 1 is odd: it is one of 0, 2, 4, 6, 8\n");
 }
 
 TEST(Cover, BoxInCodeOrderAndItsFormats)
@@ -291,7 +291,7 @@ TEST(Relatives, ParentChildrenNeighbours)
     EXPECT_EQ(io.out, "1011\n1110\n1111\n");
     EXPECT_EQ(io.run({"neighbours", "5339x", "0539"}), 1);
     EXPECT_EQ(io.err, "meshcode: 5339x: 'x' is not a digit (character 5)\n"
-                      "meshcode: 0539: '0' at character 1 is wrong: a first-level part is 10 to 99\n");
+                      "meshcode: 0539: the first-level latitude part 05 is below 10\n");
 }
 
 // Points built inside known cells (and on their south and west edges, which belong to them),

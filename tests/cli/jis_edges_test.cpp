@@ -3,13 +3,20 @@
 // notation or given in decimal degrees; the windows' own codes put some of them south or west.
 #include "row_converter.h"
 
-#include "jis_mesh.h"
+#include "angle_units.h"
+#include "mesh_levels.h"
 #include "text.h"
 
 #include <gtest/gtest.h>
 
 namespace mesh::cli {
 namespace {
+
+// A cell of the quarter mesh (7.5″ × 11.25″), the finest the window shows, by row and column.
+struct QuarterCell {
+    std::int64_t row = 0;
+    std::int64_t column = 0;
+};
 
 constexpr std::int64_t kFirstRow = 20 * units::kQuarterRowsPerDegree;
 constexpr std::int64_t kLastRow = 46 * units::kQuarterRowsPerDegree;
@@ -32,18 +39,21 @@ std::u16string typed(std::int64_t h, std::size_t width)
 
 // Every code of the row names a cell holding the edge point with the point on or inside its
 // south and west edges, and the quarter cell begins exactly at the point.
-void expectNorthEastOf(const RowTexts& row, jis::QuarterCell point)
+void expectNorthEastOf(const RowTexts& row, QuarterCell point)
 {
     for (std::size_t level = 0; level < 6; ++level) {
-        const jis::CodeCell cell = jis::readCode(toUtf8(row.codes[level]), jis::TwofoldForm::EvenDigits);
-        ASSERT_EQ(cell.fault, jis::CodeFault::None) << toUtf8(row.codes[level]);
-        const std::int64_t size = jis::levelRows(cell.level);
-        ASSERT_TRUE(cell.southWest.row <= point.row && point.row < cell.southWest.row + size)
+        const grid::CodeResult read = grid::readCode(toUtf8(row.codes[level]));
+        ASSERT_EQ(read.fault, grid::Fault::None) << toUtf8(row.codes[level]);
+        const std::int64_t size = grid::eighthsPerCell(read.cell.level) / 2;
+        const std::int64_t southRow = read.cell.row * size;
+        const std::int64_t westColumn = read.cell.column * size;
+        ASSERT_TRUE(southRow <= point.row && point.row < southRow + size)
             << toUtf8(row.codes[level]) << " row " << point.row;
-        ASSERT_TRUE(cell.southWest.column <= point.column && point.column < cell.southWest.column + size)
+        ASSERT_TRUE(westColumn <= point.column && point.column < westColumn + size)
             << toUtf8(row.codes[level]) << " column " << point.column;
-        if (cell.level == jis::Level::Quarter) {
-            ASSERT_EQ(cell.southWest, point) << toUtf8(row.codes[level]);
+        if (read.cell.level == grid::Level::Quarter) {
+            ASSERT_EQ(southRow, point.row) << toUtf8(row.codes[level]);
+            ASSERT_EQ(westColumn, point.column) << toUtf8(row.codes[level]);
         }
     }
 }
@@ -55,14 +65,14 @@ void forEveryEdge(F&& f)
     const std::int64_t rows = kLastRow - kFirstRow + 1;
     const std::int64_t columns = kLastColumn - kFirstColumn + 1;
     for (std::int64_t i = 0; i < std::max(rows, columns); ++i)
-        f(jis::QuarterCell{kFirstRow + i % rows, kFirstColumn + (i * 7919) % columns});
+        f(QuarterCell{kFirstRow + i % rows, kFirstColumn + (i * 7919) % columns});
 }
 
 TEST(JisEdges, TypedEdgePointsLandNorthEast)
 {
     RowConverter converter({false, true, LineFormat::Marked, true, false, false});
     RowTexts row;
-    forEveryEdge([&](jis::QuarterCell q) {
+    forEveryEdge([&](QuarterCell q) {
         const std::int64_t lat = q.row * units::kHundredthsPerQuarterRow;
         const std::int64_t lon = 100 * 360000 + q.column * units::kHundredthsPerQuarterColumn;
         ASSERT_EQ(converter.convert(typed(lat, 2), typed(lon, 3), u"", row), RowFault::None);
@@ -76,7 +86,7 @@ TEST(JisEdges, DecimalEdgePointsLandNorthEast)
     // longitude edge (100 + k / 320).
     RowConverter converter({true, true, LineFormat::DecimalDegrees, false, false, false});
     RowTexts row;
-    forEveryEdge([&](jis::QuarterCell q) {
+    forEveryEdge([&](QuarterCell q) {
         q.row -= q.row % 3;
         const std::int64_t latE5 = q.row * 625 / 3;                        // degrees × 10^5
         const std::int64_t lonE6 = 100000000 + q.column * 3125;             // degrees × 10^6
@@ -94,12 +104,12 @@ TEST(JisEdges, TheWindowsPutSomeEdgePointsSouthOrWest)
     RowConverter window({false, false, LineFormat::Marked, true, false, false});
     RowTexts row;
     int elsewhere = 0;
-    forEveryEdge([&](jis::QuarterCell q) {
+    forEveryEdge([&](QuarterCell q) {
         const std::int64_t lat = q.row * units::kHundredthsPerQuarterRow;
         const std::int64_t lon = 100 * 360000 + q.column * units::kHundredthsPerQuarterColumn;
         ASSERT_EQ(window.convert(typed(lat, 2), typed(lon, 3), u"", row), RowFault::None);
-        const auto strict = jis::codesOf(q, jis::TwofoldForm::RowColumn);
-        if (toUtf8(row.codes[5]) != strict[5])
+        const std::string strict = grid::codeOf({grid::Level::Quarter, q.row, q.column});
+        if (toUtf8(row.codes[5]) != strict)
             ++elsewhere;
     });
     EXPECT_GT(elsewhere, 0);

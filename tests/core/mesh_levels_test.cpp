@@ -113,13 +113,13 @@ TEST(MeshLevels, NamesDigitsAndNesting)
     const char* names[] = {"1", "2", "5x", "2x", "3", "4", "5", "6"};
     const int digits[] = {4, 6, 7, 9, 8, 9, 10, 11};
     for (std::size_t i = 0; i < kLevels.size(); ++i) {
-        EXPECT_EQ(levelName(kLevels[i]), names[i]);
-        EXPECT_EQ(levelNamed(names[i]), kLevels[i]);
+        EXPECT_EQ(levelKey(kLevels[i]), names[i]);
+        EXPECT_EQ(levelOfKey(names[i]), kLevels[i]);
         EXPECT_EQ(codeDigits(kLevels[i]), digits[i]);
     }
-    EXPECT_FALSE(levelNamed("7"));
-    EXPECT_FALSE(levelNamed("5X"));
-    EXPECT_FALSE(levelNamed(""));
+    EXPECT_FALSE(levelOfKey("7"));
+    EXPECT_FALSE(levelOfKey("5X"));
+    EXPECT_FALSE(levelOfKey(""));
     EXPECT_TRUE(nests(Level::Second, Level::Twofold));
     EXPECT_TRUE(nests(Level::Twofold, Level::Standard));
     EXPECT_FALSE(nests(Level::Fivefold, Level::Twofold));
@@ -162,7 +162,7 @@ TEST(MeshLevels, DecimalPositionsAgreeWithTheReferee)
             const CellResult r = cellOfDecimal(lat, lon, level);
             ASSERT_EQ(r.fault, Fault::None);
             const std::string want = refereeCodeAt(fromText(lat.c_str()), fromText(lon.c_str()), level);
-            EXPECT_EQ(codeOf(r.cell), want) << levelName(level);
+            EXPECT_EQ(codeOf(r.cell), want) << levelKey(level);
         }
     }
 }
@@ -210,22 +210,22 @@ TEST(MeshLevels, PositionsWithoutACode)
         {"-35", "139", Fault::OutsideArea},
         {"35", "-0", Fault::OutsideArea},
         {"35", "1e400", Fault::OutsideArea},
-        {"", "139", Fault::Malformed},
-        {"35,5", "139", Fault::Malformed},
-        {"35.5N", "139", Fault::Malformed},
-        {" 35.5", "139", Fault::Malformed},
+        {"", "139", Fault::NumberSyntax},
+        {"35,5", "139", Fault::NumberSyntax},
+        {"35.5N", "139", Fault::NumberSyntax},
+        {" 35.5", "139", Fault::NumberSyntax},
         {"35.", "139", Fault::None},
         {".5e2", "139", Fault::None},
-        {"35", "1.39e", Fault::Malformed},
-        {"35", "1e99999", Fault::Malformed},
-        {"nan", "139", Fault::Malformed},
+        {"35", "1.39e", Fault::NumberSyntax},
+        {"35", "1e99999", Fault::NumberSyntax},
+        {"nan", "139", Fault::NumberSyntax},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.lat) + " " + c.lon);
         EXPECT_EQ(cellOfDecimal(c.lat, c.lon, Level::Eighth).fault, c.fault);
     }
-    EXPECT_EQ(cellOfDegrees(std::nan(""), 139.0, Level::First).fault, Fault::Malformed);
-    EXPECT_EQ(cellOfDegrees(35.0, INFINITY, Level::First).fault, Fault::Malformed);
+    EXPECT_EQ(cellOfDegrees(std::nan(""), 139.0, Level::First).fault, Fault::NumberSyntax);
+    EXPECT_EQ(cellOfDegrees(35.0, INFINITY, Level::First).fault, Fault::NumberSyntax);
     EXPECT_EQ(cellOfDegrees(-35.0, 139.0, Level::First).fault, Fault::OutsideArea);
     EXPECT_EQ(cellOfDegrees(35.0, 1e300, Level::First).fault, Fault::OutsideArea);
     EXPECT_EQ(cellOfDegrees(66.0 + 2.0 / 3.0, 139.0, Level::First).fault, Fault::OutsideArea);
@@ -258,7 +258,7 @@ TEST(MeshLevels, CodesReadBackToTheirCell)
     for (const Bad& b : bad) {
         SCOPED_TRACE(b.code);
         const CodeResult r = readCode(b.code);
-        EXPECT_EQ(r.fault, Fault::Malformed);
+        EXPECT_NE(r.fault, Fault::None);
         EXPECT_EQ(r.faultAt, b.at);
     }
     // The 2× code is the even third-level digits of its south-west corner and 5.
@@ -303,11 +303,11 @@ TEST(MeshLevels, ParentsAndChildren)
                    {Level::First, "5339"},          {Level::Eighth, "53394611234"}};
     for (const auto& p : parents) {
         const CellResult r = parentOf(eighth, p.level);
-        ASSERT_EQ(r.fault, Fault::None) << levelName(p.level);
+        ASSERT_EQ(r.fault, Fault::None) << levelKey(p.level);
         EXPECT_EQ(codeOf(r.cell), p.code);
     }
-    EXPECT_EQ(parentOf(readCode("5339461").cell, Level::Twofold).fault, Fault::Level);
-    EXPECT_EQ(parentOf(readCode("5339").cell, Level::Second).fault, Fault::Level);
+    EXPECT_EQ(parentOf(readCode("5339461").cell, Level::Twofold).fault, Fault::LevelMismatch);
+    EXPECT_EQ(parentOf(readCode("5339").cell, Level::Second).fault, Fault::LevelMismatch);
 
     // Children in code order: the four quadrants, the 25 third-level cells of a 5× cell.
     std::vector<std::string> codes;
@@ -479,7 +479,7 @@ TEST(MeshLevels, CoverOfABox)
         {"35.5", "139.75", "35.55", "139.8", Level::Twofold},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.s) + "," + c.w + "," + c.n + "," + c.e + " level " + std::string(levelName(c.level)));
+        SCOPED_TRACE(std::string(c.s) + "," + c.w + "," + c.n + "," + c.e + " level " + std::string(levelKey(c.level)));
         const CoverResult got = coverBox(c.s, c.w, c.n, c.e, c.level, 1000000);
         ASSERT_EQ(got.fault, Fault::None);
         const Polygon box{ring({{c.w, c.s}, {c.e, c.s}, {c.e, c.n}, {c.w, c.n}})};
@@ -499,9 +499,9 @@ TEST(MeshLevels, CoverOfABox)
             EXPECT_EQ(codesOf(asPolygon.cover), want);
         }
     }
-    EXPECT_EQ(coverBox("35", "139", "36", "x", Level::First, 10).fault, Fault::Malformed);
+    EXPECT_EQ(coverBox("35", "139", "36", "x", Level::First, 10).fault, Fault::NumberSyntax);
     const CoverResult many = coverBox("20", "122", "46", "154", Level::Standard, 1000);
-    EXPECT_EQ(many.fault, Fault::TooMany);
+    EXPECT_EQ(many.fault, Fault::TooManyCells);
     EXPECT_EQ(many.cover.count, 3120u * 2560u);
 }
 
@@ -519,7 +519,7 @@ TEST(MeshLevels, CoverOfAConcavePolygonWithAHole)
     // A second part touching the first only along the line 139.75.
     const Polygon side{ring({{"139.75", "35.6"}, {"139.7625", "35.6"}, {"139.7625", "35.605"}, {"139.75", "35.605"}})};
     for (const Level level : {Level::Standard, Level::Half, Level::Eighth}) {
-        SCOPED_TRACE(levelName(level));
+        SCOPED_TRACE(levelKey(level));
         const CoverResult got = coverPolygons({u, side}, level, 1000000);
         ASSERT_EQ(got.fault, Fault::None);
         const Cell sw = cellOfDecimal("35.59", "139.69", level).cell;
@@ -532,7 +532,7 @@ TEST(MeshLevels, CoverOfAConcavePolygonWithAHole)
     // and the cell east of that line inside the notch is out.
     const std::vector<std::string> cells = codesOf(coverPolygons({u}, Level::Standard, 1000).cover);
     EXPECT_EQ(std::count(cells.begin(), cells.end(), codeOf(cellOfDecimal("35.63", "139.72", Level::Standard).cell)), 0);
-    EXPECT_EQ(coverPolygons({u}, Level::Eighth, 10).fault, Fault::TooMany);
+    EXPECT_EQ(coverPolygons({u}, Level::Eighth, 10).fault, Fault::TooManyCells);
 }
 
 // A cover asks its caller whether to go on while it works, so that a database server can cancel

@@ -1,0 +1,183 @@
+// The model's faults in words, and input quoted safely inside them.
+#include "fault.h"
+
+#include "text.h"
+
+namespace mesh {
+
+namespace {
+
+constexpr std::size_t kQuotedLength = 40;
+
+// The whole character at a place in the text (a full-width digit is three bytes), escaped.
+std::string characterAt(std::string_view text, std::size_t at)
+{
+    if (at >= text.size())
+        return {};
+    const std::size_t len = readUtf8(text, at).length;
+    return escapedInput(text.substr(at, len == 0 || len == std::string_view::npos ? 1 : len));
+}
+
+// Which part of a code a digit belongs to: the first-level parts have two digits each, the second
+// level and the 2× code one digit of latitude and one of longitude.
+bool latitudeDigit(const FaultAt& f)
+{
+    return f.fault == Fault::FirstLevelPart ? f.at == 0 : f.at % 2 == 0;
+}
+
+std::string codeFault(const FaultAt& f, std::string_view text, Language lang)
+{
+    const bool ja = lang == Language::Japanese;
+    const std::string d = characterAt(text, f.at);
+    const std::string place = numberText(f.at + 1);
+    const bool latitude = latitudeDigit(f);
+    switch (f.fault) {
+    case Fault::CodeEmpty: return ja ? "コードが空です" : "the code is empty";
+    case Fault::CodeCharacter:
+        return ja ? "数字でない文字 '" + d + "' があります (" + place + " 文字目)"
+                  : "'" + d + "' is not a digit (character " + place + ")";
+    case Fault::CodeLength:
+        return ja ? numberText(f.at) + " 桁です: コードは 4, 6, 7, 8, 9, 10, 11 桁です"
+                  : numberText(f.at) + " digits: a code has 4, 6, 7, 8, 9, 10 or 11 digits";
+    case Fault::FirstLevelPart:
+        return ja ? std::string("第1次地域区画の") + (latitude ? "緯度" : "経度") + "の部分 " +
+                        escapedInput(text.substr(f.at, 2)) + " が 10 未満です"
+                  : std::string("the first-level ") + (latitude ? "latitude" : "longitude") + " part " +
+                        escapedInput(text.substr(f.at, 2)) + " is below 10";
+    case Fault::SecondLevelDigit:
+        return ja ? std::string("第2次地域区画の") + (latitude ? "緯度" : "経度") + "の数字 " + d +
+                        " は 0〜7 にありません"
+                  : std::string("the second-level ") + (latitude ? "latitude" : "longitude") + " digit " + d +
+                        " is not 0 to 7";
+    case Fault::FivefoldDigit:
+        return ja ? "5倍地域メッシュの数字 " + d + " は 1〜4 にありません" : "the 5x mesh digit " + d + " is not 1 to 4";
+    case Fault::TwofoldRowColumn:
+        return ja ? std::string("2倍地域メッシュの") + (latitude ? "行" : "列") + "の数字 " + d + " は 0〜4 にありません"
+                  : std::string("the 2x mesh ") + (latitude ? "row" : "column") + " digit " + d + " is not 0 to 4";
+    case Fault::TwofoldOdd:
+        return ja ? std::string("2倍地域メッシュの") + (latitude ? "緯度" : "経度") + "の数字 " + d +
+                        " が奇数です: 0, 2, 4, 6, 8 のどれかです"
+                  : std::string("the 2x mesh ") + (latitude ? "latitude" : "longitude") + " digit " + d +
+                        " is odd: it is one of 0, 2, 4, 6, 8";
+    case Fault::NinthDigit:
+        return ja ? "9 桁のコードの最後の数字 " + d + " は 1〜4 (1/2地域メッシュ) でも 5 (2倍地域メッシュ) でもありません"
+                  : "the last digit " + d + " of a 9-digit code is neither 1 to 4 (half mesh) nor 5 (2x mesh)";
+    case Fault::HalfDigit:
+        return ja ? "1/2地域メッシュの数字 " + d + " は 1〜4 にありません" : "the half mesh digit " + d + " is not 1 to 4";
+    case Fault::QuarterDigit:
+        return ja ? "1/4地域メッシュの数字 " + d + " は 1〜4 にありません"
+                  : "the quarter mesh digit " + d + " is not 1 to 4";
+    case Fault::EighthDigit:
+        return ja ? "1/8地域メッシュの数字 " + d + " は 1〜4 にありません"
+                  : "the eighth mesh digit " + d + " is not 1 to 4";
+    case Fault::CodeExtension:
+        return ja ? "拡張区画の書き方が違います (" + place +
+                        " 文字目): \".\" と 2 桁以上の標高コード、続けて \"N\"、または \"N\" だけです"
+                  : "bad extension (character " + place +
+                        "): it is \".\" with an elevation code of two digits or more, then \"N\"; or \"N\" alone";
+    default: return {};
+    }
+}
+
+} // namespace
+
+std::string describeFault(const FaultAt& f, std::string_view text, Language lang)
+{
+    const bool ja = lang == Language::Japanese;
+    switch (f.fault) {
+    case Fault::None: return {};
+    case Fault::PositionEmpty: return ja ? "位置が空です" : "the position is empty";
+    case Fault::PositionSyntax:
+        if (f.at >= text.size())
+            return ja ? "位置 " + quotedInput(text) + " が途中で終わっています"
+                      : "the position " + quotedInput(text) + " ends too soon";
+        return ja ? "位置 " + quotedInput(text) + " の '" + characterAt(text, f.at) + "' (" + numberText(f.at + 1) +
+                        " 文字目) が読めません"
+                  : "the position " + quotedInput(text) + " cannot be read at '" + characterAt(text, f.at) +
+                        "' (character " + numberText(f.at + 1) + ")";
+    case Fault::MinutesRange:
+        return ja ? "位置 " + quotedInput(text) + " の分が 60 以上です"
+                  : "the position " + quotedInput(text) + " has minutes of 60 or more";
+    case Fault::SecondsRange:
+        return ja ? "位置 " + quotedInput(text) + " の秒が 60 以上です"
+                  : "the position " + quotedInput(text) + " has seconds of 60 or more";
+    case Fault::PackedNumber:
+        return ja ? "記号のない数 " + quotedInput(text) +
+                        " は度分秒をつないだものか度か決められません: 35°40'30.5\" のように記号を付けるか、度の小数で書いてください"
+                  : "the bare number " + quotedInput(text) +
+                        " could be packed degrees, minutes and seconds: write it with marks (35°40'30.5\") or in "
+                        "decimal degrees";
+    case Fault::OutsideArea:
+        return ja ? "コードがない位置です (北緯6°40′〜66°40′・東経110°〜200°の外)"
+                  : "no code for this position (outside 6°40′–66°40′ N, 110°–200° E)";
+    case Fault::NumberSyntax:
+        return ja ? "数が読めません: " + quotedInput(text) : "not a number: " + quotedInput(text);
+    case Fault::LevelMismatch:
+        return ja ? "区画の大きさが合いません" : "the level does not fit the cell";
+    case Fault::TooManyCells: return ja ? "区画が上限より多くなります" : "more cells than the limit";
+    case Fault::Stopped: return ja ? "中断しました" : "stopped";
+    default: return codeFault(f, text, lang);
+    }
+}
+
+std::string quotedInput(std::string_view text) { return '"' + escapedInput(text) + '"'; }
+
+std::string escapedInput(std::string_view text)
+{
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string out;
+    std::size_t i = 0;
+    while (i < text.size() && i < kQuotedLength) {
+        const auto u = static_cast<unsigned char>(text[i]);
+        const std::size_t len = readUtf8(text, i).length;
+        // C1 control characters (U+0080 to U+009F) are written out like the others: some
+        // terminals act on them.
+        const bool c1 = len == 2 && u == 0xC2 && static_cast<unsigned char>(text[i + 1]) < 0xA0;
+        if (len > 1 && len != std::string_view::npos && !c1) {
+            out.append(text.substr(i, len));
+            i += len;
+            continue;
+        }
+        if (u == '\n') {
+            out += "\\n";
+        } else if (u == '\r') {
+            out += "\\r";
+        } else if (u == '\t') {
+            out += "\\t";
+        } else if (c1) {
+            for (const unsigned char b : {u, static_cast<unsigned char>(text[i + 1])}) {
+                out += "\\x";
+                out += kHex[b >> 4];
+                out += kHex[b & 0xF];
+            }
+            ++i;
+        } else if (u < 0x20 || u >= 0x7F) {
+            // Control characters, and bytes that start no whole character.
+            out += "\\x";
+            out += kHex[u >> 4];
+            out += kHex[u & 0xF];
+        } else {
+            out += static_cast<char>(u);
+        }
+        ++i;
+    }
+    if (i < text.size())
+        out += "...";
+    return out;
+}
+
+std::string numberText(std::uint64_t v)
+{
+    char buf[24];
+    std::size_t n = 0;
+    do {
+        buf[n++] = static_cast<char>('0' + v % 10);
+        v /= 10;
+    } while (v != 0);
+    std::string out;
+    while (n > 0)
+        out += buf[--n];
+    return out;
+}
+
+} // namespace mesh
