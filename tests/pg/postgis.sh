@@ -24,7 +24,7 @@ CREATE TABLE cells AS
 SQL
 pg_sql -c "SELECT code FROM cells ORDER BY id" >"$pg_work/codes.txt"
 # shellcheck disable=SC2046
-"$MESHCODE" cell --format=wkt $(cat "$pg_work/codes.txt") | awk '{ print NR "\t" $0 }' >"$pg_work/wkt.tsv"
+"$MESHCODE" cell --format=wkt --jis $(cat "$pg_work/codes.txt") | awk '{ print NR "\t" $0 }' >"$pg_work/wkt.tsv"
 report=$(pg_sql <<SQL
 CREATE TABLE cli_wkt (id bigint, wkt text);
 \\copy cli_wkt FROM '$pg_work/wkt.tsv'
