@@ -346,8 +346,10 @@ constexpr OptionRow kOptions[] = {
 
     // cell.
     {"--jis", {}, false, kCell, [](C& c, const G&) { c.cl.cell.jis = true; }, HelpPlace::Cell,
-     "    --jis                2倍地域メッシュを標準の偶数の数字の形で読む (553963445)\n",
-     "    --jis                read 2x codes in the standard's even-digit form (553963445)\n"},
+     "    --jis                2倍地域メッシュを標準の偶数の数字の形で読む (553963445)。\n"
+     "                         既定はウィンドウの行と列の形 (0〜4)。どの出力の形でも同じです\n",
+     "    --jis                read 2x codes in the standard's even-digit form (553963445); the\n"
+     "                         default is the windows' row and column (0 to 4), in every output format\n"},
     {"--csv", {}, false, kCell, [](C& c, const G&) { c.cl.cell.output = CellOutput::Csv; },
      HelpPlace::Cell,
      "    --csv, --tsv         表計算ソフト向けに、見出しと一コード一行で出力する\n",
@@ -355,10 +357,10 @@ constexpr OptionRow kOptions[] = {
     {"--tsv", {}, false, kCell, [](C& c, const G&) { c.cl.cell.output = CellOutput::Tsv; },
      HelpPlace::None, {}, {}}, // on the line of --csv
     {"--format", {}, true, kCell, cellFormat, HelpPlace::Cell,
-     "    --format=geojson|wkt GIS 向けに区画の多角形を書く (下の「GIS の出力」)。コードは\n"
-     "                         JIS X 0410 どおりに読みます (2倍地域メッシュは偶数の数字と 5)\n",
-     "    --format=geojson|wkt the cells as polygons for GIS programs (see GIS output below); codes\n"
-     "                         are read by JIS X 0410 (a 2x code is even digits and 5)\n"},
+     "    --format=geojson|wkt GIS 向けに区画の多角形を書く (下の「GIS の出力」)。拡張区画は\n"
+     "                         読み飛ばします\n",
+     "    --format=geojson|wkt the cells as polygons for GIS programs (see GIS output below); an\n"
+     "                         extension is read and left out\n"},
 
     // cover, parent, children, neighbours.
     {"--level", {}, true, kCover | kParent | kChildren, [](C& c, const G& g) { c.cl.gis.level = c.level(g); },
