@@ -161,7 +161,7 @@ private:
         const RowFault fault = converter_.convert(fields_[0], fields_[1], fields_[2], row_);
         if (fault == RowFault::None)
             return true;
-        report(b, r, rowFaultText(fault, toUtf8(fields_[0]), toUtf8(fields_[1]), toUtf8(fields_[2]), lang_));
+        report(b, r, rowFaultText(fault, converter_.positionFault(), toUtf8(fields_[0]), toUtf8(fields_[1]), toUtf8(fields_[2]), lang_));
         return false;
     }
 

@@ -151,7 +151,7 @@ struct SumColumn {
 class CountRun final : public RecordConsumer {
 public:
     CountRun(const CountOptions& options, Diagnostics& diagnostics, Io& io)
-        : o_(options), in_(options.input), lang_(diagnostics.language()), diagnostics_(diagnostics), io_(io), converter_(options.input.settings, options.input.levels)
+        : o_(options), in_(options.input), lang_(diagnostics.language()), diagnostics_(diagnostics), io_(io)
     {
         for (std::size_t k = 0; k < o_.sums.size(); ++k) {
             const Column& c = o_.sums[k];
@@ -285,43 +285,24 @@ private:
         return true;
     }
 
+    // The cell of the record's position, read by the model's coordinate reader as convert
+    // --jis reads it; a position that is none is reported in convert's words.
     std::optional<grid::Cell> position(std::size_t f, std::uint64_t line)
     {
-        const std::string_view lat = trimmed(fields_[0]);
-        const std::string_view lon = trimmed(fields_[1]);
-        if (in_.settings.decimal) {
-            const grid::CellResult r = grid::cellOfDecimal(lat, lon, o_.level);
-            if (r.fault == grid::Fault::None)
-                return r.cell;
-            if (r.fault == grid::Fault::NumberSyntax) {
-                const bool latitudeBad = !exact::readDecimal(lat);
-                report(f, line, latitudeBad ? std::string(tr(lang_, "緯度を読めません: ", "latitude cannot be read: ")) +
-                                                  quotedInput(fields_[0])
-                                            : std::string(tr(lang_, "経度を読めません: ", "longitude cannot be read: ")) +
-                                                  quotedInput(fields_[1]));
-            } else {
-                reportArea(f, line);
-            }
+        const position::AngleRead lat = position::readAngle(fields_[0]);
+        const position::AngleRead lon = position::readAngle(fields_[1]);
+        const auto bad = [&](RowFault fault, const FaultAt& why) {
+            report(f, line, rowFaultText(fault, why, fields_[0], fields_[1], {}, lang_));
             return std::nullopt;
-        }
-        // The keyboard notation, read exactly as convert --jis reads it.
-        decodeUtf8(fields_[0], wide_[0]);
-        decodeUtf8(fields_[1], wide_[1]);
-        RowView view;
-        switch (const RowFault fault = converter_.convert(wide_[0], wide_[1], u"", view)) {
-        case RowFault::None: break;
-        case RowFault::Area: reportArea(f, line); return std::nullopt;
-        default: report(f, line, rowFaultText(fault, fields_[0], fields_[1], {}, lang_)); return std::nullopt;
-        }
-        return grid::readCode(toUtf8(converter_.levelCodes().front())).cell;
-    }
-
-    void reportArea(std::size_t f, std::uint64_t line)
-    {
-        report(f, line,
-               tr(lang_, "コードがない位置です (北緯6°40′〜66°40′・東経110°〜200°の外、または百分の一秒の整数でない)",
-                  "no code for this position (outside 6°40′–66°40′ N, 110°–200° E, or not whole hundredths of a "
-                  "second)"));
+        };
+        if (lat.fault.fault != Fault::None)
+            return bad(RowFault::Latitude, lat.fault);
+        if (lon.fault.fault != Fault::None)
+            return bad(RowFault::Longitude, lon.fault);
+        const grid::CellResult r = grid::cellOfAngles(lat.angle, lon.angle, o_.level);
+        if (r.fault != Fault::None)
+            return bad(RowFault::Area, {});
+        return r.cell;
     }
 
     // Records gather in a chunk of fixed size; a full chunk is sorted by code and merged into the
@@ -518,7 +499,6 @@ private:
     Language lang_;
     Diagnostics& diagnostics_;
     Io& io_;
-    RowConverter converter_;
     std::vector<std::string> names_;
     std::size_t file_ = 0; // the file being read
     bool headerPending_ = false;
@@ -526,7 +506,6 @@ private:
     std::vector<std::string> fields_;
     std::vector<char> found_;
     std::string scratch_;
-    std::u16string wide_[2];
     std::vector<Value> values_;
     std::vector<SumColumn> sums_;
     static constexpr std::size_t kChunk = 1 << 20;

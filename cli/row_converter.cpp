@@ -2,7 +2,6 @@
 #include "row_converter.h"
 
 #include "angle_units.h"
-#include "decimal_degrees.h"
 #include "number.h"
 #include "text.h"
 
@@ -17,81 +16,28 @@ namespace {
 
 constexpr char16_t kSeparator = u'.'; // the decimal separator of the windows' usual setting
 
-// Degrees of the decimal-degree input: latitudes below the pole, longitudes as far east as
-// codes go (two-digit first-level parts end at 200° E).
+// Degrees the window's boxes can show: latitudes below the pole, longitudes as far east as codes
+// go (two-digit first-level parts end at 200° E).
 constexpr std::int64_t kLatitudeLimit = 90;
 constexpr std::int64_t kLongitudeLimit = 200;
 
-// x as a whole number when it is one and small enough for hundredths of a second to stay far
-// from overflow.
-std::optional<std::int64_t> wholeNumber(const Extended& x)
+// The UTF-8 byte index of a UTF-16 index, for messages that quote the text in UTF-8.
+std::size_t utf8Index(std::u16string_view s, std::size_t units)
 {
-    constexpr int kMaxBits = 40;
-    if (x.significand == 0)
-        return 0;
-    std::uint64_t magnitude = 0;
-    if (x.exponent >= 0) {
-        if (x.exponent >= kMaxBits || (x.significand >> (kMaxBits - x.exponent)) != 0)
-            return std::nullopt;
-        magnitude = x.significand << x.exponent;
-    } else {
-        if (x.exponent <= -64 || (x.significand & ((std::uint64_t{1} << -x.exponent) - 1)) != 0)
-            return std::nullopt;
-        magnitude = x.significand >> -x.exponent;
-        if ((magnitude >> kMaxBits) != 0)
-            return std::nullopt;
+    std::size_t bytes = 0;
+    for (std::size_t i = 0; i < units && i < s.size(); ++i) {
+        const char16_t c = s[i];
+        bytes += c < 0x80 ? 1 : c < 0x800 ? 2 : (c >= 0xD800 && c <= 0xDFFF) ? 2 : 3;
     }
-    const auto v = static_cast<std::int64_t>(magnitude);
-    return x.negative ? -v : v;
+    return bytes;
 }
 
-std::int64_t floorDiv(std::int64_t a, std::int64_t b) // b > 0
+// Whether 0 <= angle < limit degrees.
+bool inRange(const position::Angle& a, std::int64_t limit)
 {
-    const std::int64_t q = a / b;
-    return (a % b != 0 && a < 0) ? q - 1 : q;
+    return a.seconds.digits.sign() >= 0 &&
+           compare(a.seconds, exact::Decimal{exact::Int(limit * units::kSecondsPerMinute * units::kMinutesPerDegree), 0}) < 0;
 }
-
-struct Hundredths {
-    std::int64_t total = 0;
-    bool sexagesimal = true; // minutes and seconds below 60
-};
-
-// Hundredths of a second of a widened working text, read at the same places and with the same
-// parse as the calculation reads it: degrees, minutes, seconds and hundredths.
-std::optional<Hundredths> hundredths(std::u16string_view working, int degreeDigits)
-{
-    const auto piece = [&](std::size_t at, std::size_t n) -> std::optional<std::int64_t> {
-        const std::u16string_view text = working.substr(at, n);
-        // Digits only, the usual piece: the whole number they spell, as the parse reads them.
-        std::int64_t v = 0;
-        bool digits = true;
-        for (const char16_t c : text) {
-            digits = digits && c >= u'0' && c <= u'9';
-            v = v * 10 + (c & 0xF);
-        }
-        if (digits)
-            return v;
-        return wholeNumber(parseNumber(text, kSeparator));
-    };
-    const auto d = piece(0, static_cast<std::size_t>(degreeDigits));
-    const auto m = piece(static_cast<std::size_t>(degreeDigits) + 1, 2);
-    const auto s = piece(static_cast<std::size_t>(degreeDigits) + 3, 4);
-    if (!d || !m || !s)
-        return std::nullopt;
-    return Hundredths{*d * units::kHundredthsPerDegree + *m * units::kHundredthsPerMinute + *s,
-                      *m < units::kMinutesPerDegree && *s < units::kHundredthsPerMinute};
-}
-
-// A text in decimal degrees ("35.681236"): a full stop and no degree mark. The keyboard notation
-// drops every full stop that is not a degree mark, so the window reads such a text as other
-// degrees, minutes and seconds.
-bool decimalDegreeText(std::u16string_view typed)
-{
-    if (typed.find(u'.') == std::u16string_view::npos)
-        return false;
-    return readDecimalDegrees(typed, 1000).has_value();
-}
-
 
 } // namespace
 
@@ -219,8 +165,9 @@ RowFault RowConverter::convert(std::u16string_view latitude, std::u16string_view
 {
     for (std::u16string& c : levelCodes_)
         c.clear();
-    return settings_.decimal ? decimalRow(latitude, longitude, elevation, out)
-                             : keyboardRow(latitude, longitude, elevation, out);
+    positionFault_ = {};
+    return settings_.decimal || settings_.jis ? exactRow(latitude, longitude, elevation, out)
+                                              : keyboardRow(latitude, longitude, elevation, out);
 }
 
 RowFault RowConverter::keyboardRow(std::u16string_view latitude, std::u16string_view longitude,
@@ -230,90 +177,61 @@ RowFault RowConverter::keyboardRow(std::u16string_view latitude, std::u16string_
     normalizeCoordinate(longitude, longitude_);
     if (const RowFault f = calculateRow(elevation, out, nullptr); f != RowFault::None)
         return f;
-    if (!settings_.jis) {
-        windowCodes(outcome_.digits, outcome_.standardCode, out);
-        return RowFault::None;
-    }
-
-    // Exact codes are no better than the position they come from: a text the window reads in a
-    // way its writer cannot have meant is a bad record here.
-    const auto misread = [&out](RowFault f) {
-        failRow(out);
-        return f;
-    };
-    if (decimalDegreeText(latitude))
-        return misread(RowFault::LatitudeDecimal);
-    if (decimalDegreeText(longitude))
-        return misread(RowFault::LongitudeDecimal);
-    // The same pieces the calculation read, added up exactly instead of in a double.
-    const auto lat = hundredths(outcome_.latitudeText, 2);
-    const auto lon = hundredths(outcome_.longitudeText, 3);
-    if (lat && !lat->sexagesimal)
-        return misread(RowFault::LatitudeSexagesimal);
-    if (lon && !lon->sexagesimal)
-        return misread(RowFault::LongitudeSexagesimal);
-    if (!lat || !lon) {
-        failRow(out);
-        return RowFault::Area;
-    }
-    // 1/8 cells: 3.75″ = 375 hundredths of a second high, 5.625″ = 1125 / 2 wide.
-    const grid::Cell eighth{grid::Level::Eighth, floorDiv(lat->total, 375),
-                            floorDiv(2 * (lon->total - units::kGridWestDegrees * units::kHundredthsPerDegree), 1125)};
-    if (!grid::inArea(eighth)) {
-        failRow(out);
-        return RowFault::Area;
-    }
-    codes(eighth, out);
+    windowCodes(outcome_.digits, outcome_.standardCode, out);
     return RowFault::None;
 }
 
-RowFault RowConverter::decimalRow(std::u16string_view latitude, std::u16string_view longitude,
-                                  std::u16string_view elevation, RowView& out)
+RowFault RowConverter::exactRow(std::u16string_view latitude, std::u16string_view longitude,
+                                std::u16string_view elevation, RowView& out)
 {
-    const auto lat = readDecimalDegrees(latitude, kLatitudeLimit);
-    if (!lat) {
+    const position::AngleRead lat = position::readAngle(latitude);
+    if (lat.fault.fault != Fault::None) {
+        positionFault_ = {lat.fault.fault, utf8Index(latitude, lat.fault.at)};
         failRow(out);
         return RowFault::Latitude;
     }
-    const auto lon = readDecimalDegrees(longitude, kLongitudeLimit);
-    if (!lon) {
+    const position::AngleRead lon = position::readAngle(longitude);
+    if (lon.fault.fault != Fault::None) {
+        positionFault_ = {lon.fault.fault, utf8Index(longitude, lon.fault.at)};
         failRow(out);
         return RowFault::Longitude;
+    }
+    if (!inRange(lat.angle, kLatitudeLimit) || !inRange(lon.angle, kLongitudeLimit)) {
+        failRow(out);
+        return RowFault::Area;
     }
 
     // The boxes show the position cut to whole hundredths of a second toward the south-west: the
     // shown position lies in the same cell of every level as the value itself.
-    const Hundredths shown{lat->floorTimes(units::kHundredthsPerDegree), lon->floorTimes(units::kHundredthsPerDegree)};
+    // Both are in range, so their hundredths of a second fit in 64 bits.
+    const Hundredths shown{*position::floorTimes(lat.angle, units::kHundredthsPerDegree).toInt64(),
+                           *position::floorTimes(lon.angle, units::kHundredthsPerDegree).toInt64()};
     if (const RowFault f = calculateRow(elevation, out, &shown); f != RowFault::None)
         return f;
 
-    const double latDegrees = lat->nearestDouble();
-    const double lonDegrees = lon->nearestDouble();
     if (settings_.format == LineFormat::DecimalDegrees) {
         // Decimal degrees on the line come from the value, not from the cut hundredths; the
         // elevation after them stays as the calculation wrote it.
         line_.clear();
-        appendFourDecimals(line_, latDegrees, kSeparator);
+        appendFourDecimals(line_, position::nearestDegrees(lat.angle), kSeparator);
         line_ += u',';
-        appendFourDecimals(line_, lonDegrees, kSeparator);
+        appendFourDecimals(line_, position::nearestDegrees(lon.angle), kSeparator);
         line_ += std::u16string_view(outcome_.line).substr(outcome_.coordinatesEnd);
         out[3] = line_;
     }
 
     if (settings_.jis) {
-        const grid::Cell eighth{grid::Level::Eighth, lat->floorTimes(units::kEighthRowsPerDegree),
-                                lon->floorTimes(units::kEighthColumnsPerDegree) -
-                                    units::kGridWestDegrees * units::kEighthColumnsPerDegree};
-        if (!grid::inArea(eighth)) {
+        const grid::CellResult eighth = grid::cellOfAngles(lat.angle, lon.angle, grid::Level::Eighth);
+        if (eighth.fault != Fault::None) {
             failRow(out);
             return RowFault::Area;
         }
-        codes(eighth, out);
+        codes(eighth.cell, out);
         return RowFault::None;
     }
 
     // The windows' arithmetic on the double nearest to the value.
-    const DigitSteps steps = digitSteps(latDegrees, lonDegrees);
+    const DigitSteps steps = digitSteps(position::nearestDegrees(lat.angle), position::nearestDegrees(lon.angle));
     standard_.clear();
     appendStandardCode(standard_, steps.digits);
     windowCodes(steps.digits, standard_, out);

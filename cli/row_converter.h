@@ -40,14 +40,10 @@ using RowView = std::array<std::u16string_view, 10>;
 
 enum class RowFault {
     None,
-    Latitude,   // the latitude text cannot be read
-    Longitude,  // the longitude text cannot be read
+    Latitude,   // the latitude text cannot be read (positionFault() says why, when the reader read it)
+    Longitude,  // the longitude text cannot be read (the same)
     Elevation,  // the elevation text cannot be read
-    Area,       // --jis: outside the area of two-digit first-level codes, or not whole hundredths
-    LatitudeSexagesimal,  // --jis: the latitude has minutes or seconds of 60 or more
-    LongitudeSexagesimal, // --jis: the same for the longitude
-    LatitudeDecimal,      // --jis: the latitude is decimal degrees, given without --decimal
-    LongitudeDecimal,     // --jis: the same for the longitude
+    Area,       // outside the latitudes and longitudes that have codes
 };
 
 class RowConverter {
@@ -68,6 +64,10 @@ public:
     // The same without copying the texts.
     RowFault convert(std::u16string_view latitude, std::u16string_view longitude, std::u16string_view elevation,
                      RowView& out);
+    // Why the position text of the last Latitude or Longitude fault is no position, when it was
+    // read by the model's coordinate reader (--decimal or --jis); Fault::None when the window's
+    // own notation failed.
+    const FaultAt& positionFault() const { return positionFault_; }
     // With levels: the codes of those levels of the last conversion (each empty
     // when it failed); they replace the six codes of the view.
     const std::vector<std::u16string>& levelCodes() const { return levelCodes_; }
@@ -75,8 +75,9 @@ public:
 private:
     RowFault keyboardRow(std::u16string_view latitude, std::u16string_view longitude, std::u16string_view elevation,
                          RowView& out);
-    RowFault decimalRow(std::u16string_view latitude, std::u16string_view longitude, std::u16string_view elevation,
-                        RowView& out);
+    // --decimal or --jis: the position read exactly by the model's coordinate reader.
+    RowFault exactRow(std::u16string_view latitude, std::u16string_view longitude, std::u16string_view elevation,
+                      RowView& out);
     struct Hundredths {
         std::int64_t latitude, longitude;
     };
@@ -89,6 +90,7 @@ private:
     void chosenLevelCodes(const grid::Cell& eighth);
 
     ConvertSettings settings_;
+    FaultAt positionFault_;
     CalculationSettings model_;
     // Buffers kept from row to row, so that a row in the steady state allocates nothing.
     std::u16string latitude_;

@@ -18,6 +18,15 @@ std::string characterAt(std::string_view text, std::size_t at)
     return escapedInput(text.substr(at, len == 0 || len == std::string_view::npos ? 1 : len));
 }
 
+// The 1-based number of the character that starts at byte `at`, for "character N" in a message.
+std::string placeOf(std::string_view text, std::size_t at)
+{
+    std::size_t characters = 0;
+    for (std::size_t i = 0; i < at && i < text.size(); ++i)
+        characters += (static_cast<unsigned char>(text[i]) & 0xC0) != 0x80 ? 1 : 0;
+    return numberText(characters + 1);
+}
+
 // Which part of a code a digit belongs to: the first-level parts have two digits each, the second
 // level and the 2× code one digit of latitude and one of longitude.
 bool latitudeDigit(const FaultAt& f)
@@ -29,7 +38,7 @@ std::string codeFault(const FaultAt& f, std::string_view text, Language lang)
 {
     const bool ja = lang == Language::Japanese;
     const std::string d = characterAt(text, f.at);
-    const std::string place = numberText(f.at + 1);
+    const std::string place = placeOf(text, f.at);
     const bool latitude = latitudeDigit(f);
     switch (f.fault) {
     case Fault::CodeEmpty: return ja ? "コードが空です" : "the code is empty";
@@ -91,10 +100,10 @@ std::string describeFault(const FaultAt& f, std::string_view text, Language lang
         if (f.at >= text.size())
             return ja ? "位置 " + quotedInput(text) + " が途中で終わっています"
                       : "the position " + quotedInput(text) + " ends too soon";
-        return ja ? "位置 " + quotedInput(text) + " の '" + characterAt(text, f.at) + "' (" + numberText(f.at + 1) +
+        return ja ? "位置 " + quotedInput(text) + " の '" + characterAt(text, f.at) + "' (" + placeOf(text, f.at) +
                         " 文字目) が読めません"
                   : "the position " + quotedInput(text) + " cannot be read at '" + characterAt(text, f.at) +
-                        "' (character " + numberText(f.at + 1) + ")";
+                        "' (character " + placeOf(text, f.at) + ")";
     case Fault::MinutesRange:
         return ja ? "位置 " + quotedInput(text) + " の分が 60 以上です"
                   : "the position " + quotedInput(text) + " has minutes of 60 or more";

@@ -61,9 +61,9 @@ struct FaultAt {
     std::size_t at = 0;
 };
 
-// What is wrong, in one line without the text's own quotation: "the quarter mesh digit 5 is not 1
-// to 4". `text` is what was read (UTF-8), quoted from escaped and cut as quotedInput does; the
-// presenter puts the text itself in front if it wants to. Empty for Fault::None.
+// What is wrong, in one line: "the quarter mesh digit 5 is not 1 to 4". `text` is what was read
+// (UTF-8, and fault.at a byte index into it); what is quoted of it is escaped and cut as
+// quotedInput does, and places are counted in characters. Empty for Fault::None.
 std::string describeFault(const FaultAt& fault, std::string_view text, Language language);
 
 // Input quoted in a message: short, on one line, and harmless to a terminal. Between double

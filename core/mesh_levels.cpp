@@ -298,6 +298,12 @@ CellResult cellOfDecimal(const Decimal& latitude, const Decimal& longitude, Leve
                          longitude.floorTimes(kColumnsPerDegree) - Int(100 * kColumnsPerDegree), level);
 }
 
+CellResult cellOfAngles(const position::Angle& latitude, const position::Angle& longitude, Level level)
+{
+    return cellOfEighths(position::floorTimes(latitude, kRowsPerDegree),
+                         position::floorTimes(longitude, kColumnsPerDegree) - Int(100 * kColumnsPerDegree), level);
+}
+
 CellResult cellOfDecimal(std::string_view latitude, std::string_view longitude, Level level)
 {
     const Quick lat = quickFloorTimes(latitude, kRowsPerDegree);

@@ -9,6 +9,7 @@
 
 #include "exact_decimal.h"
 #include "fault.h"
+#include "position_text.h"
 
 #include <array>
 #include <cstdint>
@@ -77,6 +78,8 @@ struct CellResult {
 // The cell at the level of a position in decimal degrees, read exactly (readDecimal's form).
 CellResult cellOfDecimal(std::string_view latitude, std::string_view longitude, Level level);
 CellResult cellOfDecimal(const exact::Decimal& latitude, const exact::Decimal& longitude, Level level);
+// The same for angles read by position::readAngle, exactly.
+CellResult cellOfAngles(const position::Angle& latitude, const position::Angle& longitude, Level level);
 // The same for doubles, exact on the double's value; NaN and infinities are NumberSyntax.
 CellResult cellOfDegrees(double latitude, double longitude, Level level);
 

@@ -62,7 +62,8 @@ TEST(ConvertHostile, EveryLineEndEndsARecordAndComesBackAsItCame)
     }
     // Line numbers count every kind of line end.
     const Outcome r = run({"--decimal"}, "35.5,139.5\r35.5,139.5\r\nx,y\r");
-    EXPECT_EQ(r.err, "meshcode: standard input:3: 不正データです (latitude cannot be read: \"x\")\n");
+    EXPECT_EQ(r.err,
+              "meshcode: standard input:3: 不正データです (latitude: the position \"x\" cannot be read at 'x' (character 1))\n");
 }
 
 TEST(ConvertHostile, UnterminatedQuoteIsABadRecordWithTheQuoteClosed)
@@ -94,28 +95,43 @@ TEST(ConvertHostile, UnterminatedQuoteIsABadRecordWithTheQuoteClosed)
     }
 }
 
-TEST(ConvertHostile, JisRefusesPositionsTheWindowWouldMisread)
+// Strict codes read a position by its marks, exactly, in every notation people write; a text that
+// is no position, or that could be more than one, is a bad record and never some other position.
+TEST(ConvertHostile, JisReadsPositionsByTheirMarks)
 {
-    struct Case { std::string input; std::string message; };
+    struct Case { std::string input; std::string code; std::string message; };
     const Case cases[] = {
-        {"35.681236,139.767125\n", "latitude \"35.681236\" is in decimal degrees: give --decimal"},
-        {"35°40'52.45\",139.767125\n", "longitude \"139.767125\" is in decimal degrees: give --decimal"},
-        {"37°60'00.00\",139°00'00\"\n",
-         "latitude \"37°60'00.00\"\" has minutes or seconds of 60 or more (for decimal degrees give --decimal)"},
-        {"37°12'60.00\",139°00'00\"\n",
-         "latitude \"37°12'60.00\"\" has minutes or seconds of 60 or more (for decimal degrees give --decimal)"},
-        {"37°12'00\",139°75'00\"\n",
-         "longitude \"139°75'00\"\" has minutes or seconds of 60 or more (for decimal degrees give --decimal)"},
+        {"35.681236,139.767125\n", "53394611", ""}, // Tokyo Station in decimal degrees, no --decimal
+        {"35°44'5.4\",139°29'57.5\"\n", "53394389", ""},
+        {"35°4'30\",139°29'57.5\"\n", "52394399", ""},
+        {"35度44分5.4秒,139度29分57.5秒\n", "53394389", ""},
+        {"３５°４４'５．４\",１３９°２９'５７．５\"\n", "53394389", ""},
+        {"35°44′5.4″,139°29′57.5″\n", "53394389", ""},
+        {"3.5681236e1,139.767125\n", "53394611", ""},
+        {"37°60'00.00\",139°00'00\"\n", "", "latitude: the position \"37°60'00.00\"\" has minutes of 60 or more"},
+        {"37°12'60.00\",139°00'00\"\n", "", "latitude: the position \"37°12'60.00\"\" has seconds of 60 or more"},
+        {"37°12'00\",139°75'00\"\n", "", "longitude: the position \"139°75'00\"\" has minutes of 60 or more"},
+        {"354030.5,139.5\n", "",
+         "latitude: the bare number \"354030.5\" could be packed degrees, minutes and seconds: write it with marks "
+         "(35°40'30.5\") or in decimal degrees"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.input);
-        const Outcome r = run({"--jis"}, c.input);
-        EXPECT_EQ(r.status, 1);
-        EXPECT_EQ(r.out, c.input.substr(0, c.input.size() - 1) + kBadRow + "\n");
-        EXPECT_EQ(r.err, "meshcode: standard input:1: 不正データです (" + c.message + ")\n");
+        const Outcome r = run({"--jis", "--levels=3"}, c.input);
+        const std::string record = c.input.substr(0, c.input.size() - 1);
+        if (c.message.empty()) {
+            EXPECT_EQ(r.status, 0) << r.err;
+            EXPECT_EQ(r.out.substr(r.out.size() - c.code.size() - 1), c.code + "\n");
+            // The boxes show the position read, not the one the window's notation would make of it.
+            if (c.code == "53394389") {
+                EXPECT_NE(r.out.find("35°44'05.40"), std::string::npos) << r.out;
+            }
+        } else {
+            EXPECT_EQ(r.status, 1);
+            EXPECT_EQ(r.err, "meshcode: standard input:1: 不正データです (" + c.message + ")\n");
+        }
     }
-    // Good positions, and the same texts without --jis, convert as before.
-    EXPECT_EQ(run({"--jis"}, "37°59'59.99\",139°00'00\"\n").status, 0);
+    // Without --jis the windows' notation reads the same texts as the windows do.
     EXPECT_EQ(run({}, "35.681236,139.767125\n").status, 0);
     EXPECT_EQ(run({"--jis", "--decimal"}, "35.681236,139.767125\n").status, 0);
 }

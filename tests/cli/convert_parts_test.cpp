@@ -192,7 +192,8 @@ TEST(RecordReader, CountReadsALastCarriageReturnAsALineEnd)
     MemoryIo io;
     io.files["mac.csv"] = "lat,lon\r35.1,xx\r";
     EXPECT_EQ(io.run({"count", "--level=3", "--decimal", "-H", "--lat=lat", "--lon=lon", "mac.csv"}), 1);
-    EXPECT_EQ(io.err, "meshcode: mac.csv:2: 不正データです (longitude cannot be read: \"xx\")\n");
+    EXPECT_EQ(io.err, "meshcode: mac.csv:2: 不正データです (longitude: the position \"xx\" cannot be read at 'x' "
+                      "(character 1))\n");
     io.files["header.csv"] = "lat,lon\r";
     EXPECT_EQ(io.run({"count", "--level=3", "--decimal", "-H", "--lat=lat", "--lon=lon", "header.csv"}), 0);
     EXPECT_EQ(io.out, "code,count\n");

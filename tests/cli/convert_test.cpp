@@ -77,11 +77,12 @@ TEST(Convert, BadRecordsNeverStopTheRun)
          "35.5,139.5,\" 35°30'00.00\"\"\",\"139°30'00.00\"\"\",,\"35°30'00\"\",139°30'00\"\",\","
          "533924.99,5339241.99,533924005.99,53392400.99,533924001.99,5339240011.99\n"
          "-35.5,139.5," + kBadRow + "\n35.5,139.5E," + kBadRow + "\n",
-         "meshcode: standard input:2: 不正データです (latitude cannot be read: \"-35.5\")\n"
-         "meshcode: standard input:3: 不正データです (longitude cannot be read: \"139.5E\")\n"},
+         "meshcode: standard input:2: 不正データです (no code for this position (outside 6°40′–66°40′ N, "
+         "110°–200° E))\n"
+         "meshcode: standard input:3: 不正データです (longitude: the position \"139.5E\" ends too soon)\n"},
         {"strict codes outside their area", {"--jis"}, "05°00'00,139°00'00\n", "05°00'00,139°00'00," + kBadRow + "\n",
-         "meshcode: standard input:1: 不正データです (no --jis code for this position (outside 6°40′–66°40′ N, "
-         "110°–200° E, or not whole hundredths of a second))\n"},
+         "meshcode: standard input:1: 不正データです (no code for this position (outside 6°40′–66°40′ N, "
+         "110°–200° E))\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -334,11 +334,10 @@ TEST(Count, CountsAndExactSumsPerCell)
     EXPECT_EQ(io.out, expected);
     const std::size_t records = lines(csv).size();
     EXPECT_EQ(io.err, "meshcode: p.csv:" + std::to_string(records - 2) +
-                          ": 不正データです (latitude cannot be read: \"35.x\")\n"
+                          ": 不正データです (latitude: the position \"35.x\" cannot be read at 'x' (character 4))\n"
                           "meshcode: p.csv:" +
                           std::to_string(records - 1) +
-                          ": 不正データです (no code for this position (outside 6°40′–66°40′ N, 110°–200° E, or "
-                          "not whole hundredths of a second))\n"
+                          ": 不正データです (no code for this position (outside 6°40′–66°40′ N, 110°–200° E))\n"
                           "meshcode: p.csv:" +
                           std::to_string(records) + ": 不正データです (not a number: \"abc\")\n");
 
@@ -465,10 +464,12 @@ TEST(Messages, InputIsEscapedInEveryCommand)
 
     io.files["p.csv"] = "35\t1,139.7,1\n35.1,139.7,2\xC2\x85\n";
     EXPECT_EQ(io.run({"count", "--level=3", "--decimal", "--sum=3", "p.csv"}), 1);
-    EXPECT_EQ(io.err, "meshcode: p.csv:1: 不正データです (latitude cannot be read: \"35\\t1\")\n"
+    EXPECT_EQ(io.err, "meshcode: p.csv:1: 不正データです (latitude: the position \"35\\t1\" cannot be read at '1' "
+                      "(character 4))\n"
                       "meshcode: p.csv:2: 不正データです (not a number: \"2\\xc2\\x85\")\n");
     EXPECT_EQ(io.run({"convert", "--decimal", "p.csv"}), 1);
-    EXPECT_NE(io.err.find("(latitude cannot be read: \"35\\t1\")"), std::string::npos);
+    EXPECT_NE(io.err.find("(latitude: the position \"35\\t1\" cannot be read at '1' (character 4))"),
+              std::string::npos);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
-// Decimal degrees read exactly: accepted and rejected texts, exact cell counts, nearest doubles.
-#include "decimal_degrees.h"
+// Decimal degrees read by the coordinate reader: exact cell counts on and next to edges, and the
+// double nearest the exact value, ties and texts of fifty decimals included.
+#include "position_text.h"
 
 #include "number.h"
 #include "text.h"
@@ -11,47 +12,10 @@
 #include <random>
 #include <vector>
 
-namespace mesh::cli {
+namespace mesh {
 namespace {
 
-TEST(DecimalDegrees, AcceptedAndRejectedTexts)
-{
-    struct Case { const char* text; bool ok; std::int64_t whole; const char* fraction; };
-    const Case cases[] = {
-        {"35.681236", true, 35, "681236"},
-        {"  35.6812360 \t", true, 35, "681236"},
-        {"+35.5", true, 35, "5"},
-        {"035", true, 35, ""},
-        {"35.", true, 35, ""},
-        {".5", true, 0, "5"},
-        {"0", true, 0, ""},
-        {"89.999999999999999999999", true, 89, "999999999999999999999"},
-        {"90", false, 0, ""},          // a latitude limit of 90 degrees
-        {"-35.5", false, 0, ""},
-        {"35,5", false, 0, ""},
-        {"3.5e1", false, 0, ""},
-        {"35.5N", false, 0, ""},
-        {"35°", false, 0, ""},
-        {"35. 5", false, 0, ""},
-        {".", false, 0, ""},
-        {"", false, 0, ""},
-        {"+", false, 0, ""},
-        {"３５", false, 0, ""},        // fullwidth digits
-        {"00000000000000000000035.25", true, 35, "25"},
-        {"99999999999999999999999", false, 0, ""},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.text);
-        const auto d = readDecimalDegrees(fromUtf8(c.text), 90);
-        ASSERT_EQ(d.has_value(), c.ok);
-        if (d) {
-            EXPECT_EQ(d->whole, c.whole);
-            EXPECT_EQ(d->fraction, c.fraction);
-        }
-    }
-}
-
-TEST(DecimalDegrees, CellCountsAreExactOnAndNextToEdges)
+TEST(PositionRounding, CellCountsAreExactOnAndNextToEdges)
 {
     struct Case { const char* text; std::int64_t factor; std::int64_t floor; };
     const Case cases[] = {
@@ -67,13 +31,13 @@ TEST(DecimalDegrees, CellCountsAreExactOnAndNextToEdges)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
-        const auto d = readDecimalDegrees(fromUtf8(c.text), 180);
-        ASSERT_TRUE(d);
-        EXPECT_EQ(d->floorTimes(c.factor), c.floor);
+        const position::AngleRead d = position::readAngle(std::string_view(c.text));
+        ASSERT_EQ(d.fault.fault, Fault::None);
+        EXPECT_EQ(position::floorTimes(d.angle, c.factor).toInt64(), c.floor);
     }
 }
 
-TEST(DecimalDegrees, NearestDoubleOfKnownTexts)
+TEST(PositionRounding, NearestDoubleOfKnownTexts)
 {
     struct Case { const char* text; double value; };
     const Case cases[] = {
@@ -88,9 +52,9 @@ TEST(DecimalDegrees, NearestDoubleOfKnownTexts)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
-        const auto d = readDecimalDegrees(fromUtf8(c.text), 180);
-        ASSERT_TRUE(d);
-        EXPECT_EQ(std::bit_cast<std::uint64_t>(d->nearestDouble()), std::bit_cast<std::uint64_t>(c.value));
+        const position::AngleRead d = position::readAngle(std::string_view(c.text));
+        ASSERT_EQ(d.fault.fault, Fault::None);
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(position::nearestDegrees(d.angle)), std::bit_cast<std::uint64_t>(c.value));
     }
 }
 
@@ -121,7 +85,7 @@ std::string exactDecimal(std::uint64_t m, int e)
     return text;
 }
 
-TEST(DecimalDegrees, LongTextsRoundExactlyIncludingTies)
+TEST(PositionRounding, LongTextsRoundExactlyIncludingTies)
 {
     // Doubles from 1 to 256 written out exactly (some fifty decimals), the midpoints to their
     // neighbours (a tie goes to the even one), and the midpoints with a last digit more (up).
@@ -132,9 +96,9 @@ TEST(DecimalDegrees, LongTextsRoundExactlyIncludingTies)
         const std::uint64_t m = significand(random);
         const int e = exponent(random);
         const auto value = [&](const std::string& text) {
-            const auto d = readDecimalDegrees(fromUtf8(text), 256);
-            EXPECT_TRUE(d) << text;
-            return d ? d->nearestDouble() : 0.0;
+            const position::AngleRead d = position::readAngle(std::string_view(text));
+            EXPECT_EQ(d.fault.fault, Fault::None) << text;
+            return position::nearestDegrees(d.angle);
         };
         const std::string exact = exactDecimal(m, e);
         const std::string midpoint = exactDecimal(2 * m + 1, e - 1);
@@ -144,7 +108,7 @@ TEST(DecimalDegrees, LongTextsRoundExactlyIncludingTies)
     }
 }
 
-TEST(DecimalDegrees, NearestDoubleAgreesWithTheEngineOnWholeHundredths)
+TEST(PositionRounding, NearestDoubleAgreesWithTheEngineOnWholeHundredths)
 {
     // A whole number of hundredths of a second that is a multiple of 9 has a finite decimal
     // (360000 = 2^7 · 3^2 · 5^4); its text must give the same double as the engine's exact degrees.
@@ -159,13 +123,13 @@ TEST(DecimalDegrees, NearestDoubleAgreesWithTheEngineOnWholeHundredths)
         const std::string text =
             toUtf8(intToText(micro / 1000000)) + "." + std::string(6 - fraction.size(), '0') + fraction;
         SCOPED_TRACE(text);
-        const auto d = readDecimalDegrees(fromUtf8(text), 180);
-        ASSERT_TRUE(d);
+        const position::AngleRead d = position::readAngle(std::string_view(text));
+        ASSERT_EQ(d.fault.fault, Fault::None);
         const double engine = degreesFromParts(piece(h / 360000), piece(h % 360000 / 6000), piece(h % 6000));
-        ASSERT_EQ(std::bit_cast<std::uint64_t>(d->nearestDouble()), std::bit_cast<std::uint64_t>(engine));
-        ASSERT_EQ(d->floorTimes(360000), h);
+        ASSERT_EQ(std::bit_cast<std::uint64_t>(position::nearestDegrees(d.angle)), std::bit_cast<std::uint64_t>(engine));
+        ASSERT_EQ(position::floorTimes(d.angle, 360000).toInt64(), h);
     }
 }
 
 } // namespace
-} // namespace mesh::cli
+} // namespace mesh
