@@ -1,6 +1,8 @@
 // The working state of one position, shared by the calculation, the code display and the imports.
 #pragma once
 
+#include "position_model.h"
+
 #include <cstdint>
 #include <string>
 
@@ -9,14 +11,10 @@ namespace mesh {
 // Lives as long as the window's process; the window only shows what this holds.
 // At start every integer is 0, every text empty and both doubles 0.
 struct MeshState {
-    std::int32_t Ido1 = 0;      // latitude × 1.5, truncated (first level)
-    std::int32_t Kei1 = 0;      // longitude − 100, truncated (first level)
-    std::int32_t Ido2 = 0;      // second-level latitude digit, 0..7
-    std::int32_t Kei2 = 0;      // second-level longitude digit, 0..7
-    std::int32_t Ido3 = 0;      // third-level latitude digit, 0..9
-    std::int32_t Kei3 = 0;      // third-level longitude digit, 0..9
-    std::int32_t Ido4 = 0;      // latitude quarter inside the third-level cell, from the south, 0..3
-    std::int32_t Kei4 = 0;      // longitude quarter inside the third-level cell, from the west, 0..3
+    // The mesh digits Ido1 … Kei4 of the last calculation: latitude × 1.5 and longitude − 100
+    // truncated (first level), the second-level digits 0..7, the third-level digits 0..9 and the
+    // quarters inside the third-level cell from the south and from the west, 0..3.
+    MeshDigits digits;
     std::int32_t Code12 = 0;    // half-mesh digit 1..4
     std::int32_t Code14 = 0;    // quarter-mesh digit 1..4
     std::int32_t Elevation = 0; // whole metres; 9999 when the position has none

@@ -108,15 +108,7 @@ void WindowPresenter::Calculation()
     if (o.coordinatesEnd != o.line.size())
         show(Control::DispIkei1, o.line);
 
-    const MeshDigits& d = o.digits;
-    s.Ido1 = d.latitude1;
-    s.Kei1 = d.longitude1;
-    s.Ido2 = d.latitude2;
-    s.Kei2 = d.longitude2;
-    s.Ido3 = d.latitude3;
-    s.Kei3 = d.longitude3;
-    s.Ido4 = d.latitude4;
-    s.Kei4 = d.longitude4;
+    s.digits = o.digits;
     s.IdoDeg = o.latitudeRest;
     s.KeiDeg = o.longitudeRest;
     setText(s.StdCode, o.standardCode);
@@ -139,7 +131,7 @@ void WindowPresenter::DisplayCode()
             extension = s.ExtCode;
         }
     }
-    const MeshDigits digits{s.Ido1, s.Kei1, s.Ido2, s.Kei2, s.Ido3, s.Kei3, s.Ido4, s.Kei4};
+    const MeshDigits& digits = s.digits;
     // The keyboard entry shows the codes twice: the texts of the same inputs are made once. The
     // previous quarter digit is an input only where the quarter indexes leave it standing.
     const std::int32_t half = (digits.longitude4 / 2 + 1) + (digits.latitude4 / 2) * 2;

@@ -35,8 +35,8 @@ TEST(Calculation, ExamplePositionInEveryFormatWithAndWithoutElevation)
             EXPECT_EQ(w.get(Control::DispIkei1), c.line);
             const MeshState& s = w.engine.state();
             EXPECT_EQ(s.Elevation, 1137);
-            EXPECT_EQ((std::array{s.Ido1, s.Ido2, s.Ido3, s.Ido4}), (std::array{55, 6, 4, 3}));
-            EXPECT_EQ((std::array{s.Kei1, s.Kei2, s.Kei3, s.Kei4}), (std::array{39, 3, 4, 1}));
+            EXPECT_EQ((std::array{s.digits.latitude1, s.digits.latitude2, s.digits.latitude3, s.digits.latitude4}), (std::array{55, 6, 4, 3}));
+            EXPECT_EQ((std::array{s.digits.longitude1, s.digits.longitude2, s.digits.longitude3, s.digits.longitude4}), (std::array{39, 3, 4, 1}));
             EXPECT_EQ(toUtf8(s.StdCode), "55396344");
             // The last digit steps: 4.850667… → 3.402667… and 4.467111… → 1.868444…
             EXPECT_NEAR(s.IdoDeg, 3.402667, 1e-6);
@@ -85,7 +85,7 @@ TEST(Calculation, EmptyWorkingTexts)
     EXPECT_EQ(w.get(Control::EditIdo), " 00°00'00.00\"");
     EXPECT_EQ(w.get(Control::EditKei), "000°00'00.00\"");
     EXPECT_EQ(s.Elevation, 9999);
-    EXPECT_EQ(s.Kei1, -100);
+    EXPECT_EQ(s.digits.longitude1, -100);
     EXPECT_EQ(toUtf8(s.StdCode), "0-1000000");
     EXPECT_EQ(w.codes(), "0-1000.99 0-10001.99 0-1000005.99 0-1000000.99 0-10000001.99 0-100000011.99");
 }
@@ -207,7 +207,7 @@ TEST(Calculation, PositionsOnCellEdges)
         w.calculate(c.ido, c.kei, "");
         const MeshState& s = w.engine.state();
         EXPECT_EQ(toUtf8(s.StdCode), c.std);
-        EXPECT_EQ((std::array{s.Ido3, s.Ido4, s.Kei3, s.Kei4}), (std::array{c.ido3, c.ido4, c.kei3, c.kei4}));
+        EXPECT_EQ((std::array{s.digits.latitude3, s.digits.latitude4, s.digits.longitude3, s.digits.longitude4}), (std::array{c.ido3, c.ido4, c.kei3, c.kei4}));
     }
 }
 

@@ -72,8 +72,8 @@ TEST(DisplayCode, FiveTimesAndTwoTimesDigits)
         w.form.setChecked(Box::CHK2, false);
         MeshState& s = w.engine.state();
         s.StdCode = u"55396344";
-        s.Ido3 = c.ido3;
-        s.Kei3 = c.kei3;
+        s.digits.latitude3 = c.ido3;
+        s.digits.longitude3 = c.kei3;
         w.engine.DisplayCode();
         EXPECT_EQ(w.get(Control::Label5bai), std::string("553963") + c.five);
         EXPECT_EQ(w.get(Control::Label2bai), std::string("553963") + c.two);
@@ -97,8 +97,8 @@ TEST(DisplayCode, QuarterTable)
             w.form.setChecked(Box::CHK2, false);
             MeshState& s = w.engine.state();
             s.StdCode = u"55396344";
-            s.Ido4 = ido4;
-            s.Kei4 = kei4;
+            s.digits.latitude4 = ido4;
+            s.digits.longitude4 = kei4;
             w.engine.DisplayCode();
             EXPECT_EQ(w.get(Control::Label14), std::string("55396344") + table[row][kei4]);
             EXPECT_EQ(w.get(Control::Label12), std::string("55396344") + table[row][kei4][0]);
@@ -113,7 +113,7 @@ TEST(DisplayCode, NegativeQuarterIndexKeepsTheOldQuarterDigit)
     MeshState& s = w.engine.state();
     s.StdCode = u"5439";
     s.Code14 = 7;
-    s.Ido4 = -3; // Code12 = 1 + (-1)*2 = -1: outside 1..4
+    s.digits.latitude4 = -3; // Code12 = 1 + (-1)*2 = -1: outside 1..4
     w.engine.DisplayCode();
     EXPECT_EQ(s.Code12, -1);
     EXPECT_EQ(s.Code14, 7);

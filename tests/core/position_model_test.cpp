@@ -162,7 +162,7 @@ TEST(PositionModel, NegativePartsTruncateTowardZeroInBothTools)
         w.keyIn("-1°30'00.00\"", "139°25'51.02\"", "");
         EXPECT_EQ(w.get(Control::EditIdo), " -1°30'00.00\"");
         const MeshState& s = w.engine.state();
-        EXPECT_EQ((std::array{s.Ido1, s.Ido2, s.Ido3, s.Ido4}), (std::array{0, -6, 0, 0}));
+        EXPECT_EQ((std::array{s.digits.latitude1, s.digits.latitude2, s.digits.latitude3, s.digits.latitude4}), (std::array{0, -6, 0, 0}));
         EXPECT_EQ(toUtf8(s.StdCode), "039-6304");
         // Half (0 + 1) + 0 = 1; quarter (1 + 1) + 0 = 2; no elevation: code 99.
         EXPECT_EQ(w.codes(),
