@@ -161,19 +161,23 @@ std::optional<Decimal> readDecimal(std::string_view s)
     if (i < s.size() && (s[i] == '-' || s[i] == '+'))
         negative = s[i++] == '-';
     const auto isDigit = [&s](std::size_t k) { return k < s.size() && s[k] >= '0' && s[k] <= '9'; };
-    // Up to 9 digits at a time go in as one step.
+    // Up to 18 digits (below 2^63) at a time go in as one step, so a position's digits never
+    // leave the machine integer; the step is a call of its own, which keeps the digit loop small.
     Int digits;
     std::int64_t chunk = 0;
     int chunkDigits = 0;
     std::size_t count = 0;
     std::int64_t exponent = 0;
+    const auto flush = [&]() {
+        digits = digits * Int::powerOfTen(chunkDigits) + Int(chunk);
+        chunk = 0;
+        chunkDigits = 0;
+    };
     const auto take = [&](char c) {
+        if (chunkDigits == 18)
+            flush();
         chunk = chunk * 10 + (c - '0');
-        if (++chunkDigits == 9) {
-            digits = digits * Int(1000000000) + Int(chunk);
-            chunk = 0;
-            chunkDigits = 0;
-        }
+        ++chunkDigits;
         ++count;
     };
     for (; isDigit(i); ++i)
@@ -187,7 +191,7 @@ std::optional<Decimal> readDecimal(std::string_view s)
     if (count == 0)
         return std::nullopt;
     if (chunkDigits > 0)
-        digits = digits * Int::powerOfTen(chunkDigits) + Int(chunk);
+        flush();
     if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
         ++i;
         bool expNegative = false;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <optional>
 #include <random>
 #include <string>
 #include <string_view>
@@ -256,6 +257,36 @@ TEST(BigInteger, TextKeepsTheZerosInsideAndBetweenChunks)
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.value.text(), c.text);
+}
+
+// A decimal text's digits go into the integer 18 at a time: runs that end on, just past and far
+// past those steps, with the point and the trailing zeros anywhere among them.
+TEST(BigInteger, DecimalDigitsAcrossTheEighteenDigitSteps)
+{
+    const struct {
+        const char* in;
+        const char* digits;
+        std::int64_t exponent;
+    } cases[] = {
+        {"123456789012345678", "123456789012345678", 0},
+        {"1234567890123456789", "1234567890123456789", 0},
+        {"-0.000000000000000000000000000000000001", "-1", -36},
+        {"100000000000000000000000000000000000", "1", 35},
+        {"1000000000000000000.000000000000000000", "1", 18},
+        {"12345678901234567.89012345678901234567890", "123456789012345678901234567890123456789", -22},
+        {"9223372036854775808", "9223372036854775808", 0},
+        {"-9223372036854775808e-3", "-9223372036854775808", -3},
+        {"9999999999999999999999999999999999999e2", "9999999999999999999999999999999999999", 2},
+        {"0.000000000000000000000000000000000000e5", "0", 0},
+        {"-120000000000000000000000000000000000000", "-12", 37},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.in);
+        const std::optional<mesh::exact::Decimal> d = mesh::exact::readDecimal(c.in);
+        ASSERT_TRUE(d.has_value());
+        EXPECT_EQ(d->digits.text(), c.digits);
+        EXPECT_EQ(d->exponent, c.exponent);
+    }
 }
 
 // Random pairs of 64-bit values, drawn so that the edges come up often, against the same
