@@ -1,4 +1,4 @@
-// A small arbitrary-precision unsigned integer and the correctly rounded quotient built on it.
+// The arbitrary-precision unsigned integer and the correctly rounded quotient built on it.
 #include "big_uint.h"
 
 #include <algorithm>
@@ -10,6 +10,7 @@ namespace mesh {
 namespace {
 
 constexpr int kLimbBits = 32;
+constexpr std::uint64_t kLimbMax = 0xFFFF'FFFF;
 
 } // namespace
 
@@ -50,6 +51,17 @@ std::int64_t BigUint::bitLength() const {
         return 0;
     }
     return static_cast<std::int64_t>(limbs_.size() - 1) * kLimbBits + std::bit_width(limbs_.back());
+}
+
+std::optional<std::uint64_t> BigUint::toUint64() const {
+    if (limbs_.size() > 2) {
+        return std::nullopt;
+    }
+    std::uint64_t value = 0;
+    for (std::size_t i = limbs_.size(); i-- > 0;) {
+        value = (value << kLimbBits) | limbs_[i];
+    }
+    return value;
 }
 
 void BigUint::mulAdd(std::uint32_t factor, std::uint32_t addend) {
@@ -137,6 +149,110 @@ void BigUint::subtract(const BigUint& other) {
     trim();
 }
 
+void BigUint::multiply(const BigUint& other) {
+    if (isZero() || other.isZero()) {
+        limbs_.clear();
+        return;
+    }
+    std::vector<std::uint32_t> product(limbs_.size() + other.limbs_.size(), 0u);
+    for (std::size_t i = 0; i < limbs_.size(); ++i) {
+        std::uint64_t carry = 0;
+        for (std::size_t j = 0; j < other.limbs_.size(); ++j) {
+            // At most (2^32 - 1)^2 + 2 (2^32 - 1) = 2^64 - 1: no wrap.
+            const std::uint64_t t = static_cast<std::uint64_t>(limbs_[i]) * other.limbs_[j] + product[i + j] + carry;
+            product[i + j] = static_cast<std::uint32_t>(t);
+            carry = t >> kLimbBits;
+        }
+        product[i + other.limbs_.size()] = static_cast<std::uint32_t>(carry);
+    }
+    limbs_ = std::move(product);
+    trim();
+}
+
+std::uint32_t BigUint::divide(std::uint32_t divisor) {
+    assert(divisor != 0);
+    std::uint64_t rest = 0;
+    for (std::size_t i = limbs_.size(); i-- > 0;) {
+        const std::uint64_t t = (rest << kLimbBits) | limbs_[i];
+        limbs_[i] = static_cast<std::uint32_t>(t / divisor);
+        rest = t % divisor;
+    }
+    trim();
+    return static_cast<std::uint32_t>(rest);
+}
+
+// Long division one limb of the quotient at a time. Each quotient limb is first estimated from the
+// top two limbs of the running remainder and the top limb of the divisor; with the divisor shifted
+// until its top bit is set, that estimate is never low and, once checked against the divisor's
+// second limb, at most one too high, which the rare add-back step below corrects.
+BigUint BigUint::divide(const BigUint& divisor) {
+    assert(!divisor.isZero());
+    if (compare(*this, divisor) < 0) {
+        BigUint remainder;
+        remainder.limbs_.swap(limbs_);
+        return remainder;
+    }
+    if (divisor.limbs_.size() == 1) {
+        return BigUint(divide(divisor.limbs_[0]));
+    }
+    const int norm = std::countl_zero(divisor.limbs_.back());
+    BigUint v = divisor; // a copy first: the divisor may be *this
+    v.shiftLeft(norm);
+    const std::size_t n = v.limbs_.size();
+    const std::size_t m = limbs_.size() - n;
+    shiftLeft(norm);
+    std::vector<std::uint32_t>& u = limbs_; // the running remainder, with one limb above the top
+    u.resize(m + n + 1, 0u);
+    std::vector<std::uint32_t> quotient(m + 1, 0u);
+    const std::uint64_t vTop = v.limbs_[n - 1];
+    const std::uint64_t vNext = v.limbs_[n - 2];
+    for (std::size_t j = m + 1; j-- > 0;) {
+        const std::uint64_t top = (static_cast<std::uint64_t>(u[j + n]) << kLimbBits) | u[j + n - 1];
+        std::uint64_t qHat = top / vTop;
+        std::uint64_t rHat = top % vTop;
+        // Only once qHat is below 2^32 is its product with vNext sure not to wrap.
+        while (qHat > kLimbMax || qHat * vNext > ((rHat << kLimbBits) | u[j + n - 2])) {
+            --qHat;
+            rHat += vTop;
+            if (rHat > kLimbMax) {
+                break;
+            }
+        }
+        // u[j .. j + n] -= qHat * v, every step modulo 2^32 with its borrow carried on.
+        std::uint64_t carry = 0;
+        std::uint64_t borrow = 0;
+        for (std::size_t i = 0; i < n; ++i) {
+            const std::uint64_t p = qHat * v.limbs_[i] + carry;
+            carry = p >> kLimbBits;
+            const std::uint64_t sub = (p & kLimbMax) + borrow;
+            borrow = u[i + j] < sub ? 1 : 0;
+            u[i + j] = static_cast<std::uint32_t>(u[i + j] - sub);
+        }
+        const std::uint64_t sub = carry + borrow;
+        const bool belowZero = u[j + n] < sub;
+        u[j + n] = static_cast<std::uint32_t>(u[j + n] - sub);
+        if (belowZero) {
+            // qHat was one too high: add v back, and the carry out cancels the borrow.
+            --qHat;
+            std::uint64_t back = 0;
+            for (std::size_t i = 0; i < n; ++i) {
+                const std::uint64_t t = static_cast<std::uint64_t>(u[i + j]) + v.limbs_[i] + back;
+                u[i + j] = static_cast<std::uint32_t>(t);
+                back = t >> kLimbBits;
+            }
+            u[j + n] = static_cast<std::uint32_t>(u[j + n] + back);
+        }
+        quotient[j] = static_cast<std::uint32_t>(qHat);
+    }
+    BigUint remainder;
+    remainder.limbs_.assign(u.begin(), u.begin() + static_cast<std::ptrdiff_t>(n));
+    remainder.trim();
+    remainder.shiftRight(norm);
+    limbs_ = std::move(quotient);
+    trim();
+    return remainder;
+}
+
 int compare(const BigUint& a, const BigUint& b) {
     if (a.limbs_.size() != b.limbs_.size()) {
         return a.limbs_.size() < b.limbs_.size() ? -1 : 1;
@@ -186,25 +302,18 @@ RoundedBinary roundQuotient(const BigUint& num, const BigUint& den, std::int64_t
         return result; // below a quarter of the smallest step: rounds to zero
     }
 
-    // q = floor(num / den * 2^(scale2 - lsb)) has at most p bits: restoring division.
+    // q = floor(num / den * 2^(scale2 - lsb)) has at most p bits, as lsb is at least leading - (p - 1).
     const std::int64_t shift = scale2 - lsb;
-    BigUint rem = num;
+    BigUint quotient = num;
     BigUint divisor = den;
     if (shift >= 0) {
-        rem.shiftLeft(shift);
+        quotient.shiftLeft(shift);
     } else {
         divisor.shiftLeft(-shift);
     }
-    BigUint step = divisor;
-    step.shiftLeft(p - 1);
-    std::uint64_t q = 0;
-    for (int bit = p - 1; bit >= 0; --bit) {
-        if (compare(rem, step) >= 0) {
-            rem.subtract(step);
-            q |= std::uint64_t{1} << bit;
-        }
-        step.shiftRight(1);
-    }
+    BigUint rem = quotient.divide(divisor);
+    assert(quotient.bitLength() <= p);
+    std::uint64_t q = *quotient.toUint64();
 
     // The remainder against half the divisor: below, a tie, or above.
     rem.shiftLeft(1);

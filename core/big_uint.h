@@ -1,14 +1,16 @@
-// A small arbitrary-precision unsigned integer and the one correctly rounded division that the
-// number parse, the exact degrees and the four-decimal text share.
+// The one arbitrary-precision unsigned integer of the engine (the magnitude of the signed exact
+// integers too) and the correctly rounded division that the number parse, the exact degrees and
+// the four-decimal text share.
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace mesh {
 
 // Unsigned integer of any size in base 2^32, least significant limb first, never with a zero
-// top limb (zero has no limbs). Only what the exact decimal and binary conversions need.
+// top limb (zero has no limbs). Every operation is exact; none wraps.
 class BigUint {
 public:
     BigUint() = default;
@@ -20,6 +22,8 @@ public:
     bool isZero() const { return limbs_.empty(); }
     // Number of bits up to and including the highest set bit; 0 for zero.
     std::int64_t bitLength() const;
+    // The value when it is below 2^64.
+    std::optional<std::uint64_t> toUint64() const;
 
     // *this = *this * factor + addend.
     void mulAdd(std::uint32_t factor, std::uint32_t addend = 0);
@@ -30,6 +34,10 @@ public:
     void add(const BigUint& other);
     // Requires *this >= other.
     void subtract(const BigUint& other);
+    void multiply(const BigUint& other);
+    // *this = floor(*this / divisor), and the remainder is returned; divisor is not zero.
+    std::uint32_t divide(std::uint32_t divisor);
+    BigUint divide(const BigUint& divisor);
 
     // -1, 0 or 1 as a is below, equal to or above b.
     friend int compare(const BigUint& a, const BigUint& b);

@@ -1,252 +1,120 @@
-// Exact decimal numbers and signed integers of any size.
+// Exact decimal numbers, and the signed integers of any size: machine integers while they fit,
+// a sign and a BigUint magnitude beyond.
 #include "exact_decimal.h"
 
 #include <algorithm>
+#include <array>
+#include <utility>
 
 namespace mesh::exact {
 
 namespace {
 
-using Limbs = std::vector<std::uint32_t>;
-
-void trimLimbs(Limbs& a)
+// |v| without the overflow of negating the most negative value.
+std::uint64_t magnitudeOf(std::int64_t v)
 {
-    while (!a.empty() && a.back() == 0)
-        a.pop_back();
-}
-
-Limbs addMagnitude(const Limbs& a, const Limbs& b)
-{
-    Limbs r(std::max(a.size(), b.size()) + 1, 0);
-    std::uint64_t carry = 0;
-    for (std::size_t i = 0; i + 1 < r.size(); ++i) {
-        const std::uint64_t s = carry + (i < a.size() ? a[i] : 0) + (i < b.size() ? b[i] : 0);
-        r[i] = static_cast<std::uint32_t>(s);
-        carry = s >> 32;
-    }
-    r.back() = static_cast<std::uint32_t>(carry);
-    trimLimbs(r);
-    return r;
-}
-
-// a − b for |a| >= |b|.
-Limbs subtractMagnitude(const Limbs& a, const Limbs& b)
-{
-    Limbs r(a.size(), 0);
-    std::int64_t borrow = 0;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        std::int64_t d = std::int64_t{a[i]} - (i < b.size() ? std::int64_t{b[i]} : 0) - borrow;
-        borrow = d < 0 ? 1 : 0;
-        if (d < 0)
-            d += std::int64_t{1} << 32;
-        r[i] = static_cast<std::uint32_t>(d);
-    }
-    trimLimbs(r);
-    return r;
-}
-
-Limbs multiplyMagnitude(const Limbs& a, const Limbs& b)
-{
-    if (a.empty() || b.empty())
-        return {};
-    Limbs r(a.size() + b.size(), 0);
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        std::uint64_t carry = 0;
-        for (std::size_t j = 0; j < b.size(); ++j) {
-            const std::uint64_t t = std::uint64_t{a[i]} * b[j] + r[i + j] + carry;
-            r[i + j] = static_cast<std::uint32_t>(t);
-            carry = t >> 32;
-        }
-        r[i + b.size()] = static_cast<std::uint32_t>(carry);
-    }
-    trimLimbs(r);
-    return r;
-}
-
-std::size_t bitLength(const Limbs& a)
-{
-    if (a.empty())
-        return 0;
-    std::size_t n = (a.size() - 1) * 32;
-    for (std::uint32_t top = a.back(); top != 0; top >>= 1)
-        ++n;
-    return n;
-}
-
-bool bitAt(const Limbs& a, std::size_t i) { return (a[i / 32] >> (i % 32)) & 1U; }
-
-// Quotient and remainder of magnitudes, b not zero: shift and subtract, one bit at a time. The
-// numbers here have a few hundred bits at most, so this is quick enough and easy to trust.
-void divideMagnitude(const Limbs& a, const Limbs& b, Limbs& quotient, Limbs& remainder)
-{
-    quotient.assign(a.size(), 0);
-    remainder.clear();
-    for (std::size_t i = bitLength(a); i-- > 0;) {
-        // remainder = remainder * 2 + bit i of a
-        std::uint32_t carry = bitAt(a, i) ? 1U : 0U;
-        for (std::uint32_t& limb : remainder) {
-            const std::uint32_t next = limb >> 31;
-            limb = (limb << 1) | carry;
-            carry = next;
-        }
-        if (carry != 0)
-            remainder.push_back(carry);
-        int cmp = 0;
-        if (remainder.size() != b.size())
-            cmp = remainder.size() < b.size() ? -1 : 1;
-        else
-            for (std::size_t k = b.size(); k-- > 0 && cmp == 0;)
-                cmp = remainder[k] < b[k] ? -1 : (remainder[k] > b[k] ? 1 : 0);
-        if (cmp >= 0) {
-            remainder = subtractMagnitude(remainder, b);
-            quotient[i / 32] |= 1U << (i % 32);
-        }
-    }
-    trimLimbs(quotient);
+    return v < 0 ? std::uint64_t{0} - static_cast<std::uint64_t>(v) : static_cast<std::uint64_t>(v);
 }
 
 } // namespace
 
-Int::Int(std::int64_t v)
+BigUint Int::magnitude() const { return isSmall() ? BigUint(magnitudeOf(small_)) : magnitude_; }
+
+Int Int::fromMagnitude(bool negative, BigUint magnitude)
 {
-    negative_ = v < 0;
-    // The magnitude of the most negative value does not fit in int64: go through uint64.
-    std::uint64_t m = negative_ ? std::uint64_t{0} - static_cast<std::uint64_t>(v) : static_cast<std::uint64_t>(v);
-    while (m != 0) {
-        limbs_.push_back(static_cast<std::uint32_t>(m));
-        m >>= 32;
+    constexpr std::uint64_t kTwoTo63 = std::uint64_t{1} << 63;
+    if (const std::optional<std::uint64_t> m = magnitude.toUint64()) {
+        if (*m < kTwoTo63)
+            return negative ? -static_cast<std::int64_t>(*m) : static_cast<std::int64_t>(*m);
+        if (negative && *m == kTwoTo63)
+            return INT64_MIN;
     }
-    trim();
+    Int r;
+    r.negative_ = negative;
+    r.magnitude_ = std::move(magnitude);
+    return r;
 }
 
-void Int::trim()
+Int Int::sumLarge(const Int& a, const Int& b, bool subtract)
 {
-    trimLimbs(limbs_);
-    if (limbs_.empty())
-        negative_ = false;
+    const bool aNegative = a.isNegative();
+    const bool bNegative = b.isNegative() != subtract;
+    BigUint m = a.magnitude();
+    BigUint n = b.magnitude();
+    if (aNegative == bNegative) {
+        m.add(n);
+        return fromMagnitude(aNegative, std::move(m));
+    }
+    if (compare(m, n) >= 0) {
+        m.subtract(n);
+        return fromMagnitude(aNegative, std::move(m));
+    }
+    n.subtract(m);
+    return fromMagnitude(bNegative, std::move(n));
+}
+
+Int Int::productLarge(const Int& a, const Int& b)
+{
+    BigUint m = a.magnitude();
+    m.multiply(b.magnitude());
+    return fromMagnitude(a.isNegative() != b.isNegative(), std::move(m));
+}
+
+Int Int::quotientLarge(const Int& a, const Int& b, bool ceiling)
+{
+    BigUint q = a.magnitude();
+    const BigUint r = q.divide(b.magnitude());
+    const bool negative = a.isNegative() != b.isNegative();
+    // The quotient of the magnitudes went toward zero: with a remainder, a floor below zero and a
+    // ceiling above it lie one further out.
+    if (!r.isZero() && negative != ceiling)
+        q.add(BigUint(1));
+    return fromMagnitude(negative, std::move(q));
+}
+
+int Int::compareLarge(const Int& a, const Int& b)
+{
+    if (a.sign() != b.sign())
+        return a.sign() < b.sign() ? -1 : 1;
+    // The same sign, and one of them beyond 64 bits: it is the farther from zero unless both are.
+    const int m = a.isSmall() ? -1 : (b.isSmall() ? 1 : compare(a.magnitude_, b.magnitude_));
+    return a.sign() < 0 ? -m : m;
 }
 
 Int Int::powerOfTen(std::int64_t n)
 {
-    Int r(1);
-    const Int ten9(1000000000);
-    const Int ten(10);
-    for (; n >= 9; n -= 9)
-        r = r * ten9;
-    for (; n > 0; --n)
-        r = r * ten;
-    return r;
-}
-
-std::optional<std::int64_t> Int::toInt64() const
-{
-    if (limbs_.size() > 2)
-        return std::nullopt;
-    std::uint64_t m = 0;
-    for (std::size_t i = limbs_.size(); i-- > 0;)
-        m = (m << 32) | limbs_[i];
-    if (negative_) {
-        if (m > (std::uint64_t{1} << 63))
-            return std::nullopt;
-        return m == (std::uint64_t{1} << 63) ? INT64_MIN : -static_cast<std::int64_t>(m);
-    }
-    if (m >= (std::uint64_t{1} << 63))
-        return std::nullopt;
-    return static_cast<std::int64_t>(m);
+    assert(n >= 0);
+    // 10^0 to 10^18, the powers below 2^63.
+    static constexpr auto kSmall = [] {
+        std::array<std::int64_t, 19> t{};
+        t[0] = 1;
+        for (std::size_t i = 1; i < t.size(); ++i)
+            t[i] = t[i - 1] * 10;
+        return t;
+    }();
+    if (n < static_cast<std::int64_t>(kSmall.size()))
+        return kSmall[static_cast<std::size_t>(n)];
+    return fromMagnitude(false, BigUint::powerOfTen(n));
 }
 
 std::string Int::text() const
 {
-    if (limbs_.empty())
-        return "0";
+    BigUint m = magnitude();
     std::string digits;
-    Limbs m = limbs_;
-    const Limbs billion{1000000000U};
-    while (!m.empty()) {
-        Limbs q, r;
-        divideMagnitude(m, billion, q, r);
-        std::uint32_t chunk = r.empty() ? 0 : r[0];
+    do {
+        std::uint32_t chunk = m.divide(1000000000U);
         for (int k = 0; k < 9; ++k) {
             digits += static_cast<char>('0' + chunk % 10);
             chunk /= 10;
         }
-        m = std::move(q);
-    }
+    } while (!m.isZero());
     while (digits.size() > 1 && digits.back() == '0')
         digits.pop_back();
-    if (negative_)
+    if (isNegative())
         digits += '-';
     std::reverse(digits.begin(), digits.end());
     return digits;
 }
-
-int Int::compareMagnitude(const Limbs& a, const Limbs& b)
-{
-    if (a.size() != b.size())
-        return a.size() < b.size() ? -1 : 1;
-    for (std::size_t k = a.size(); k-- > 0;)
-        if (a[k] != b[k])
-            return a[k] < b[k] ? -1 : 1;
-    return 0;
-}
-
-int compare(const Int& a, const Int& b)
-{
-    if (a.sign() != b.sign())
-        return a.sign() < b.sign() ? -1 : 1;
-    const int m = Int::compareMagnitude(a.limbs_, b.limbs_);
-    return a.negative_ ? -m : m;
-}
-
-Int Int::operator-() const
-{
-    Int r = *this;
-    if (!r.limbs_.empty())
-        r.negative_ = !r.negative_;
-    return r;
-}
-
-Int operator+(const Int& a, const Int& b)
-{
-    Int r;
-    if (a.negative_ == b.negative_) {
-        r.limbs_ = addMagnitude(a.limbs_, b.limbs_);
-        r.negative_ = a.negative_;
-    } else if (Int::compareMagnitude(a.limbs_, b.limbs_) >= 0) {
-        r.limbs_ = subtractMagnitude(a.limbs_, b.limbs_);
-        r.negative_ = a.negative_;
-    } else {
-        r.limbs_ = subtractMagnitude(b.limbs_, a.limbs_);
-        r.negative_ = b.negative_;
-    }
-    r.trim();
-    return r;
-}
-
-Int operator-(const Int& a, const Int& b) { return a + (-b); }
-
-Int operator*(const Int& a, const Int& b)
-{
-    Int r;
-    r.limbs_ = multiplyMagnitude(a.limbs_, b.limbs_);
-    r.negative_ = a.negative_ != b.negative_;
-    r.trim();
-    return r;
-}
-
-Int floorDiv(const Int& a, const Int& b)
-{
-    Int q, r;
-    divideMagnitude(a.limbs_, b.limbs_, q.limbs_, r.limbs_);
-    q.negative_ = a.negative_ != b.negative_;
-    q.trim();
-    // Truncation went toward zero; a negative quotient with a remainder is one lower.
-    if (a.sign() * b.sign() < 0 && !r.limbs_.empty())
-        q = q - Int(1);
-    return q;
-}
-
-Int ceilDiv(const Int& a, const Int& b) { return -floorDiv(-a, b); }
 
 Int Decimal::floorTimes(std::int64_t factor) const
 {
@@ -293,19 +161,23 @@ std::optional<Decimal> readDecimal(std::string_view s)
     if (i < s.size() && (s[i] == '-' || s[i] == '+'))
         negative = s[i++] == '-';
     const auto isDigit = [&s](std::size_t k) { return k < s.size() && s[k] >= '0' && s[k] <= '9'; };
-    // Up to 9 digits at a time go in as one step.
+    // Up to 18 digits (below 2^63) at a time go in as one step, so a position's digits never
+    // leave the machine integer; the step is a call of its own, which keeps the digit loop small.
     Int digits;
     std::int64_t chunk = 0;
     int chunkDigits = 0;
     std::size_t count = 0;
     std::int64_t exponent = 0;
+    const auto flush = [&]() {
+        digits = digits * Int::powerOfTen(chunkDigits) + Int(chunk);
+        chunk = 0;
+        chunkDigits = 0;
+    };
     const auto take = [&](char c) {
+        if (chunkDigits == 18)
+            flush();
         chunk = chunk * 10 + (c - '0');
-        if (++chunkDigits == 9) {
-            digits = digits * Int(1000000000) + Int(chunk);
-            chunk = 0;
-            chunkDigits = 0;
-        }
+        ++chunkDigits;
         ++count;
     };
     for (; isDigit(i); ++i)
@@ -319,7 +191,7 @@ std::optional<Decimal> readDecimal(std::string_view s)
     if (count == 0)
         return std::nullopt;
     if (chunkDigits > 0)
-        digits = digits * Int::powerOfTen(chunkDigits) + Int(chunk);
+        flush();
     if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
         ++i;
         bool expNegative = false;

@@ -2,48 +2,115 @@
 // the exact geometry of cells, boxes and polygons needs.
 #pragma once
 
+#include "big_uint.h"
+
+#include <cassert>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace mesh::exact {
 
-// A signed integer of any size (magnitude in base 2^32, least significant limb first).
+// A signed integer of any size; every operation is exact. A value that fits in 64 bits is held
+// inline and its +, -, *, division and comparison are machine operations that allocate nothing
+// (a CSV reader makes millions of them); a larger one is a sign and a BigUint magnitude. The
+// overflow checks are the GCC and Clang builtins, which compile to the flag test after the
+// machine operation.
 class Int {
 public:
     Int() = default;
-    Int(std::int64_t v); // NOLINT: implicit from machine integers keeps formulas readable
+    Int(std::int64_t v) : small_(v) {} // NOLINT: implicit from machine integers keeps formulas readable
 
     static Int powerOfTen(std::int64_t n); // n >= 0
 
-    int sign() const { return limbs_.empty() ? 0 : (negative_ ? -1 : 1); }
-    bool isZero() const { return limbs_.empty(); }
+    int sign() const { return isSmall() ? (small_ > 0) - (small_ < 0) : (negative_ ? -1 : 1); }
+    bool isZero() const { return isSmall() && small_ == 0; }
     // The value when it fits in 64 bits.
-    std::optional<std::int64_t> toInt64() const;
+    std::optional<std::int64_t> toInt64() const
+    {
+        return isSmall() ? std::optional<std::int64_t>(small_) : std::nullopt;
+    }
     // Decimal digits with "-" in front of a negative value.
     std::string text() const;
 
-    friend Int operator+(const Int& a, const Int& b);
-    friend Int operator-(const Int& a, const Int& b);
-    friend Int operator*(const Int& a, const Int& b);
-    Int operator-() const;
+    friend Int operator+(const Int& a, const Int& b)
+    {
+        std::int64_t r = 0;
+        if (a.isSmall() && b.isSmall() && !__builtin_add_overflow(a.small_, b.small_, &r))
+            return r;
+        return sumLarge(a, b, false);
+    }
+    friend Int operator-(const Int& a, const Int& b)
+    {
+        std::int64_t r = 0;
+        if (a.isSmall() && b.isSmall() && !__builtin_sub_overflow(a.small_, b.small_, &r))
+            return r;
+        return sumLarge(a, b, true);
+    }
+    friend Int operator*(const Int& a, const Int& b)
+    {
+        std::int64_t r = 0;
+        if (a.isSmall() && b.isSmall() && !__builtin_mul_overflow(a.small_, b.small_, &r))
+            return r;
+        return productLarge(a, b);
+    }
+    Int operator-() const
+    {
+        if (isSmall() && small_ != INT64_MIN)
+            return -small_;
+        return sumLarge(Int(), *this, true);
+    }
     Int& operator+=(const Int& b) { return *this = *this + b; }
     // floor(a / b) and ceil(a / b); b is not zero.
-    friend Int floorDiv(const Int& a, const Int& b);
-    friend Int ceilDiv(const Int& a, const Int& b);
+    friend Int floorDiv(const Int& a, const Int& b)
+    {
+        assert(!b.isZero());
+        if (a.isSmall() && b.isSmall() && !(a.small_ == INT64_MIN && b.small_ == -1)) {
+            // Division truncates toward zero: a negative quotient with a remainder is one lower.
+            const bool lower = a.small_ % b.small_ != 0 && (a.small_ < 0) != (b.small_ < 0);
+            return a.small_ / b.small_ - (lower ? 1 : 0);
+        }
+        return quotientLarge(a, b, false);
+    }
+    friend Int ceilDiv(const Int& a, const Int& b)
+    {
+        assert(!b.isZero());
+        if (a.isSmall() && b.isSmall() && !(a.small_ == INT64_MIN && b.small_ == -1)) {
+            const bool higher = a.small_ % b.small_ != 0 && (a.small_ < 0) == (b.small_ < 0);
+            return a.small_ / b.small_ + (higher ? 1 : 0);
+        }
+        return quotientLarge(a, b, true);
+    }
     // -1, 0 or 1.
-    friend int compare(const Int& a, const Int& b);
+    friend int compare(const Int& a, const Int& b)
+    {
+        if (a.isSmall() && b.isSmall())
+            return (a.small_ > b.small_) - (a.small_ < b.small_);
+        return compareLarge(a, b);
+    }
     friend bool operator==(const Int& a, const Int& b) { return compare(a, b) == 0; }
     friend bool operator<(const Int& a, const Int& b) { return compare(a, b) < 0; }
     friend bool operator<=(const Int& a, const Int& b) { return compare(a, b) <= 0; }
 
 private:
-    static int compareMagnitude(const std::vector<std::uint32_t>& a, const std::vector<std::uint32_t>& b);
-    void trim();
-    std::vector<std::uint32_t> limbs_;
+    bool isSmall() const { return magnitude_.isZero(); }
+    bool isNegative() const { return isSmall() ? small_ < 0 : negative_; }
+    BigUint magnitude() const;
+    // The one form of a value: inline when it fits in 64 bits.
+    static Int fromMagnitude(bool negative, BigUint magnitude);
+    // What the machine operations above could not hold, on sign and magnitude.
+    static Int sumLarge(const Int& a, const Int& b, bool subtract);
+    static Int productLarge(const Int& a, const Int& b);
+    static Int quotientLarge(const Int& a, const Int& b, bool ceiling);
+    static int compareLarge(const Int& a, const Int& b);
+
+    // The value while magnitude_ is zero. Otherwise the value lies outside 64 bits, and
+    // negative_ and magnitude_ hold it; each value has just one form, so the small path never
+    // has to look at the large one.
+    std::int64_t small_ = 0;
     bool negative_ = false;
+    BigUint magnitude_;
 };
 
 Int floorDiv(const Int& a, const Int& b);
