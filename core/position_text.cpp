@@ -219,7 +219,7 @@ Int digitsOf(const Source& s, const Number& n)
 {
     Int digits;
     std::int64_t chunk = 0;
-    int chunkDigits = 0;
+    std::size_t chunkDigits = 0;
     std::size_t fraction = 0;
     bool inFraction = false;
     for (std::size_t i = n.begin; i < n.end;) {
@@ -232,8 +232,8 @@ Int digitsOf(const Source& s, const Number& n)
         if (inFraction && fraction++ == n.scale)
             break;
         chunk = chunk * 10 + t.digit;
-        if (++chunkDigits == 9) {
-            digits = digits * Int(1000000000) + Int(chunk);
+        if (++chunkDigits == kFastDigits) {
+            digits = digits * Int(static_cast<std::int64_t>(kPow10[kFastDigits])) + Int(chunk);
             chunk = 0;
             chunkDigits = 0;
         }
