@@ -40,30 +40,25 @@ enum class Sym : std::uint8_t {
 struct Token {
     Sym sym = Sym::Other;
     std::uint8_t digit = 0;
-    std::size_t length = 1; // UTF-16 units or UTF-8 bytes
+    std::uint8_t length = 1; // UTF-16 units or UTF-8 bytes
 };
 
-constexpr std::array<Sym, 128> kAscii = [] {
-    std::array<Sym, 128> t{};
+// Every ASCII character's token: one load per character of an everyday position.
+constexpr std::array<Token, 128> kAscii = [] {
+    std::array<Token, 128> t{};
     for (std::size_t c = 0; c <= 0x20; ++c)
-        t[c] = Sym::Blank;
+        t[c].sym = Sym::Blank;
     for (std::size_t c = '0'; c <= '9'; ++c)
-        t[c] = Sym::Digit;
-    t['.'] = Sym::Point;
-    t['+'] = Sym::Plus;
-    t['-'] = Sym::Minus;
-    t['e'] = Sym::Exponent;
-    t['E'] = Sym::Exponent;
-    t['\''] = Sym::Apostrophe;
-    t['"'] = Sym::Second;
+        t[c] = {Sym::Digit, static_cast<std::uint8_t>(c - '0'), 1};
+    t['.'].sym = Sym::Point;
+    t['+'].sym = Sym::Plus;
+    t['-'].sym = Sym::Minus;
+    t['e'].sym = Sym::Exponent;
+    t['E'].sym = Sym::Exponent;
+    t['\''].sym = Sym::Apostrophe;
+    t['"'].sym = Sym::Second;
     return t;
 }();
-
-inline Token ascii(unsigned c)
-{
-    const Sym s = kAscii[c];
-    return {s, static_cast<std::uint8_t>(s == Sym::Digit ? c - '0' : 0), 1};
-}
 
 Token wide(char32_t c)
 {
@@ -92,7 +87,7 @@ Token wide(char32_t c)
 struct Utf16 {
     std::u16string_view s;
     std::size_t size() const { return s.size(); }
-    Token at(std::size_t i) const { return s[i] < 0x80 ? ascii(s[i]) : wide(s[i]); }
+    Token at(std::size_t i) const { return s[i] < 0x80 ? kAscii[s[i]] : wide(s[i]); }
     // The end without the trailing blanks (begin is at a character that is no blank).
     std::size_t trimEnd(std::size_t begin, std::size_t end) const
     {
@@ -110,15 +105,9 @@ struct Utf8 {
     Token at(std::size_t i) const
     {
         const auto b = static_cast<unsigned char>(s[i]);
-        if (b < 0x80)
-            return ascii(b);
-        const Utf8Character c = readUtf8(s, i);
-        if (c.length == 0 || c.length == std::string_view::npos)
-            return {};
-        Token t = wide(c.value);
-        t.length = c.length;
-        return t;
+        return b < 0x80 ? kAscii[b] : multibyte(i);
     }
+    Token multibyte(std::size_t i) const;
     std::size_t trimEnd(std::size_t begin, std::size_t end) const
     {
         const auto byte = [this](std::size_t k) { return static_cast<unsigned char>(s[k]); };
@@ -133,6 +122,16 @@ struct Utf8 {
     }
     Utf8 prefix(std::size_t end) const { return {s.substr(0, end)}; }
 };
+
+Token Utf8::multibyte(std::size_t i) const
+{
+    const Utf8Character c = readUtf8(s, i);
+    if (c.length == 0 || c.length == std::string_view::npos)
+        return {};
+    Token t = wide(c.value);
+    t.length = static_cast<std::uint8_t>(c.length);
+    return t;
+}
 
 // 10^18 is the largest power of ten below 2^63: a number of up to 18 significant digits fits.
 constexpr std::size_t kFastDigits = 18;
@@ -156,21 +155,22 @@ bool addProduct(std::uint64_t& acc, std::uint64_t a, std::uint64_t b)
     return true;
 }
 
-// One number of the text: digits, optionally a point and digits.
+// One number of the text: digits, optionally a point and digits. readNumber sets every member,
+// so the reader's three are not cleared before each position.
 struct Number {
-    std::size_t begin = 0;
-    std::size_t end = 0;
-    std::size_t wholeDigits = 0; // written, leading zeros included
-    std::size_t fractionDigits = 0; // written, trailing zeros included
-    bool point = false;
+    std::size_t begin;
+    std::size_t end;
+    std::size_t wholeDigits; // written, leading zeros included
+    std::size_t fractionDigits; // written, trailing zeros included
+    bool point;
     // The digits as one whole number, without leading zeros and without the fraction's trailing
     // zeros: the number is value × 10^-scale. value is exact while significant <= kFastDigits.
-    std::uint64_t value = 0;
-    std::size_t significant = 0;
-    std::size_t scale = 0;
+    std::uint64_t value;
+    std::size_t significant;
+    std::size_t scale;
     // The same for the digits before the point, for the range of minutes and seconds.
-    std::uint64_t whole = 0;
-    std::size_t wholeSignificant = 0;
+    std::uint64_t whole;
+    std::size_t wholeSignificant;
 
     bool empty() const { return wholeDigits + fractionDigits == 0; }
     bool exact() const { return significant <= kFastDigits; }
@@ -181,7 +181,7 @@ struct Number {
 template <class Source>
 std::size_t readNumber(const Source& s, std::size_t i, std::size_t end, Number& n)
 {
-    n.begin = i;
+    n = {i, i, 0, 0, false, 0, 0, 0, 0, 0};
     Token t;
     for (; i < end && (t = s.at(i)).sym == Sym::Digit; i += t.length) {
         ++n.wholeDigits;
@@ -219,7 +219,7 @@ Int digitsOf(const Source& s, const Number& n)
 {
     Int digits;
     std::int64_t chunk = 0;
-    int chunkDigits = 0;
+    std::size_t chunkDigits = 0;
     std::size_t fraction = 0;
     bool inFraction = false;
     for (std::size_t i = n.begin; i < n.end;) {
@@ -232,8 +232,8 @@ Int digitsOf(const Source& s, const Number& n)
         if (inFraction && fraction++ == n.scale)
             break;
         chunk = chunk * 10 + t.digit;
-        if (++chunkDigits == 9) {
-            digits = digits * Int(1000000000) + Int(chunk);
+        if (++chunkDigits == kFastDigits) {
+            digits = digits * Int(static_cast<std::int64_t>(kPow10[kFastDigits])) + Int(chunk);
             chunk = 0;
             chunkDigits = 0;
         }
