@@ -1,7 +1,7 @@
 // Figures for the exact integers and decimals under a position reader: a decimal text read into
 // digits × 10^exponent, its eighth rows and columns, the small-value arithmetic, and the products
 // and quotients of a polygon edge that outgrow 64 bits.
-#include "exact_decimal.h"
+#include "core/exact_decimal.h"
 
 #include <benchmark/benchmark.h>
 

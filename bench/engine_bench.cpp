@@ -1,6 +1,6 @@
 // Time of one keyboard entry with its calculation and both code displays, per format.
-#include "memory_form.h"
-#include "window_presenter.h"
+#include "ui/memory_form.h"
+#include "ui/window_presenter.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,8 +1,8 @@
 // Time to import a 10 MB clipboard text with each tool's import, including its calculation.
-#include "desktop_map.h"
-#include "memory_form.h"
-#include "window_presenter.h"
-#include "web_map.h"
+#include "import/desktop_map.h"
+#include "ui/memory_form.h"
+#include "ui/window_presenter.h"
+#include "import/web_map.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,8 +1,8 @@
 // Runs a given number of keyboard entries on the in-memory window, for counting instructions per
 // entry under callgrind (bench/engine_instructions.sh): the difference between two counts of
 // entries cancels start-up and the first entry's allocations.
-#include "memory_form.h"
-#include "window_presenter.h"
+#include "ui/memory_form.h"
+#include "ui/window_presenter.h"
 
 #include <cstdlib>
 #include <string_view>

@@ -3,10 +3,10 @@
 // one per processor, and the peak resident memory after a million and after three million rows,
 // which stays flat because only a fixed number of batches is ever in flight. Also one row on
 // its own, to tell the engine's share from the program's.
-#include "io.h"
-#include "meshcode.h"
-#include "row_converter.h"
-#include "text.h"
+#include "cli/io.h"
+#include "cli/meshcode.h"
+#include "cli/row_converter.h"
+#include "core/text.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,6 +1,7 @@
 // Figures for the number parse, the exact degrees and the four-decimal text: the everyday pieces
 // of a position, and the texts and values at the far ends that must still stay fast.
-#include "number.h"
+#include "core/internal/number.h"
+#include "core/position_model.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,6 +1,6 @@
 // Figures for the coordinate reader: one read of an everyday position, decimal and marked, from
 // UTF-8 (files) and UTF-16 (the windows), and the exact cell floor and the double that follow it.
-#include "position_text.h"
+#include "core/position_text.h"
 
 #include <benchmark/benchmark.h>
 

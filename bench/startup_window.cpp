@@ -16,7 +16,7 @@
 
 #ifdef STARTUP_EDITION
 #include STARTUP_EDITION_HEADER
-#include "tool_start.h"
+#include "ui/tool_start.h"
 #endif
 
 namespace {

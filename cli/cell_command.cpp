@@ -1,16 +1,16 @@
 // `meshcode cell`: the cell of a code, its corners and centre in two notations.
-#include "cell_command.h"
+#include "cli/cell_command.h"
 
-#include "angle_units.h"
-#include "csv.h"
-#include "diagnostics.h"
-#include "geometry_output.h"
-#include "gis_commands.h"
-#include "io.h"
-#include "fault.h"
-#include "level_names.h"
-#include "text.h"
-#include "text_codec.h"
+#include "core/angle_units.h"
+#include "cli/csv.h"
+#include "cli/diagnostics.h"
+#include "cli/geometry_output.h"
+#include "cli/gis_commands.h"
+#include "cli/io.h"
+#include "core/fault.h"
+#include "cli/level_names.h"
+#include "core/text.h"
+#include "cli/text_codec.h"
 
 #include <array>
 #include <optional>

@@ -1,8 +1,8 @@
 // `meshcode cell`: which cell a code names, with its corners and centre.
 #pragma once
 
-#include "mesh_levels.h"
-#include "options.h"
+#include "core/mesh_levels.h"
+#include "cli/options.h"
 
 #include <string>
 

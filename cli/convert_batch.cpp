@@ -1,12 +1,12 @@
 // One batch of convert's records converted on the window engine's texts.
-#include "convert_batch.h"
+#include "cli/convert_batch.h"
 
-#include "geometry_output.h"
-#include "fault.h"
-#include "row_converter.h"
-#include "row_messages.h"
-#include "text.h"
-#include "text_codec.h"
+#include "cli/geometry_output.h"
+#include "core/fault.h"
+#include "cli/row_converter.h"
+#include "cli/row_messages.h"
+#include "core/text.h"
+#include "cli/text_codec.h"
 
 #include <algorithm>
 

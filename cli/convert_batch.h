@@ -2,11 +2,11 @@
 // each convert batches of their own; nothing here is shared between threads.
 #pragma once
 
-#include "diagnostics.h"
-#include "options.h"
-#include "record_reader.h"
+#include "cli/diagnostics.h"
+#include "cli/options.h"
+#include "cli/record_reader.h"
 
-#include "csv.h"
+#include "cli/csv.h"
 
 #include <array>
 #include <cstdint>

@@ -1,17 +1,17 @@
 // `meshcode convert`: the reader splits each input into batches of records, workers convert
 // each batch, and the writer puts the batches out in their order. A fixed number of batches is
 // in flight, so memory stays flat however long the input is.
-#include "convert_command.h"
+#include "cli/convert_command.h"
 
-#include "convert_batch.h"
-#include "csv.h"
-#include "diagnostics.h"
-#include "io.h"
-#include "ordered_pipeline.h"
-#include "output_guard.h"
-#include "output_writer.h"
-#include "record_reader.h"
-#include "text_codec.h"
+#include "cli/convert_batch.h"
+#include "cli/csv.h"
+#include "cli/diagnostics.h"
+#include "cli/io.h"
+#include "cli/ordered_pipeline.h"
+#include "cli/output_guard.h"
+#include "cli/output_writer.h"
+#include "cli/record_reader.h"
+#include "cli/text_codec.h"
 
 #include <memory>
 #include <optional>

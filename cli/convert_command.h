@@ -1,7 +1,7 @@
 // `meshcode convert`: records in, the same records with the window's texts appended out.
 #pragma once
 
-#include "options.h"
+#include "cli/options.h"
 
 namespace mesh::cli {
 

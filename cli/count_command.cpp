@@ -1,17 +1,17 @@
 // `meshcode count`: reads records as convert does, one thread, and keeps one entry per cell.
-#include "count_command.h"
+#include "cli/count_command.h"
 
-#include "csv.h"
-#include "diagnostics.h"
-#include "geometry_output.h"
-#include "io.h"
-#include "fault.h"
-#include "output_guard.h"
-#include "record_reader.h"
-#include "row_converter.h"
-#include "row_messages.h"
-#include "text.h"
-#include "text_codec.h"
+#include "cli/csv.h"
+#include "cli/diagnostics.h"
+#include "cli/geometry_output.h"
+#include "cli/io.h"
+#include "core/fault.h"
+#include "cli/output_guard.h"
+#include "cli/record_reader.h"
+#include "cli/row_converter.h"
+#include "cli/row_messages.h"
+#include "core/text.h"
+#include "cli/text_codec.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,7 +1,7 @@
 // `meshcode count`: positions per cell of one level, with exact sums of numeric columns.
 #pragma once
 
-#include "options.h"
+#include "cli/options.h"
 
 namespace mesh::cli {
 

@@ -1,7 +1,7 @@
 // Comma- and tab-separated records: the record end, the fields, the quoting.
-#include "csv.h"
+#include "cli/csv.h"
 
-#include "text.h"
+#include "core/text.h"
 
 #include <algorithm>
 #include <bit>

@@ -1,10 +1,10 @@
 // Where meshcode's messages go, and the exit status.
-#include "diagnostics.h"
+#include "cli/diagnostics.h"
 
-#include "io.h"
-#include "fault.h"
-#include "row_converter.h"
-#include "text.h"
+#include "cli/io.h"
+#include "core/fault.h"
+#include "cli/row_converter.h"
+#include "core/text.h"
 
 #include <algorithm>
 #include <optional>

@@ -2,7 +2,7 @@
 // adds up to. The one place that writes "meshcode: " and decides the status.
 #pragma once
 
-#include "options.h"
+#include "cli/options.h"
 
 #include <cstdint>
 #include <mutex>

@@ -1,7 +1,7 @@
 // Cells as codes, GeoJSON features and WKT polygons.
-#include "geometry_output.h"
+#include "cli/geometry_output.h"
 
-#include "io.h"
+#include "cli/io.h"
 
 #include <charconv>
 

@@ -2,7 +2,7 @@
 // polygons, or a WKT polygon a line.
 #pragma once
 
-#include "mesh_levels.h"
+#include "core/mesh_levels.h"
 
 #include <optional>
 #include <string>

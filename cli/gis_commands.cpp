@@ -1,13 +1,13 @@
 // `meshcode cover`, `parent`, `children`, `neighbours`.
-#include "gis_commands.h"
+#include "cli/gis_commands.h"
 
-#include "geojson_areas.h"
-#include "diagnostics.h"
-#include "geometry_output.h"
-#include "io.h"
-#include "fault.h"
-#include "text.h"
-#include "text_codec.h"
+#include "core/geojson_areas.h"
+#include "cli/diagnostics.h"
+#include "cli/geometry_output.h"
+#include "cli/io.h"
+#include "core/fault.h"
+#include "core/text.h"
+#include "cli/text_codec.h"
 
 #include <memory>
 

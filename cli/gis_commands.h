@@ -1,8 +1,8 @@
 // `meshcode cover`, `parent`, `children` and `neighbours`: cells of the strict grid.
 #pragma once
 
-#include "mesh_levels.h"
-#include "options.h"
+#include "core/mesh_levels.h"
+#include "cli/options.h"
 
 #include <string>
 #include <string_view>

@@ -1,8 +1,8 @@
 // The help of `meshcode`: stretches of prose, each followed by the lines of the options that the
 // option table places there.
-#include "help_text.h"
+#include "cli/help_text.h"
 
-#include "option_table.h"
+#include "cli/option_table.h"
 
 #include <array>
 #include <string>

@@ -1,7 +1,7 @@
 // What `meshcode --help` prints, in Japanese and in English.
 #pragma once
 
-#include "options.h"
+#include "cli/options.h"
 
 #include <string_view>
 

@@ -1,5 +1,5 @@
 // What meshcode calls each level of the mesh in its output.
-#include "level_names.h"
+#include "cli/level_names.h"
 
 namespace mesh::cli {
 

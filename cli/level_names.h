@@ -1,8 +1,8 @@
 // What meshcode calls each level of the mesh in its output: one table, Japanese and English.
 #pragma once
 
-#include "fault.h"
-#include "mesh_levels.h"
+#include "core/fault.h"
+#include "core/mesh_levels.h"
 
 #include <string_view>
 

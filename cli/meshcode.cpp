@@ -1,14 +1,14 @@
 // The `meshcode` program: reads the command line and runs the command.
-#include "meshcode.h"
+#include "cli/meshcode.h"
 
-#include "cell_command.h"
-#include "convert_command.h"
-#include "count_command.h"
-#include "diagnostics.h"
-#include "gis_commands.h"
-#include "help_text.h"
-#include "io.h"
-#include "options.h"
+#include "cli/cell_command.h"
+#include "cli/convert_command.h"
+#include "cli/count_command.h"
+#include "cli/diagnostics.h"
+#include "cli/gis_commands.h"
+#include "cli/help_text.h"
+#include "cli/io.h"
+#include "cli/options.h"
 
 #include <exception>
 

@@ -1,7 +1,7 @@
 // Every option of `meshcode`, described once.
-#include "option_table.h"
+#include "cli/option_table.h"
 
-#include "mesh_levels.h"
+#include "core/mesh_levels.h"
 
 #include <array>
 

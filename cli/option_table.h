@@ -3,7 +3,7 @@
 // --help both read this table.
 #pragma once
 
-#include "options.h"
+#include "cli/options.h"
 
 #include <optional>
 #include <span>

@@ -1,9 +1,9 @@
 // The command line of `meshcode`: the command, then its options as the option table describes
 // them, then the rules that tie a command's options together.
-#include "options.h"
+#include "cli/options.h"
 
-#include "io.h"
-#include "option_table.h"
+#include "cli/io.h"
+#include "cli/option_table.h"
 
 #include <algorithm>
 

@@ -1,11 +1,11 @@
 // The command line of `meshcode`: its two commands and their options.
 #pragma once
 
-#include "fault.h"
-#include "geometry_output.h"
-#include "mesh_levels.h"
-#include "row_converter.h"
-#include "text_codec.h"
+#include "core/fault.h"
+#include "cli/geometry_output.h"
+#include "core/mesh_levels.h"
+#include "cli/row_converter.h"
+#include "cli/text_codec.h"
 
 #include <array>
 #include <cstdint>

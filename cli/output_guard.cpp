@@ -1,5 +1,5 @@
 // The guard that keeps a run from writing over one of its own inputs.
-#include "output_guard.h"
+#include "cli/output_guard.h"
 
 namespace mesh::cli {
 

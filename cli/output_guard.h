@@ -1,7 +1,7 @@
 // The guard that keeps a run from writing over one of its own inputs.
 #pragma once
 
-#include "io.h"
+#include "cli/io.h"
 
 #include <optional>
 #include <string>

@@ -1,9 +1,9 @@
 // The output of a run that writes as it reads.
-#include "output_writer.h"
+#include "cli/output_writer.h"
 
-#include "diagnostics.h"
-#include "io.h"
-#include "fault.h"
+#include "cli/diagnostics.h"
+#include "cli/io.h"
+#include "core/fault.h"
 
 namespace mesh::cli {
 

@@ -1,10 +1,10 @@
 // The records of one input, read block by block.
-#include "record_reader.h"
+#include "cli/record_reader.h"
 
-#include "csv.h"
-#include "diagnostics.h"
-#include "io.h"
-#include "fault.h"
+#include "cli/csv.h"
+#include "cli/diagnostics.h"
+#include "cli/io.h"
+#include "core/fault.h"
 
 #include <memory>
 

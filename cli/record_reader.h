@@ -3,7 +3,7 @@
 // they begin on, and a limit on the length of one record.
 #pragma once
 
-#include "text_codec.h"
+#include "cli/text_codec.h"
 
 #include <cstdint>
 #include <optional>

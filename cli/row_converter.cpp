@@ -1,9 +1,9 @@
 // One position to the texts of a fresh main window, on the position model.
-#include "row_converter.h"
+#include "cli/row_converter.h"
 
-#include "angle_units.h"
-#include "number.h"
-#include "text.h"
+#include "core/angle_units.h"
+#include "core/position_model.h"
+#include "core/text.h"
 
 #include <algorithm>
 #include <cmath>

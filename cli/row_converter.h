@@ -2,8 +2,8 @@
 // `convert`, on the position model.
 #pragma once
 
-#include "mesh_levels.h"
-#include "position_model.h"
+#include "core/mesh_levels.h"
+#include "core/position_model.h"
 
 #include <array>
 #include <string>

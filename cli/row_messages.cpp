@@ -1,7 +1,7 @@
 // What meshcode says of a record it cannot convert.
-#include "row_messages.h"
+#include "cli/row_messages.h"
 
-#include "fault.h"
+#include "core/fault.h"
 
 namespace mesh::cli {
 

@@ -1,8 +1,8 @@
 // What meshcode says of a record it cannot convert, for convert and count alike.
 #pragma once
 
-#include "options.h"
-#include "row_converter.h"
+#include "cli/options.h"
+#include "cli/row_converter.h"
 
 #include <string>
 #include <string_view>

@@ -1,5 +1,5 @@
 // The process's files and standard streams, through POSIX calls.
-#include "io.h"
+#include "cli/io.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -1,7 +1,7 @@
 // UTF-8 and CP932, the latter through the C library's iconv.
-#include "text_codec.h"
+#include "cli/text_codec.h"
 
-#include "text.h"
+#include "core/text.h"
 
 #include <cerrno>
 #include <stdexcept>

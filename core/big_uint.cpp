@@ -1,5 +1,5 @@
 // The arbitrary-precision unsigned integer and the correctly rounded quotient built on it.
-#include "big_uint.h"
+#include "core/internal/big_uint.h"
 
 #include <algorithm>
 #include <bit>

@@ -1,6 +1,6 @@
 // Exact decimal numbers, and the signed integers of any size: machine integers while they fit,
 // a sign and a BigUint magnitude beyond.
-#include "exact_decimal.h"
+#include "core/exact_decimal.h"
 
 #include <algorithm>
 #include <array>

@@ -2,7 +2,7 @@
 // the exact geometry of cells, boxes and polygons needs.
 #pragma once
 
-#include "big_uint.h"
+#include "core/internal/big_uint.h"
 
 #include <cassert>
 #include <cstdint>

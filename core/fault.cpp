@@ -1,7 +1,7 @@
 // The model's faults in words, and input quoted safely inside them.
-#include "fault.h"
+#include "core/fault.h"
 
-#include "text.h"
+#include "core/text.h"
 
 namespace mesh {
 

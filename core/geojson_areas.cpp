@@ -1,5 +1,5 @@
 // A small JSON reader (numbers kept as text) and the walk from GeoJSON objects to polygons.
-#include "geojson_areas.h"
+#include "core/geojson_areas.h"
 
 #include <memory>
 #include <optional>

@@ -2,7 +2,7 @@
 // kept as the exact value of the number written there.
 #pragma once
 
-#include "mesh_levels.h"
+#include "core/mesh_levels.h"
 
 #include <string>
 #include <string_view>

@@ -1,7 +1,7 @@
 // Every mesh level on the exact grid of 1/8 cells: codes, bounds, relatives and covers.
-#include "mesh_levels.h"
+#include "core/mesh_levels.h"
 
-#include "angle_units.h"
+#include "core/angle_units.h"
 
 #include <algorithm>
 #include <cmath>

@@ -7,9 +7,9 @@
 // below 200° E). No function throws for bad input: faults come back as values.
 #pragma once
 
-#include "exact_decimal.h"
-#include "fault.h"
-#include "position_text.h"
+#include "core/exact_decimal.h"
+#include "core/fault.h"
+#include "core/position_text.h"
 
 #include <array>
 #include <cstdint>

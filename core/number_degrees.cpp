@@ -1,9 +1,9 @@
 // The exact decimal degrees of a position from its degrees, minutes and hundredths of seconds.
-#include "number.h"
+#include "core/internal/number.h"
 
-#include "angle_units.h"
-#include "big_uint.h"
-#include "engine_error.h"
+#include "core/angle_units.h"
+#include "core/internal/big_uint.h"
+#include "core/internal/engine_error.h"
 
 #include <algorithm>
 #include <bit>

@@ -6,11 +6,12 @@
 // step is done here in exact integer arithmetic and rounded exactly as that format would, so the
 // text does not depend on what `long double` is on the compiler. Everyday magnitudes need no more
 // than the 128-bit product of the significand and a power of five; the far ends take big integers.
-#include "number.h"
+#include "core/internal/number.h"
+#include "core/position_model.h"
 
-#include "big_uint.h"
+#include "core/internal/big_uint.h"
 
-#include "number_format_detail.h"
+#include "core/internal/number_format_detail.h"
 
 #include <array>
 #include <bit>

@@ -1,9 +1,9 @@
 // The decimal number parse into the 64-bit-significand format, and the rounding to a whole number.
-#include "number.h"
+#include "core/internal/number.h"
 
-#include "big_uint.h"
-#include "engine_error.h"
-#include "text.h"
+#include "core/internal/big_uint.h"
+#include "core/internal/engine_error.h"
+#include "core/text.h"
 
 #include <bit>
 #include <limits>

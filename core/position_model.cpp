@@ -1,10 +1,10 @@
 // The calculation of one position and the texts of its six codes, as values.
-#include "position_model.h"
+#include "core/position_model.h"
 
-#include "angle_units.h"
-#include "engine_error.h"
-#include "number.h"
-#include "text.h"
+#include "core/angle_units.h"
+#include "core/internal/engine_error.h"
+#include "core/internal/number.h"
+#include "core/text.h"
 
 #include <algorithm>
 #include <bit>

@@ -4,10 +4,10 @@
 // integer while there are at most 18 of them: a position such as "35.681236" or
 // "139°45'01.65\"" costs no big-integer arithmetic at all. Only a number with more digits, or
 // a sum that would not fit, is read again into exact::Int.
-#include "position_text.h"
+#include "core/position_text.h"
 
-#include "big_uint.h"
-#include "text.h"
+#include "core/internal/big_uint.h"
+#include "core/text.h"
 
 #include <array>
 #include <cfloat>

@@ -53,8 +53,8 @@
 // range is the caller's business. Hemisphere letters are not read, for the same reason.
 #pragma once
 
-#include "exact_decimal.h"
-#include "fault.h"
+#include "core/exact_decimal.h"
+#include "core/fault.h"
 
 #include <cstdint>
 #include <string>

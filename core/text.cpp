@@ -1,5 +1,5 @@
 // Text operations on UTF-16 text with the edge rules every other part of the engine relies on.
-#include "text.h"
+#include "core/text.h"
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
 // Fuzzes the reading of a mesh code: any text is read without a crash, its fault is told in a
 // message that stays on one line, and a code that is read is written back as the same digits.
 // The first byte picks the 2× form and whether the windows' extension may follow.
-#include "fault.h"
-#include "mesh_levels.h"
+#include "core/fault.h"
+#include "core/mesh_levels.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -1,7 +1,7 @@
 // Fuzzes the comma-text splitter: any text, with and without a field limit, against a plain
 // model of the rule; and the fields it gives written back as quoted comma text.
-#include "comma_text.h"
-#include "fuzz_input.h"
+#include "import/comma_text.h"
+#include "fuzz/fuzz_input.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -2,12 +2,12 @@
 // in comes out once, its columns byte for byte with the added ones after them, and what the
 // writer quotes reads back as what it wrote. The first byte picks the delimiter, the encoding
 // and the number format; the rest is the input.
-#include "convert_command.h"
-#include "csv.h"
-#include "diagnostics.h"
-#include "io.h"
-#include "options.h"
-#include "text_codec.h"
+#include "cli/convert_command.h"
+#include "cli/csv.h"
+#include "cli/diagnostics.h"
+#include "cli/io.h"
+#include "cli/options.h"
+#include "cli/text_codec.h"
 
 #include <algorithm>
 #include <cstdint>

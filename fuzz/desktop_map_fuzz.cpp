@@ -1,9 +1,9 @@
 // Fuzzes the desktop map's waypoint and position-mark import, after a first good position.
-#include "comma_text.h"
-#include "desktop_map.h"
-#include "fuzz_input.h"
-#include "memory_form.h"
-#include "window_presenter.h"
+#include "import/comma_text.h"
+#include "import/desktop_map.h"
+#include "fuzz/fuzz_input.h"
+#include "ui/memory_form.h"
+#include "ui/window_presenter.h"
 
 #include <array>
 #include <cstdlib>

@@ -2,7 +2,7 @@
 // seeds), an odd one as raw UTF-16LE code units (lone surrogates, NUL, anything).
 #pragma once
 
-#include "text.h"
+#include "core/text.h"
 
 #include <cstddef>
 #include <cstdint>

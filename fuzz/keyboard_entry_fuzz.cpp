@@ -1,9 +1,9 @@
 // Fuzzes the keyboard entry with its calculation and code display: three box texts, any
 // format, either tool, both check boxes in any state, typed twice; then the key pressed once more
 // on what the calculation wrote back.
-#include "fuzz_input.h"
-#include "memory_form.h"
-#include "window_presenter.h"
+#include "fuzz/fuzz_input.h"
+#include "ui/memory_form.h"
+#include "ui/window_presenter.h"
 
 #include <array>
 #include <cstdlib>

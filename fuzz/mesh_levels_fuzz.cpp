@@ -2,8 +2,8 @@
 // same; a decimal read back from its own text is the same value; the fast and the general way
 // from decimal text to a cell agree; GeoJSON either fails with a message or gives areas whose
 // cover at the first level stays inside the coded area.
-#include "geojson_areas.h"
-#include "mesh_levels.h"
+#include "core/geojson_areas.h"
+#include "core/mesh_levels.h"
 
 #include <cstdint>
 #include <cstdlib>

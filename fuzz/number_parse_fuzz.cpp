@@ -2,9 +2,9 @@
 // separators. Where long double is the 64-bit-significand format (x86-64 Linux, where the fuzzer
 // runs), each result is checked against the C library: strtold for the parse, nearbyintl for the
 // rounding, and a long double sum for the degrees.
-#include "fuzz_input.h"
-#include "engine_error.h"
-#include "number.h"
+#include "fuzz/fuzz_input.h"
+#include "core/internal/engine_error.h"
+#include "core/internal/number.h"
 
 #include <cfloat>
 #include <cmath>

@@ -6,8 +6,8 @@
 //     and moves its fault by one;
 //   - floorTimes is the floor: f × 3600 <= seconds × perDegree < (f + 1) × 3600, exactly;
 //   - nearestDegrees lies between the exact midpoints to its neighbours, a tie on the even one.
-#include "position_text.h"
-#include "text.h"
+#include "core/position_text.h"
+#include "core/text.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,8 +1,8 @@
 // Fuzzes the web map's point information parser and its import into the window.
-#include "fuzz_input.h"
-#include "memory_form.h"
-#include "window_presenter.h"
-#include "web_map.h"
+#include "fuzz/fuzz_input.h"
+#include "ui/memory_form.h"
+#include "ui/window_presenter.h"
+#include "import/web_map.h"
 
 #include <cstdlib>
 

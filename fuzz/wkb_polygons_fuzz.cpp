@@ -1,8 +1,8 @@
 // Fuzzes the binary-geometry reader of the SQL polygon cover: any bytes, and for what it accepts,
 // the length the structure it returns takes in well-known binary must be the input's length; the
 // cover of what it accepts is computed too, under a small cell limit, and must not fail.
-#include "mesh_sql.h"
-#include "wkb_polygons.h"
+#include "pg/mesh_sql.h"
+#include "pg/wkb_polygons.h"
 
 #include <cstdint>
 #include <cstdlib>

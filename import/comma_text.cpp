@@ -1,5 +1,5 @@
 // Splits comma text into fields: commas and blanks separate, double quotes group.
-#include "comma_text.h"
+#include "import/comma_text.h"
 
 namespace mesh {
 

@@ -1,8 +1,8 @@
 // The desktop map program's copied waypoint or position mark, read into its fields.
-#include "desktop_map.h"
+#include "import/desktop_map.h"
 
-#include "comma_text.h"
-#include "text.h"
+#include "import/comma_text.h"
+#include "core/text.h"
 
 #include <vector>
 

@@ -1,7 +1,7 @@
 // The web map's copied point information: cut by markers into the window's boxes.
-#include "web_map.h"
+#include "import/web_map.h"
 
-#include "text.h"
+#include "core/text.h"
 
 namespace mesh {
 

@@ -1,8 +1,8 @@
 // The SQL functions' calculations on the level model, with every C++ failure turned into a value.
-#include "mesh_sql.h"
+#include "pg/mesh_sql.h"
 
-#include "mesh_levels.h"
-#include "wkb_polygons.h"
+#include "core/mesh_levels.h"
+#include "pg/wkb_polygons.h"
 
 #include <cmath>
 #include <new>

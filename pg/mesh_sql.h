@@ -4,7 +4,7 @@
 // skip C++ clean-up. Inputs are the texts and doubles the server hands over; nothing is kept.
 #pragma once
 
-#include "fault.h"
+#include "core/fault.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -17,7 +17,7 @@ extern "C" {
 #include "utils/memutils.h"
 }
 
-#include "mesh_sql.h"
+#include "pg/mesh_sql.h"
 
 #include <cstddef>
 #include <cstdint>

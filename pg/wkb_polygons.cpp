@@ -1,5 +1,5 @@
 // Well-known binary polygons read into exact decimal coordinates.
-#include "wkb_polygons.h"
+#include "pg/wkb_polygons.h"
 
 #include <bit>
 #include <cmath>

@@ -2,7 +2,7 @@
 // into exact decimal coordinates: each double's exact value, nothing rounded.
 #pragma once
 
-#include "mesh_levels.h"
+#include "core/mesh_levels.h"
 
 #include <cstddef>
 #include <optional>

@@ -1,8 +1,8 @@
 // The system clipboard over QClipboard, the in-memory clipboard, and the clipboard error text.
-#include "clipboard.h"
+#include "ui/clipboard.h"
 
-#include "qt_text.h"
-#include "text.h"
+#include "ui/qt_text.h"
+#include "core/text.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

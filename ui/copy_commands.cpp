@@ -1,10 +1,10 @@
 // The seventeen copy commands: each puts one text composed from the window on the clipboard.
 // They read only the controls, never the working state, so a hand edit is copied as shown.
-#include "copy_texts.h"
-#include "clipboard.h"
-#include "main_window.h"
+#include "ui/copy_texts.h"
+#include "ui/clipboard.h"
+#include "ui/main_window.h"
 
-#include "text.h"
+#include "core/text.h"
 
 namespace mesh::ui {
 

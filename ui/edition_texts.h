@@ -1,7 +1,7 @@
 // What tells the two tools' windows apart: one constant of this type per tool, in apps/<tool>/.
 #pragma once
 
-#include "edition.h"
+#include "core/edition.h"
 
 #include <string_view>
 

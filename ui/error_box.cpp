@@ -1,5 +1,5 @@
 // The error box's text rule and the message box that shows it.
-#include "error_box.h"
+#include "ui/error_box.h"
 
 #include <QMessageBox>
 

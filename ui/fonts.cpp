@@ -1,5 +1,5 @@
 // Font requests by face and pixel height, and the stand-ins for faces Debian does not ship.
-#include "fonts.h"
+#include "ui/fonts.h"
 
 #include <QStringList>
 

@@ -1,8 +1,8 @@
 // The help window: caption, size, font and the memo that fills it.
-#include "help_window.h"
+#include "ui/help_window.h"
 
-#include "fonts.h"
-#include "qt_text.h"
+#include "ui/fonts.h"
+#include "ui/qt_text.h"
 
 #include <QFile>
 #include <QPlainTextEdit>

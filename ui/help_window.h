@@ -2,7 +2,7 @@
 // only hidden again by its close box. It shows the tool's help text in one editable memo.
 #pragma once
 
-#include "edition_texts.h"
+#include "ui/edition_texts.h"
 
 #include <QWidget>
 

@@ -1,14 +1,14 @@
 // The main window's design table, construction, event wiring, MeshForm and its own handlers.
-#include "main_window.h"
+#include "ui/main_window.h"
 
-#include "clipboard.h"
-#include "error_box.h"
-#include "fonts.h"
-#include "pictures.h"
-#include "qt_text.h"
-#include "speed_button.h"
-#include "desktop_map.h"
-#include "web_map.h"
+#include "ui/clipboard.h"
+#include "ui/error_box.h"
+#include "ui/fonts.h"
+#include "ui/pictures.h"
+#include "ui/qt_text.h"
+#include "ui/speed_button.h"
+#include "import/desktop_map.h"
+#include "import/web_map.h"
 
 #include <QCheckBox>
 #include <QFrame>

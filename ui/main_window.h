@@ -2,9 +2,9 @@
 // window, call the engine and write the window back.
 #pragma once
 
-#include "edition_texts.h"
-#include "window_presenter.h"
-#include "mesh_form.h"
+#include "ui/edition_texts.h"
+#include "ui/window_presenter.h"
+#include "ui/mesh_form.h"
 
 #include <QWidget>
 

@@ -2,8 +2,8 @@
 // Engine tests, fuzz targets and command-line tools drive the engine through it.
 #pragma once
 
-#include "mesh_form.h"
-#include "text.h"
+#include "ui/mesh_form.h"
+#include "core/text.h"
 
 #include <array>
 #include <functional>

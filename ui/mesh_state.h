@@ -1,7 +1,7 @@
 // The working state of one position, shared by the calculation, the code display and the imports.
 #pragma once
 
-#include "position_model.h"
+#include "core/position_model.h"
 
 #include <cstdint>
 #include <string>

@@ -1,7 +1,7 @@
 // The pictures of the windows, read from their XPM resources.
-#include "pictures.h"
+#include "ui/pictures.h"
 
-#include "speed_button.h"
+#include "ui/speed_button.h"
 
 #include <QImageReader>
 

@@ -1,5 +1,5 @@
 // Painting of the speed button: the style's button face, then the content at its designed place.
-#include "speed_button.h"
+#include "ui/speed_button.h"
 
 #include <QIcon>
 #include <QStyleOptionToolButton>

@@ -1,10 +1,10 @@
 // Start-up: everything a tool does before and around its event loop.
-#include "tool_start.h"
+#include "ui/tool_start.h"
 
-#include "fonts.h"
-#include "pictures.h"
-#include "qt_text.h"
-#include "text.h"
+#include "ui/fonts.h"
+#include "ui/pictures.h"
+#include "ui/qt_text.h"
+#include "core/text.h"
 
 #include <QApplication>
 #include <QLibraryInfo>

@@ -1,11 +1,11 @@
 // The start-up of either tool: the application title, the main window, the hidden help window.
 #pragma once
 
-#include "clipboard.h"
-#include "edition_texts.h"
-#include "error_box.h"
-#include "main_window.h"
-#include "help_window.h"
+#include "ui/clipboard.h"
+#include "ui/edition_texts.h"
+#include "ui/error_box.h"
+#include "ui/main_window.h"
+#include "ui/help_window.h"
 
 #include <QApplication>
 

@@ -1,11 +1,11 @@
 // The window's handlers on the position model: each result is written into its box in the
 // order the window shows it, and a failure leaves every box after the failing field as it was.
-#include "window_presenter.h"
+#include "ui/window_presenter.h"
 
-#include "comma_text.h"
-#include "desktop_map.h"
-#include "text.h"
-#include "web_map.h"
+#include "import/comma_text.h"
+#include "import/desktop_map.h"
+#include "core/text.h"
+#include "import/web_map.h"
 
 #include <cstdint>
 #include <cstring>

@@ -2,11 +2,11 @@
 // into the window in the order the window shows them, one box at a time.
 #pragma once
 
-#include "clipboard_reader.h"
-#include "edition.h"
-#include "mesh_form.h"
-#include "mesh_state.h"
-#include "position_model.h"
+#include "ui/clipboard_reader.h"
+#include "core/edition.h"
+#include "ui/mesh_form.h"
+#include "ui/mesh_state.h"
+#include "core/position_model.h"
 
 #include <stdexcept>
 #include <string>

@@ -1,6 +1,6 @@
 // meshcode: mesh codes of many positions and the cell of a code, on the command line.
-#include "io.h"
-#include "meshcode.h"
+#include "cli/io.h"
+#include "cli/meshcode.h"
 
 #include <string>
 #include <vector>

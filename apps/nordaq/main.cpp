@@ -1,6 +1,6 @@
 // Nordaq's start: the shared start-up with the web-map tool's texts and defaults.
-#include "nordaq_edition.h"
-#include "tool_start.h"
+#include "apps/nordaq/nordaq_edition.h"
+#include "ui/tool_start.h"
 
 int main(int argc, char** argv)
 {

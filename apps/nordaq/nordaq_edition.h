@@ -1,7 +1,7 @@
 // Nordaq's window texts, sizes and defaults: the web-map tool.
 #pragma once
 
-#include "edition_texts.h"
+#include "ui/edition_texts.h"
 
 namespace mesh::nordaq {
 

@@ -1,6 +1,6 @@
 // Velmor's start: the shared start-up with the desktop-map tool's texts and defaults.
-#include "tool_start.h"
-#include "velmor_edition.h"
+#include "ui/tool_start.h"
+#include "apps/velmor/velmor_edition.h"
 
 int main(int argc, char** argv)
 {

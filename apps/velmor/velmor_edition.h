@@ -1,7 +1,7 @@
 // Velmor's window texts, sizes and defaults: the desktop-map tool.
 #pragma once
 
-#include "edition_texts.h"
+#include "ui/edition_texts.h"
 
 namespace mesh::velmor {
 

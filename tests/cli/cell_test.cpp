@@ -1,10 +1,10 @@
 // `meshcode cell`: what it prints, what it says about codes that are no cell, and the way back
 // through `convert` from a cell's centre and corners.
-#include "memory_io.h"
+#include "tests/cli/memory_io.h"
 
-#include "cell_command.h"
-#include "csv.h"
-#include "mesh_levels.h"
+#include "cli/cell_command.h"
+#include "cli/csv.h"
+#include "core/mesh_levels.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // Whole runs of `meshcode convert` on input that tries to make it lose or change data: odd line
 // ends, quotes left open, bytes no encoding holds, endless records, outputs that are inputs.
-#include "memory_io.h"
+#include "tests/cli/memory_io.h"
 
-#include "csv.h"
-#include "text_codec.h"
+#include "cli/csv.h"
+#include "cli/text_codec.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
 // The parts of a streaming run on their own: the record reader's numbering and encodings across
 // reads, the ordered pipeline's order when workers finish out of turn, the output writer after a
 // failed write, and the diagnostics sink's exit status.
-#include "diagnostics.h"
-#include "io.h"
-#include "memory_io.h"
-#include "ordered_pipeline.h"
-#include "output_writer.h"
-#include "record_reader.h"
+#include "cli/diagnostics.h"
+#include "cli/io.h"
+#include "tests/cli/memory_io.h"
+#include "cli/ordered_pipeline.h"
+#include "cli/output_writer.h"
+#include "cli/record_reader.h"
 
 #include <gtest/gtest.h>
 

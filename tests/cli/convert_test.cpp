@@ -1,9 +1,9 @@
 // Whole runs of `meshcode convert` on texts in memory: bad records, quoting, both encodings,
 // headers and column choice, line ends, files, threads and exit statuses.
-#include "memory_io.h"
+#include "tests/cli/memory_io.h"
 
-#include "convert_command.h"
-#include "text.h"
+#include "cli/convert_command.h"
+#include "core/text.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // Records and fields: where a record ends in a stream cut anywhere, what its fields hold, and
 // how fields are quoted on the way out.
-#include "csv.h"
+#include "cli/csv.h"
 
-#include "text.h"
+#include "core/text.h"
 
 #include <gtest/gtest.h>
 

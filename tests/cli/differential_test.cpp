@@ -1,11 +1,11 @@
 // The conversion of a row against the window itself: for many random and edge positions, in many
 // notations and with every choice of the window's controls, the texts of a row are those that a
 // freshly opened window shows after its keyboard button, text for text.
-#include "row_converter.h"
+#include "cli/row_converter.h"
 
-#include "memory_form.h"
-#include "window_presenter.h"
-#include "text.h"
+#include "ui/memory_form.h"
+#include "ui/window_presenter.h"
+#include "core/text.h"
 
 #include <gtest/gtest.h>
 

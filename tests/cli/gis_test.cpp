@@ -1,9 +1,9 @@
 // The GIS commands of `meshcode` as whole runs on texts in memory: convert --levels, cell as
 // GeoJSON and WKT, cover, parent, children, neighbours and count with exact sums.
-#include "memory_io.h"
+#include "tests/cli/memory_io.h"
 
-#include "geojson_areas.h"
-#include "mesh_levels.h"
+#include "core/geojson_areas.h"
+#include "core/mesh_levels.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 // Strict codes on cell edges: every 7.5″ latitude edge from 20° N to 46° N and every 11.25″
 // longitude edge from 122° E to 154° E lands in the cell north-east of it, typed in the window's
 // notation or given in decimal degrees; the windows' own codes put some of them south or west.
-#include "row_converter.h"
+#include "cli/row_converter.h"
 
-#include "angle_units.h"
-#include "mesh_levels.h"
-#include "text.h"
+#include "core/angle_units.h"
+#include "core/mesh_levels.h"
+#include "core/text.h"
 
 #include <gtest/gtest.h>
 

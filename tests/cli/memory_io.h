@@ -1,8 +1,8 @@
 // Files, standard streams and environment in memory, for whole runs of `meshcode` in tests.
 #pragma once
 
-#include "io.h"
-#include "meshcode.h"
+#include "cli/io.h"
+#include "cli/meshcode.h"
 
 #include <algorithm>
 #include <map>

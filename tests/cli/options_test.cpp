@@ -1,5 +1,5 @@
 // The command line: what each option sets, the defaults that depend on others, and the errors.
-#include "options.h"
+#include "cli/options.h"
 
 #include <gtest/gtest.h>
 

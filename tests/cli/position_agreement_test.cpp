@@ -1,6 +1,6 @@
 // convert --jis and count read a position the same way: for every text in one table, both find
 // the same cell, or both refuse it with the same words.
-#include "memory_io.h"
+#include "tests/cli/memory_io.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // One row: worked positions in both notations and conventions, what each fault is, and the
 // display of decimal degrees.
-#include "row_converter.h"
+#include "cli/row_converter.h"
 
-#include "text.h"
+#include "core/text.h"
 
 #include <gtest/gtest.h>
 

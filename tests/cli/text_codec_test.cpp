@@ -1,6 +1,6 @@
 // Encodings: Shift_JIS (CP932) in blocks cut anywhere, characters it lacks, bytes that are no
 // characters, and telling UTF-8 from Shift_JIS.
-#include "text_codec.h"
+#include "cli/text_codec.h"
 
 #include <gtest/gtest.h>
 

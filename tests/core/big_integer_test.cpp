@@ -1,7 +1,7 @@
 // The signed exact integers at the edges that matter: carries across the 32-bit limbs, the line
 // between the inline 64-bit form and the large one, floor and ceiling division with every sign,
 // zero, the decimal text; and all of it against 128-bit machine arithmetic.
-#include "exact_decimal.h"
+#include "core/exact_decimal.h"
 
 #include <gtest/gtest.h>
 

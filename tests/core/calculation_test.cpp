@@ -1,6 +1,6 @@
 // The calculation of one position: display texts, digits, the standard code, the elevation
 // code, failures that change only what came before them, and the options' side effects.
-#include "engine_fixture.h"
+#include "tests/core/engine_fixture.h"
 
 #include <gtest/gtest.h>
 

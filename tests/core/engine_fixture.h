@@ -2,9 +2,9 @@
 // whose check boxes run their handlers, with texts read and written as UTF-8.
 #pragma once
 
-#include "memory_form.h"
-#include "window_presenter.h"
-#include "text.h"
+#include "ui/memory_form.h"
+#include "ui/window_presenter.h"
+#include "core/text.h"
 
 #include <map>
 #include <string>

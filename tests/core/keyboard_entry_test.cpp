@@ -1,6 +1,6 @@
 // The keyboard entry: how typed notations normalise into working texts and what the
 // calculation then reads from them.
-#include "engine_fixture.h"
+#include "tests/core/engine_fixture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The check-box rule of the in-memory window: a change runs the handler before it returns.
-#include "memory_form.h"
+#include "ui/memory_form.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The mesh levels against a referee that follows the definition of the codes in rational
 // arithmetic: positions, codes, bounds, relatives and covers.
-#include "mesh_levels.h"
+#include "core/mesh_levels.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The exact decimal degrees d + m/60 + s/360000: every result is checked to be the nearest double
 // by exact integer comparisons with the midpoints to its neighbours.
-#include "engine_error.h"
-#include "number.h"
+#include "core/internal/engine_error.h"
+#include "core/internal/number.h"
 
 #include <gtest/gtest.h>
 

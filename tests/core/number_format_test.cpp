@@ -1,8 +1,9 @@
 // The four-decimal fixed-point text: worked positions, the ends of the double range, and a
 // comparison with the same digit procedure run on hardware 80-bit arithmetic; the 64-bit integer
 // route of its decimal image at the roundings' edges and against the big-integer route.
-#include "number.h"
-#include "number_format_detail.h"
+#include "core/internal/number.h"
+#include "core/position_model.h"
+#include "core/internal/number_format_detail.h"
 
 #include <gtest/gtest.h>
 

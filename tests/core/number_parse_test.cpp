@@ -1,7 +1,7 @@
 // The decimal number parse: the accepted form, correct rounding to the 64-bit significand, long
 // texts, and the rounding of a parsed number to a whole number.
-#include "engine_error.h"
-#include "number.h"
+#include "core/internal/engine_error.h"
+#include "core/internal/number.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // The position model as a value: how far a calculation gets and what it has produced by then,
 // the code texts of given digits, and positions with negative parts through both tools' windows.
-#include "engine_fixture.h"
-#include "number.h"
-#include "position_model.h"
-#include "text.h"
+#include "tests/core/engine_fixture.h"
+#include "core/internal/number.h"
+#include "core/position_model.h"
+#include "core/text.h"
 
 #include <gtest/gtest.h>
 

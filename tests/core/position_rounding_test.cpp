@@ -1,9 +1,9 @@
 // Decimal degrees read by the coordinate reader: exact cell counts on and next to edges, and the
 // double nearest the exact value, ties and texts of fifty decimals included.
-#include "position_text.h"
+#include "core/position_text.h"
 
-#include "number.h"
-#include "text.h"
+#include "core/internal/number.h"
+#include "core/text.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // The coordinate reader: every form of the grammar with its exact value or its fault and index,
 // read as UTF-8 and as UTF-16; the exact floors at cell edges; the nearest double against the
 // compiler's own reading of decimal literals; the writer read back.
-#include "mesh_levels.h"
-#include "position_text.h"
-#include "text.h"
+#include "core/mesh_levels.h"
+#include "core/position_text.h"
+#include "core/text.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // grid::readCode and grid::codeOf: codes of every level in both ways of writing the 2× code, the
 // windows' extension, and the fault that names what is wrong with a code that no cell has.
-#include "mesh_levels.h"
+#include "core/mesh_levels.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // Edge rules of the text operations that the calculation and the imports rely on.
-#include "text.h"
+#include "core/text.h"
 
 #include <gtest/gtest.h>
 

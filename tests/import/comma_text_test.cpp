@@ -1,6 +1,6 @@
 // The comma-text rule: commas and blanks separate, quotes group, the last comma counts.
-#include "comma_text.h"
-#include "text.h"
+#include "import/comma_text.h"
+#include "core/text.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The web map's point information: what the parser cuts out, and the whole import on the engine.
-#include "engine_fixture.h"
-#include "web_map.h"
+#include "tests/core/engine_fixture.h"
+#include "import/web_map.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The binary-geometry reader of the polygon cover: exact coordinates, and nothing read past
 // the bytes given or believed from a count.
-#include "wkb_polygons.h"
+#include "pg/wkb_polygons.h"
 
 #include <gtest/gtest.h>
 

@@ -13,14 +13,14 @@
 //               "error": the error box's text shown during the step, or null,
 //               "clipboard": the clipboard's text after the step (kept while it is held)}, ...]}
 // A scenario that cannot be run gives {"invalid": reason} instead, and the exit status 1.
-#include "clipboard.h"
-#include "edition_texts.h"
-#include "error_box.h"
-#include "fonts.h"
-#include "nordaq_edition.h"
-#include "qt_text.h"
-#include "tool_start.h"
-#include "velmor_edition.h"
+#include "ui/clipboard.h"
+#include "ui/edition_texts.h"
+#include "ui/error_box.h"
+#include "ui/fonts.h"
+#include "apps/nordaq/nordaq_edition.h"
+#include "ui/qt_text.h"
+#include "ui/tool_start.h"
+#include "apps/velmor/velmor_edition.h"
 
 #include <QAbstractButton>
 #include <QApplication>

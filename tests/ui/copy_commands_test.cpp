@@ -1,6 +1,6 @@
 // The seventeen copy commands of both tools: the worked example in every setting, the empty
 // window, hand edits, and a clipboard that another program holds open.
-#include "tool_fixture.h"
+#include "tests/ui/tool_fixture.h"
 
 #include <QCheckBox>
 #include <QTest>

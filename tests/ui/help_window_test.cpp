@@ -1,6 +1,6 @@
 // The help window of both tools: its frame and memo, the help text, and how showing, closing and
 // editing behave while the program runs.
-#include "tool_fixture.h"
+#include "tests/ui/tool_fixture.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>

@@ -1,8 +1,8 @@
 // The pictures of both tools: their sizes and colour depths, and where the windows show them.
-#include "tool_fixture.h"
+#include "tests/ui/tool_fixture.h"
 
-#include "pictures.h"
-#include "speed_button.h"
+#include "ui/pictures.h"
+#include "ui/speed_button.h"
 
 #include <QIcon>
 #include <QImage>

@@ -2,13 +2,13 @@
 // and the few user actions the window tests need.
 #pragma once
 
-#include "clipboard.h"
-#include "error_box.h"
-#include "fonts.h"
-#include "nordaq_edition.h"
-#include "qt_text.h"
-#include "tool_start.h"
-#include "velmor_edition.h"
+#include "ui/clipboard.h"
+#include "ui/error_box.h"
+#include "ui/fonts.h"
+#include "apps/nordaq/nordaq_edition.h"
+#include "ui/qt_text.h"
+#include "ui/tool_start.h"
+#include "apps/velmor/velmor_edition.h"
 
 #include <QAbstractButton>
 #include <QLabel>

@@ -1,7 +1,7 @@
 // The layer beneath the windows: error-box text, clipboards, fonts and the decimal separator.
-#include "tool_fixture.h"
+#include "tests/ui/tool_fixture.h"
 
-#include "fonts.h"
+#include "ui/fonts.h"
 
 #include <QClipboard>
 #include <QFontDatabase>

@@ -1,7 +1,7 @@
 // The main window of both tools: its design, its state at start-up and its own handlers.
-#include "tool_fixture.h"
+#include "tests/ui/tool_fixture.h"
 
-#include "speed_button.h"
+#include "ui/speed_button.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -60,14 +60,4 @@ std::optional<std::int64_t> roundHalfEvenChecked(const Extended& x);
 // value of the format has.
 double degreesFromParts(const Extended& d, const Extended& m, const Extended& s);
 
-// The fixed-point text with four decimals of the coordinate line's decimal-degree form:
-// "-" when x is negative and the kept digits are not all zero, the integer digits or "0",
-// decimalSeparator, exactly four decimals. The digits come from an 18-digit decimal image of
-// |x| taken in the 64-bit-significand format, rounded at the fifth decimal with 5 going up.
-// Zero gives "0.0000" (with the given separator). Defined for every finite x; an infinity or
-// NaN, which the calculation never has, gives the zero text as well.
-std::u16string fourDecimals(double x, char16_t decimalSeparator);
-// The same text appended to out, reusing its storage.
-void appendFourDecimals(std::u16string& out, double x, char16_t decimalSeparator);
-
 } // namespace mesh

@@ -1,4 +1,6 @@
-// The one error type of the engine: what a calculation's guard catches.
+// The exception of the windows' number parse, inside the model: the calculation catches it at its
+// one guard and reports a stage of its outcome. The model's faults seen by presenters are values
+// from core/fault.h.
 #pragma once
 
 #include <stdexcept>
