@@ -206,12 +206,15 @@ constexpr OptionRow kOptions[] = {
     // Reading the position: convert, and count for its input.
     {"--decimal", "-d", false, kConvert | kCount, [](C& c, const G&) { c.input().settings.decimal = true; },
      HelpPlace::ConvertPosition,
-     "    -d, --decimal        度の小数 (GPS や GIS の 35.681236、139.767125)。緯度 0 以上 90 未満、\n"
+     "    -d, --decimal        度の小数 (GPS や GIS の 35.681236、139.767125、3.5681236e1)。記号付きの\n"
+     "                         度分秒 (35°44'5.4\"、35度44分5.4秒) も読みます。緯度 0 以上 90 未満、\n"
      "                         経度 0 以上 200 未満。コードはその値そのものから求めます。\n"
      "                         北緯・東経の欄は南西向きに百分の一秒へ切り捨てて表示します (表示の\n"
      "                         位置は、厳密な計算では値と同じ区画に入ります)。dd.dddd の座標表示は\n"
      "                         値そのものの小数 4 桁\n",
-     "    -d, --decimal        decimal degrees as GPS and GIS write them (35.681236, 139.767125),\n"
+     "    -d, --decimal        decimal degrees as GPS and GIS write them (35.681236, 139.767125,\n"
+     "                         3.5681236e1); degrees-minutes-seconds by their marks (35°44'5.4\",\n"
+     "                         35度44分5.4秒) are read too,\n"
      "                         latitude 0 to below 90, longitude 0 to below 200. The codes come from\n"
      "                         the value itself. The boxes show it cut to hundredths of a second toward\n"
      "                         the south-west, so the shown position lies in the same cells as the\n"
@@ -289,17 +292,18 @@ constexpr OptionRow kOptions[] = {
     {"--jis", {}, false, kConvert, [](C& c, const G&) { c.cl.convert.settings.jis = true; },
      HelpPlace::ConvertCodes,
      "    --jis                JIS X 0410 どおり (統計データと突き合わせるとき): どの段階も位置の\n"
-     "                         整数の厳密計算 (百分の一秒、または度の小数の正確な値) で求め、境界線上の\n"
-     "                         点はその北または東の区画に入ります。2倍地域メッシュは南西端の第3次の\n"
-     "                         偶数の数字 (0、2、4、6、8) に \"5\" を続けます (例 553963445)。\n"
+     "                         正確な値 (--decimal と同じく読み、記号のない 354030.5 は不正) の\n"
+     "                         整数の厳密計算で求め、境界線上の点はその北または東の区画に入ります。\n"
+     "                         2倍地域メッシュは南西端の第3次の偶数の数字 (0、2、4、6、8) に \"5\" を\n"
+     "                         続けます (例 553963445)。\n"
      "                         拡張区画は --extension を指定しない限り付けません。北緯 6°40′〜66°40′、\n"
      "                         東経 110°〜200° (第1次地域区画が 2 桁ずつ) の外の位置は不正データです\n",
      "    --jis                strict JIS X 0410, for joining with national statistics: every level\n"
-     "                         comes from exact integer arithmetic on the position (whole hundredths of\n"
-     "                         a second, or the exact value of the decimal text), a point on an edge\n"
-     "                         belongs to the cell north or east of it, and the 2x code carries the even\n"
-     "                         third-level digits (0, 2, 4, 6, 8) of its south-west corner followed by\n"
-     "                         \"5\" (553963445). The extension is left off unless --extension is given.\n"
+     "                         comes from exact integer arithmetic on the exact value of the position,\n"
+     "                         read as --decimal reads it (a bare 354030.5 is refused), a point on an\n"
+     "                         edge belongs to the cell north or east of it, and the 2x code carries\n"
+     "                         the even third-level digits (0, 2, 4, 6, 8) of its south-west corner\n"
+     "                         followed by \"5\" (553963445). The extension is left off unless --extension is given.\n"
      "                         Positions outside 6°40'-66°40' N, 110°-200° E (two-digit first-level\n"
      "                         codes) are bad records\n"},
     {"--levels", {}, true, kConvert, [](C& c, const G& g) { c.levelList(g, c.cl.convert.levels); },
