@@ -303,7 +303,8 @@ constexpr OptionRow kOptions[] = {
      "                         read as --decimal reads it (a bare 354030.5 is refused), a point on an\n"
      "                         edge belongs to the cell north or east of it, and the 2x code carries\n"
      "                         the even third-level digits (0, 2, 4, 6, 8) of its south-west corner\n"
-     "                         followed by \"5\" (553963445). The extension is left off unless --extension is given.\n"
+     "                         followed by \"5\" (553963445). The extension is left off unless\n"
+     "                         --extension is given.\n"
      "                         Positions outside 6°40'-66°40' N, 110°-200° E (two-digit first-level\n"
      "                         codes) are bad records\n"},
     {"--levels", {}, true, kConvert, [](C& c, const G& g) { c.levelList(g, c.cl.convert.levels); },
