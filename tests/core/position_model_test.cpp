@@ -1,6 +1,5 @@
 // The position model as a value: how far a calculation gets and what it has produced by then,
-// the code texts of given digits, and positions with negative parts through both tools' windows.
-#include "tests/core/engine_fixture.h"
+// the code texts of given digits, and the digit pieces read as the number parse reads them.
 #include "core/internal/number.h"
 #include "core/position_model.h"
 #include "core/text.h"
@@ -149,25 +148,6 @@ TEST(PositionModel, CodeTextsOfGivenDigits)
     EXPECT_EQ(out.half, -1);
     EXPECT_EQ(out.quarter, 7);
     EXPECT_EQ(toUtf8(out.codes[5]), "55396344-17");
-}
-
-// Negative parts: every digit step truncates toward zero. −1°30′ is −0.5°, × 1.5 = −0.75, whose
-// first level is 0 (not −1 as rounding down would give), then −0.75 × 8 = −6 for the second
-// level and −0 for the rest. The longitude is the worked example's: 39, 3, 4 and quarter 1.
-TEST(PositionModel, NegativePartsTruncateTowardZeroInBothTools)
-{
-    for (const Edition edition : {Edition::Nordaq, Edition::Velmor}) {
-        SCOPED_TRACE(edition == Edition::Nordaq ? "Nordaq" : "Velmor");
-        Window w(edition);
-        w.keyIn("-1°30'00.00\"", "139°25'51.02\"", "");
-        EXPECT_EQ(w.get(Control::EditIdo), " -1°30'00.00\"");
-        const MeshState& s = w.engine.state();
-        EXPECT_EQ((std::array{s.digits.latitude1, s.digits.latitude2, s.digits.latitude3, s.digits.latitude4}), (std::array{0, -6, 0, 0}));
-        EXPECT_EQ(toUtf8(s.StdCode), "039-6304");
-        // Half (0 + 1) + 0 = 1; quarter (1 + 1) + 0 = 2; no elevation: code 99.
-        EXPECT_EQ(w.codes(),
-                  "039-63.99 039-631.99 039-63025.99 039-6304.99 039-63041.99 039-630412.99");
-    }
 }
 
 // Pieces and elevations of digits only are read without the general number parse; they must give

@@ -1,7 +1,7 @@
 // The desktop map's waypoint and position-mark texts on the engine: datum, fields, errors and
 // the nested redisplays of a position mark.
 #include "import/desktop_map.h"
-#include "tests/core/engine_fixture.h"
+#include "tests/presenter/engine_fixture.h"
 
 #include <gtest/gtest.h>
 

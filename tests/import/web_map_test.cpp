@@ -1,5 +1,5 @@
 // The web map's point information: what the parser cuts out, and the whole import on the engine.
-#include "tests/core/engine_fixture.h"
+#include "tests/presenter/engine_fixture.h"
 #include "import/web_map.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,10 @@
 // The calculation of one position: display texts, digits, the standard code, the elevation
 // code, failures that change only what came before them, and the options' side effects.
-#include "tests/core/engine_fixture.h"
+#include "tests/presenter/engine_fixture.h"
 
 #include <gtest/gtest.h>
+
+#include <array>
 
 
 namespace mesh::test {
@@ -341,6 +343,25 @@ TEST(Calculation, RadioButtonsSetTheFormatAndRecalculate)
     w.engine.RBClick(2);
     EXPECT_EQ(w.get(Control::DispIkei1), "37°12'25\",139°25'51\",1137");
     EXPECT_EQ(w.get(Control::LabelStd), "55396344.11");
+}
+
+// Negative parts: every digit step truncates toward zero. −1°30′ is −0.5°, × 1.5 = −0.75, whose
+// first level is 0 (not −1 as rounding down would give), then −0.75 × 8 = −6 for the second
+// level and −0 for the rest. The longitude is the worked example's: 39, 3, 4 and quarter 1.
+TEST(PositionModel, NegativePartsTruncateTowardZeroInBothTools)
+{
+    for (const Edition edition : {Edition::Nordaq, Edition::Velmor}) {
+        SCOPED_TRACE(edition == Edition::Nordaq ? "Nordaq" : "Velmor");
+        Window w(edition);
+        w.keyIn("-1°30'00.00\"", "139°25'51.02\"", "");
+        EXPECT_EQ(w.get(Control::EditIdo), " -1°30'00.00\"");
+        const MeshState& s = w.engine.state();
+        EXPECT_EQ((std::array{s.digits.latitude1, s.digits.latitude2, s.digits.latitude3, s.digits.latitude4}), (std::array{0, -6, 0, 0}));
+        EXPECT_EQ(toUtf8(s.StdCode), "039-6304");
+        // Half (0 + 1) + 0 = 1; quarter (1 + 1) + 0 = 2; no elevation: code 99.
+        EXPECT_EQ(w.codes(),
+                  "039-63.99 039-631.99 039-63025.99 039-6304.99 039-63041.99 039-630412.99");
+    }
 }
 
 } // namespace

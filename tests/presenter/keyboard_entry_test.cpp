@@ -1,6 +1,6 @@
 // The keyboard entry: how typed notations normalise into working texts and what the
 // calculation then reads from them.
-#include "tests/core/engine_fixture.h"
+#include "tests/presenter/engine_fixture.h"
 
 #include <gtest/gtest.h>
 

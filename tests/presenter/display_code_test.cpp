@@ -1,6 +1,6 @@
 // The six code labels from the stored digits: the levels, the extension, and the labels
 // shown before any position was calculated.
-#include "tests/core/engine_fixture.h"
+#include "tests/presenter/engine_fixture.h"
 
 #include <gtest/gtest.h>
 
