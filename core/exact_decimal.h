@@ -114,6 +114,13 @@ private:
 };
 
 Int floorDiv(const Int& a, const Int& b);
+
+// floor(a / b) of machine integers, b > 0: the one floor of a division for every caller that
+// has no big numbers.
+constexpr std::int64_t floorDiv(std::int64_t a, std::int64_t b)
+{
+    return a / b - (a % b < 0 ? 1 : 0); // with b > 0 the remainder is negative only below a multiple
+}
 Int ceilDiv(const Int& a, const Int& b);
 
 // The exact value digits × 10^exponent of a decimal text.

@@ -23,11 +23,7 @@ constexpr std::int64_t kMasPerRow = units::kMasPerEighthRow;
 constexpr std::int64_t kMasPerColumn = units::kMasPerEighthColumn;
 constexpr std::int64_t kMasAtColumnZero = units::kGridWestDegrees * kMasPerDegree;
 
-std::int64_t floorDiv(std::int64_t a, std::int64_t b) // b > 0
-{
-    const std::int64_t q = a / b;
-    return (a % b != 0 && a < 0) ? q - 1 : q;
-}
+using exact::floorDiv;
 
 // The digit groups of a code below the first level, from the coarsest: each splits a cell into
 // f × f parts, numbered row by row from the south-west. Their product is the level's cells per

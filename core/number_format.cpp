@@ -30,10 +30,6 @@ constexpr int kImageDigits = 18;
 // 5^27 is the largest power of five below 2^63: up to there M * 5^n fits in 128 bits.
 constexpr int kFastMaxScale = 27;
 
-std::int64_t floorDiv(std::int64_t a, std::int64_t b) { // b > 0
-    return a >= 0 ? a / b : -((-a + b - 1) / b);
-}
-
 std::uint64_t powerOfTen(int n) { // 0 <= n <= 19
     std::uint64_t p = 1;
     for (int i = 0; i < n; ++i) {
@@ -70,9 +66,10 @@ std::optional<Scaled> scale(double x) {
     s.significand = biased == 0 ? fraction : fraction | (std::uint64_t{1} << 52);
     s.exponent2 = biased == 0 ? -1074 : biased - 1075;
     // Step 1: e = floor(log2 |x|) and the estimate k of the integer digits; 19728 / 65536 is
-    // log10(2) rounded down to 16 bits.
+    // log10(2) rounded down to 16 bits; the shift is the floor of the division (C++20 shifts a
+    // negative value arithmetically).
     const std::int64_t e = s.exponent2 + std::bit_width(s.significand) - 1;
-    s.k = floorDiv(e * 19728, 65536) + 1;
+    s.k = (e * 19728 >> 16) + 1;
     return s;
 }
 
