@@ -144,7 +144,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FuzzIo io;
     io.input = input;
     io.chunk = 1 + (mode >> 4);
-    Diagnostics diagnostics(io.standardError(), Language::English);
+    Diagnostics diagnostics(io.standardError(), mesh::Language::English);
     runConvert(o, diagnostics, io);
     const int status = diagnostics.exitStatus();
     check(status == 0 || status == 1);
