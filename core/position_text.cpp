@@ -13,6 +13,7 @@
 #include <cfloat>
 #include <cmath>
 #include <limits>
+#include <numeric>
 
 namespace mesh::position {
 
@@ -324,9 +325,62 @@ int markAt(const Source& s, std::size_t i, std::size_t end, Token t, std::size_t
     }
 }
 
+// The everyday position, plain decimal degrees such as "35.681236": an optional sign, one to
+// three digits, optionally a point and up to twelve digits, and nothing else (no blanks). Its
+// digits go straight into one machine integer, with the value and the form readText gives it:
+// digits × 3600 seconds × 10^-scale, the fraction's trailing zeros dropped, zero as 0 × 10^0.
+// Four or more whole digits are a fault and blanks need trimming: readText sees to those.
+template <class Source>
+bool readPlainDecimal(const Source& source, AngleRead& r)
+{
+    constexpr std::size_t kWholeDigits = 3; // four would be PackedNumber
+    constexpr std::size_t kFractionDigits = 12; // 15 digits × 3600 stay below 2^63
+    const auto& s = source.s;
+    const std::size_t n = s.size();
+    // The digit's value, 10 or more for any other unit (a byte beyond ASCII, negative as a char,
+    // wraps to a large unsigned value).
+    const auto digit = [&s](std::size_t i) { return static_cast<std::uint32_t>(s[i]) - std::uint32_t{'0'}; };
+    std::size_t i = 0;
+    bool negative = false;
+    if (n > 0 && (s[0] == '-' || s[0] == '+')) {
+        negative = s[0] == '-';
+        i = 1;
+    }
+    const std::size_t wholeBegin = i;
+    std::uint64_t value = 0;
+    for (; i < n && digit(i) < 10; ++i)
+        value = value * 10 + digit(i);
+    if (i == wholeBegin || i - wholeBegin > kWholeDigits)
+        return false;
+    std::size_t scale = 0;
+    if (i < n && s[i] == '.') {
+        const std::size_t fractionBegin = ++i;
+        std::uint64_t kept = value; // the digits up to the last nonzero one
+        for (; i < n && digit(i) < 10; ++i) {
+            value = value * 10 + digit(i);
+            if (digit(i) != 0) {
+                kept = value;
+                scale = i + 1 - fractionBegin;
+            }
+        }
+        if (i - fractionBegin > kFractionDigits)
+            return false;
+        value = kept;
+    }
+    if (i != n)
+        return false;
+    const auto seconds = static_cast<std::int64_t>(value * 3600);
+    r.fault = {};
+    r.angle.seconds.digits = Int(negative ? -seconds : seconds);
+    r.angle.seconds.exponent = value == 0 ? 0 : -static_cast<std::int64_t>(scale);
+    return true;
+}
+
 template <class Source>
 AngleRead readText(Source s)
 {
+    if (AngleRead r; readPlainDecimal(s, r))
+        return r;
     std::size_t i = 0;
     std::size_t end = s.size();
     Token t;
@@ -468,10 +522,12 @@ Int floorTimes(const Angle& a, std::int64_t perDegree)
     const Decimal& s = a.seconds;
     const std::int64_t e = s.exponent;
     if (const auto d = s.digits.toInt64(); d && e > -16 && e < 16) {
-        // |value| × perDegree = num / den with both below 2^63.
+        // |value| × perDegree = num / den with both below 2^63. perDegree / 3600 in lowest terms
+        // first (100 for hundredths, 4/15 for rows): more digits stay in machine integers.
+        const std::uint64_t common = std::gcd(magnitude(perDegree), std::uint64_t{3600});
         std::uint64_t num = 0;
-        std::uint64_t den = 3600;
-        bool fits = addProduct(num, magnitude(*d), magnitude(perDegree));
+        std::uint64_t den = 3600 / common;
+        bool fits = addProduct(num, magnitude(*d), magnitude(perDegree) / common);
         if (fits && e > 0) {
             const std::uint64_t m = num;
             num = 0;
