@@ -103,7 +103,6 @@ private:
     std::array<std::u16string, 6> strict_; // strict codes
     std::vector<grid::Level> levels_;
     std::vector<std::u16string> levelCodes_;
-    std::string levelCode_;
 };
 
 // A failed row: the window's error text in the latitude, every other text empty.

@@ -63,6 +63,21 @@ enum class TwofoldForm : std::uint8_t {
 // The code of a cell (requires inArea). appendCode adds it to out.
 std::string codeOf(const Cell& cell, TwofoldForm form = TwofoldForm::EvenDigits);
 void appendCode(std::string& out, const Cell& cell, TwofoldForm form = TwofoldForm::EvenDigits);
+// The codes of the cells of every level that hold one 1/8 cell (requires inArea), built at once
+// for a row of many codes. Each code is a beginning of the 1/8 cell's code but for the 5× and
+// 2× codes, which are the second-level code followed by digits of their own.
+class LevelCodes {
+public:
+    explicit LevelCodes(const Cell& eighth, TwofoldForm form = TwofoldForm::EvenDigits);
+    // The same text as codeOf(parentOf(eighth, level).cell, form); valid while this lives.
+    std::string_view of(Level level) const;
+
+private:
+    char eighth_[11];
+    char fivefold_[7];
+    char twofold_[9];
+};
+
 // The code as a number; for cells of one level its order is the code order.
 std::uint64_t codeNumber(const Cell& cell);
 
