@@ -3,6 +3,7 @@
 
 #include "cli/geometry_output.h"
 #include "core/fault.h"
+#include "cli/exact_row_writer.h"
 #include "cli/row_converter.h"
 #include "cli/row_messages.h"
 #include "core/text.h"
@@ -42,7 +43,8 @@ public:
     Impl(const ConvertOptions& options, const Diagnostics& diagnostics, const std::vector<std::string>& names,
          Encoding output)
         : options_(options), lang_(diagnostics.language()), diagnostics_(diagnostics), names_(names),
-          converter_(options.settings, options.levels), output_(output),
+          converter_(options.settings, options.levels), direct_(options.settings, options.levels, options.delimiter),
+          output_(output),
           encoder_(output == Encoding::Utf8 ? nullptr : Encoder::make(output))
     {
     }
@@ -73,16 +75,17 @@ public:
                     appendLevelTitles(added);
             } else {
                 ++b.rows;
-                convertRecord(record, r, b);
-                for (std::size_t i = 0; i < (chosenLevels() ? 4 : row_.size()); ++i) {
-                    added.append(std::string_view(&delim, 1));
-                    appendField(added, row_[i], delim);
-                }
-                if (chosenLevels())
-                    for (const std::u16string& code : converter_.levelCodes()) {
+                if (!convertRecord(record, r, b, added)) {
+                    for (std::size_t i = 0; i < (chosenLevels() ? 4 : row_.size()); ++i) {
                         added.append(std::string_view(&delim, 1));
-                        appendField(added, code, delim);
+                        appendField(added, row_[i], delim);
                     }
+                    if (chosenLevels())
+                        for (const std::u16string& code : converter_.levelCodes()) {
+                            added.append(std::string_view(&delim, 1));
+                            appendField(added, code, delim);
+                        }
+                }
             }
             if (&added != &out) {
                 if (allAscii(added_.view())) {
@@ -113,7 +116,8 @@ private:
         }
     }
 
-    bool convertRecord(std::string_view record, const BatchRecord& r, Batch& b)
+    // Writes the record's added columns to `added` and returns true, or leaves them in row_.
+    bool convertRecord(std::string_view record, const BatchRecord& r, Batch& b, ByteBuffer& added)
     {
         const Columns& c = b.columns;
         if (r.openQuote) {
@@ -129,26 +133,32 @@ private:
         if (c.elevation != kNoColumn)
             last = std::max(last, c.elevation);
 
+        // The fields in UTF-8: each kept in its own scratch when it has to be unquoted or decoded.
         FieldReader reader(record, options_.delimiter);
         std::string_view field;
-        for (std::size_t index = 0; index <= last && reader.next(field, scratch_); ++index) {
-            for (int k = 0; k < 3; ++k) {
-                if (wanted[k] == index) {
-                    if (b.textEncoding == Encoding::Cp932 && !allAscii(field)) {
-                        if (!fieldDecoder_)
-                            fieldDecoder_ = Decoder::make(Encoding::Cp932);
-                        utf8_.clear();
-                        fieldDecoder_->decode(field, true, utf8_);
-                        decodeUtf8(utf8_, fields_[k]);
-                    } else {
-                        decodeUtf8(field, fields_[k]);
-                    }
-                    found[k] = true;
+        std::string_view text[3];
+        for (std::size_t index = 0; index <= last; ++index) {
+            int k = 0;
+            while (k < 3 && wanted[k] != index)
+                ++k;
+            if (!reader.next(field, scratch_[k]))
+                break;
+            if (k == 3)
+                continue;
+            if (b.textEncoding == Encoding::Cp932 && !allAscii(field)) {
+                if (!fieldDecoder_)
+                    fieldDecoder_ = Decoder::make(Encoding::Cp932);
+                utf8_[k].clear();
+                fieldDecoder_->decode(field, true, utf8_[k]);
+                field = utf8_[k];
+            }
+            for (int j = k; j < 3; ++j) {
+                if (wanted[j] == index) {
+                    text[j] = field;
+                    found[j] = true;
                 }
             }
         }
-        if (c.elevation == kNoColumn)
-            fields_[2].clear();
         for (int k = 0; k < 3; ++k) {
             if (!found[k]) {
                 failRow(row_);
@@ -157,11 +167,14 @@ private:
                 return false;
             }
         }
-
-        const RowFault fault = converter_.convert(fields_[0], fields_[1], fields_[2], row_);
-        if (fault == RowFault::None)
+        if (direct_.write(text[0], text[1], text[2], added))
             return true;
-        report(b, r, rowFaultText(fault, converter_.positionFault(), toUtf8(fields_[0]), toUtf8(fields_[1]), toUtf8(fields_[2]), lang_));
+
+        for (int k = 0; k < 3; ++k)
+            decodeUtf8(text[k], fields_[k]);
+        const RowFault fault = converter_.convert(fields_[0], fields_[1], fields_[2], row_);
+        if (fault != RowFault::None)
+            report(b, r, rowFaultText(fault, converter_.positionFault(), toUtf8(fields_[0]), toUtf8(fields_[1]), toUtf8(fields_[2]), lang_));
         return false;
     }
 
@@ -175,13 +188,14 @@ private:
     const Diagnostics& diagnostics_;
     const std::vector<std::string>& names_;
     RowConverter converter_;
+    ExactRowWriter direct_; // most rows of --jis, without converter_
     Encoding output_;
     std::unique_ptr<Encoder> encoder_;
     std::unique_ptr<Decoder> fieldDecoder_; // CP932 fields that are read
     ByteBuffer added_; // one record's added columns, in UTF-8
     std::string encodedAdded_;
-    std::string utf8_;
-    std::string scratch_;
+    std::string utf8_[3]; // decoded fields: latitude, longitude, elevation
+    std::string scratch_[4]; // unquoted fields: the same three, then any other
     std::u16string fields_[3];
     RowView row_;
 };

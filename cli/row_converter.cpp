@@ -16,11 +16,6 @@ namespace {
 
 constexpr char16_t kSeparator = u'.'; // the decimal separator of the windows' usual setting
 
-// Degrees the window's boxes can show: latitudes below the pole, longitudes as far east as codes
-// go (two-digit first-level parts end at 200° E).
-constexpr std::int64_t kLatitudeLimit = 90;
-constexpr std::int64_t kLongitudeLimit = 200;
-
 // The UTF-8 byte index of a UTF-16 index, for messages that quote the text in UTF-8.
 std::size_t utf8Index(std::u16string_view s, std::size_t units)
 {

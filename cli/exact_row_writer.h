@@ -1,0 +1,43 @@
+// The added columns of convert --jis written straight as CSV bytes: for a record whose position
+// the exact reader reads and whose elevation is empty or whole metres, the same bytes that
+// RowConverter's texts quoted by appendField come to, made from the integers without passing
+// through UTF-16. Every other record, and every record that RowConverter would refuse, is left
+// to RowConverter, which also says why.
+#pragma once
+
+#include "cli/csv.h"
+#include "cli/row_converter.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace mesh::cli {
+
+class ExactRowWriter {
+public:
+    // levels: as for RowConverter (with settings.jis only); delimiter: the output's.
+    ExactRowWriter(const ConvertSettings& settings, std::vector<grid::Level> levels, char delimiter);
+
+    // For a record of these UTF-8 fields (the elevation may be empty), appends every added
+    // column, each after the delimiter, and returns true; or appends nothing and returns false.
+    bool write(std::string_view latitude, std::string_view longitude, std::string_view elevation, ByteBuffer& out);
+
+private:
+    // The first four columns: the boxes, the elevation as given and the line.
+    char* writeBoxesAndLine(char* p, std::int64_t latitude, std::int64_t longitude, std::string_view elevationText,
+                            std::int64_t elevation, const position::Angle& lat, const position::Angle& lon);
+    // A field written at `begin` up to p that holds no double quote: quoted when the delimiter
+    // is among its characters.
+    char* endPlainField(char* begin, char* p) const;
+
+    ConvertSettings settings_;
+    std::vector<grid::Level> levels_; // none: the six codes of the window
+    char delimiter_;
+    bool delimiterInPlainFields_; // the delimiter is a character that plain fields can hold
+    std::size_t room_;             // bytes one record's added columns take at most
+    std::u16string decimals_;      // the line's decimal degrees
+};
+
+} // namespace mesh::cli
