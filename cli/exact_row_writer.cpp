@@ -155,16 +155,20 @@ bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 ExactRowWriter::ExactRowWriter(const ConvertSettings& settings, std::vector<grid::Level> levels, char delimiter)
     : settings_(settings), levels_(std::move(levels)), delimiter_(delimiter),
-      // Codes, elevations and lines other than the marked one hold digits, ".", "," and "N".
-      delimiterInPlainFields_(isDigit(delimiter) || delimiter == '.' || delimiter == ',' || delimiter == 'N'),
-      // Boxes and line take under 100 bytes; a code with its extension and quotes under 32.
-      room_(128 + 32 * std::max<std::size_t>(6, levels_.size()))
+      // An elevation holds digits; a code with its extension also "." and "N"; a line other than
+      // the marked one digits, "." and ",".
+      delimiterIn_{isDigit(delimiter), isDigit(delimiter) || delimiter == '.' || delimiter == 'N',
+                   isDigit(delimiter) || delimiter == '.' || delimiter == ','},
+      // Boxes and line take under 100 bytes, a code with its extension and quotes under 32, and
+      // the codes are copied 16 bytes at a time.
+      room_(160 + 32 * std::max<std::size_t>(6, levels_.size()))
 {
 }
 
-char* ExactRowWriter::endPlainField(char* begin, char* p) const
+char* ExactRowWriter::endPlainField(char* begin, char* p, Field kind) const
 {
-    if (!delimiterInPlainFields_ || !std::memchr(begin, delimiter_, static_cast<std::size_t>(p - begin)))
+    if (!delimiterIn_[static_cast<std::size_t>(kind)] ||
+        !std::memchr(begin, delimiter_, static_cast<std::size_t>(p - begin)))
         return p;
     std::memmove(begin + 1, begin, static_cast<std::size_t>(p - begin));
     *begin = '"';
@@ -181,11 +185,13 @@ char* ExactRowWriter::writeBoxesAndLine(char* p, std::int64_t latitude, std::int
     *p++ = delimiter_;
     p = box<3>(p, longitude);
     *p++ = delimiter_;
-    char* field = p;
-    p = endPlainField(field, put(p, elevationText));
+    if (!elevationText.empty()) {
+        char* const field = p;
+        p = endPlainField(field, put(p, elevationText), Field::Elevation);
+    }
 
     *p++ = delimiter_;
-    field = p;
+    char* const field = p;
     const bool marked = settings_.format == LineFormat::Marked;
     if (marked) {
         // Its second marks make it a quoted field, whatever the delimiter.
@@ -214,7 +220,7 @@ char* ExactRowWriter::writeBoxesAndLine(char* p, std::int64_t latitude, std::int
         *p++ = '"';
         return p;
     }
-    return endPlainField(field, p);
+    return endPlainField(field, p, Field::Line);
 }
 
 bool ExactRowWriter::write(std::string_view latitude, std::string_view longitude, std::string_view elevation,
@@ -222,20 +228,34 @@ bool ExactRowWriter::write(std::string_view latitude, std::string_view longitude
 {
     if (!settings_.jis)
         return false; // the windows' codes come from the double nearest the value
-    const position::AngleRead lat = position::readAngle(latitude);
-    if (lat.fault.fault != Fault::None)
-        return false;
-    const position::AngleRead lon = position::readAngle(longitude);
-    if (lon.fault.fault != Fault::None)
-        return false;
 
     // floor(x × 360000) of the latitude, and floor(x × 720000) of the longitude, whose half is
     // its hundredths. The cells follow from these, since floor(floor(y) / n) = floor(y / n):
     // rows are 375 hundredths, columns 1125 half hundredths.
     std::int64_t latH = 0;
     std::int64_t lonHalves = 0;
-    if (!smallFloor(lat.angle, kHundredthsPerDegree, latH) || !smallFloor(lon.angle, kHalvesPerDegree, lonHalves))
-        return false;
+    position::AngleRead lat;
+    position::AngleRead lon;
+    const auto plainLat = position::readPlainDegrees(latitude);
+    const auto plainLon = plainLat ? position::readPlainDegrees(longitude) : std::nullopt;
+    if (plainLon && settings_.format != LineFormat::DecimalDegrees) {
+        // The everyday text, in machine integers all the way (the decimal line needs the angle).
+        const auto h = position::floorTimes(*plainLat, kHundredthsPerDegree);
+        const auto halves = position::floorTimes(*plainLon, kHalvesPerDegree);
+        if (!h || !halves)
+            return false;
+        latH = *h;
+        lonHalves = *halves;
+    } else {
+        lat = position::readAngle(latitude);
+        if (lat.fault.fault != Fault::None)
+            return false;
+        lon = position::readAngle(longitude);
+        if (lon.fault.fault != Fault::None)
+            return false;
+        if (!smallFloor(lat.angle, kHundredthsPerDegree, latH) || !smallFloor(lon.angle, kHalvesPerDegree, lonHalves))
+            return false;
+    }
     // 0 <= degrees < limit just when the same holds for the floor of degrees × n.
     if (latH < 0 || latH >= kLatitudeLimit * kHundredthsPerDegree || lonHalves < 0 ||
         lonHalves >= kLongitudeLimit * kHalvesPerDegree)
@@ -254,7 +274,7 @@ bool ExactRowWriter::write(std::string_view latitude, std::string_view longitude
     p = writeBoxesAndLine(p, latH, lonHalves / 2, elevationText, metres, lat.angle, lon.angle);
 
     // The extension: "." and the hundreds of metres in two digits or more, then the datum mark.
-    char extension[16];
+    char extension[16] = {};
     char* e = extension;
     if (settings_.extension) {
         const std::int64_t hundreds = metres / 100;
@@ -265,18 +285,31 @@ bool ExactRowWriter::write(std::string_view latitude, std::string_view longitude
         if (settings_.tokyo)
             *e++ = 'N';
     }
-    const std::string_view ext(extension, static_cast<std::size_t>(e - extension));
+    const auto extensionSize = static_cast<std::size_t>(e - extension);
 
-    static constexpr grid::Level kShown[6] = {grid::Level::Second,   grid::Level::Fivefold, grid::Level::Twofold,
-                                              grid::Level::Standard, grid::Level::Half,     grid::Level::Quarter};
+    // Every code is a beginning of one of three texts, each copied whole, 16 bytes at once, and
+    // then cut to the code's length; the extension after it the same way.
     const grid::LevelCodes codes(eighth);
+    char texts[3][16] = {};
+    const auto copy = [&texts, &codes](std::size_t i, grid::Level level) {
+        const std::string_view code = codes.of(level);
+        std::copy(code.begin(), code.end(), texts[i]);
+    };
+    copy(0, grid::Level::Eighth);
+    copy(1, grid::Level::Fivefold);
+    copy(2, grid::Level::Twofold);
     const auto code = [&](grid::Level level) {
+        const std::size_t text = level == grid::Level::Fivefold ? 1 : level == grid::Level::Twofold ? 2 : 0;
         *p++ = delimiter_;
         char* const field = p;
-        p = endPlainField(field, put(put(p, codes.of(level)), ext));
+        std::memcpy(p, texts[text], 16);
+        p += codes.of(level).size();
+        std::memcpy(p, extension, 16);
+        p = endPlainField(field, p + extensionSize, Field::Code);
     };
     if (levels_.empty()) {
-        for (const grid::Level level : kShown)
+        for (const grid::Level level : {grid::Level::Second, grid::Level::Fivefold, grid::Level::Twofold,
+                                        grid::Level::Standard, grid::Level::Half, grid::Level::Quarter})
             code(level);
     } else {
         for (const grid::Level level : levels_)

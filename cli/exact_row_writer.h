@@ -28,15 +28,17 @@ private:
     // The first four columns: the boxes, the elevation as given and the line.
     char* writeBoxesAndLine(char* p, std::int64_t latitude, std::int64_t longitude, std::string_view elevationText,
                             std::int64_t elevation, const position::Angle& lat, const position::Angle& lon);
-    // A field written at `begin` up to p that holds no double quote: quoted when the delimiter
-    // is among its characters.
-    char* endPlainField(char* begin, char* p) const;
+    // The fields without a double quote, by the characters they can hold.
+    enum class Field : std::uint8_t { Elevation, Code, Line };
+    // A field of that kind written at `begin` up to p: quoted when the delimiter is among its
+    // characters.
+    char* endPlainField(char* begin, char* p, Field kind) const;
 
     ConvertSettings settings_;
     std::vector<grid::Level> levels_; // none: the six codes of the window
     char delimiter_;
-    bool delimiterInPlainFields_; // the delimiter is a character that plain fields can hold
-    std::size_t room_;             // bytes one record's added columns take at most
+    bool delimiterIn_[3]; // by Field: whether the delimiter is a character such a field can hold
+    std::size_t room_;    // bytes one record's added columns take at most
     std::u16string decimals_;      // the line's decimal degrees
 };
 

@@ -278,12 +278,13 @@ void appendCode(std::string& out, const Cell& cell, TwofoldForm form)
 
 LevelCodes::LevelCodes(const Cell& eighth, TwofoldForm form)
 {
-    // The digits of codeDigitsOf for a 1/8 cell, each level's digits once.
-    const std::int64_t r8 = eighth.row;
-    const std::int64_t c8 = eighth.column;
-    const std::int64_t r = r8 % 640;
-    const std::int64_t c = c8 % 640;
-    const auto digit = [](std::int64_t d) { return static_cast<char>('0' + d); };
+    // The digits of codeDigitsOf for a 1/8 cell, each level's digits once; in the area row and
+    // column are positive, and unsigned division by a constant is a multiplication.
+    const auto r8 = static_cast<std::uint32_t>(eighth.row);
+    const auto c8 = static_cast<std::uint32_t>(eighth.column);
+    const std::uint32_t r = r8 % 640;
+    const std::uint32_t c = c8 % 640;
+    const auto digit = [](std::uint32_t d) { return static_cast<char>('0' + d); };
     const char digits[11] = {digit(r8 / 6400),  digit(r8 / 640 % 10),  digit(c8 / 6400),  digit(c8 / 640 % 10),
                              digit(r / 80),     digit(c / 80),         digit(r % 80 / 8), digit(c % 80 / 8),
                              digit(r % 8 / 4 * 2 + c % 8 / 4 + 1), digit(r % 4 / 2 * 2 + c % 4 / 2 + 1),
@@ -291,20 +292,11 @@ LevelCodes::LevelCodes(const Cell& eighth, TwofoldForm form)
     std::copy(std::begin(digits), std::end(digits), eighth_);
     std::copy_n(digits, 6, fivefold_);
     fivefold_[6] = digit(r % 80 / 40 * 2 + c % 80 / 40 + 1);
-    const std::int64_t scale = form == TwofoldForm::EvenDigits ? 2 : 1;
+    const std::uint32_t scale = form == TwofoldForm::EvenDigits ? 2 : 1;
     std::copy_n(digits, 6, twofold_);
     twofold_[6] = digit(r % 80 / 16 * scale);
     twofold_[7] = digit(c % 80 / 16 * scale);
     twofold_[8] = '5';
-}
-
-std::string_view LevelCodes::of(Level level) const
-{
-    switch (level) {
-    case Level::Fivefold: return {fivefold_, sizeof fivefold_};
-    case Level::Twofold: return {twofold_, sizeof twofold_};
-    default: return {eighth_, static_cast<std::size_t>(codeDigits(level))};
-    }
 }
 
 std::string codeOf(const Cell& cell, TwofoldForm form)

@@ -70,7 +70,15 @@ class LevelCodes {
 public:
     explicit LevelCodes(const Cell& eighth, TwofoldForm form = TwofoldForm::EvenDigits);
     // The same text as codeOf(parentOf(eighth, level).cell, form); valid while this lives.
-    std::string_view of(Level level) const;
+    std::string_view of(Level level) const
+    {
+        constexpr std::size_t kDigits[] = {4, 6, 7, 9, 8, 9, 10, 11}; // codeDigits, by level
+        switch (level) {
+        case Level::Fivefold: return {fivefold_, sizeof fivefold_};
+        case Level::Twofold: return {twofold_, sizeof twofold_};
+        default: return {eighth_, kDigits[static_cast<std::size_t>(level)]};
+        }
+    }
 
 private:
     char eighth_[11];

@@ -325,17 +325,13 @@ int markAt(const Source& s, std::size_t i, std::size_t end, Token t, std::size_t
     }
 }
 
-// The everyday position, plain decimal degrees such as "35.681236": an optional sign, one to
-// three digits, optionally a point and up to twelve digits, and nothing else (no blanks). Its
-// digits go straight into one machine integer, with the value and the form readText gives it:
-// digits × 3600 seconds × 10^-scale, the fraction's trailing zeros dropped, zero as 0 × 10^0.
-// Four or more whole digits are a fault and blanks need trimming: readText sees to those.
-template <class Source>
-bool readPlainDecimal(const Source& source, AngleRead& r)
+// Plain decimal degrees (see readPlainDegrees) in any text: its digits up to the last nonzero
+// one straight into one machine integer, the value and the form readText gives it.
+template <class Text>
+bool plainDegrees(Text s, PlainDegrees& d)
 {
     constexpr std::size_t kWholeDigits = 3; // four would be PackedNumber
     constexpr std::size_t kFractionDigits = 12; // 15 digits × 3600 stay below 2^63
-    const auto& s = source.s;
     const std::size_t n = s.size();
     // The digit's value, 10 or more for any other unit (a byte beyond ASCII, negative as a char,
     // wraps to a large unsigned value).
@@ -369,18 +365,45 @@ bool readPlainDecimal(const Source& source, AngleRead& r)
     }
     if (i != n)
         return false;
-    const auto seconds = static_cast<std::int64_t>(value * 3600);
-    r.fault = {};
-    r.angle.seconds.digits = Int(negative ? -seconds : seconds);
-    r.angle.seconds.exponent = value == 0 ? 0 : -static_cast<std::int64_t>(scale);
+    d.digits = negative ? -static_cast<std::int64_t>(value) : static_cast<std::int64_t>(value);
+    d.decimals = static_cast<int>(scale);
     return true;
+}
+
+// floor(v / 10^k) and its remainder for k up to 12: each divisor a constant, which the compiler
+// turns into a multiplication.
+std::uint64_t dividePowerOfTen(std::uint64_t v, int k, bool& remainder)
+{
+    std::uint64_t q = v;
+    switch (k) {
+    case 0: break;
+    case 1: q = v / 10; break;
+    case 2: q = v / 100; break;
+    case 3: q = v / 1000; break;
+    case 4: q = v / 10000; break;
+    case 5: q = v / 100000; break;
+    case 6: q = v / 1000000; break;
+    case 7: q = v / 10000000; break;
+    case 8: q = v / 100000000; break;
+    case 9: q = v / 1000000000; break;
+    case 10: q = v / 10000000000; break;
+    case 11: q = v / 100000000000; break;
+    case 12: q = v / 1000000000000; break;
+    default: q = v / kPow10[static_cast<std::size_t>(k)]; break;
+    }
+    remainder = q * kPow10[static_cast<std::size_t>(k)] != v;
+    return q;
 }
 
 template <class Source>
 AngleRead readText(Source s)
 {
-    if (AngleRead r; readPlainDecimal(s, r))
+    if (PlainDegrees d; plainDegrees(s.s, d)) {
+        AngleRead r;
+        r.angle.seconds.digits = Int(d.digits * 3600);
+        r.angle.seconds.exponent = d.digits == 0 ? 0 : -d.decimals;
         return r;
+    }
     std::size_t i = 0;
     std::size_t end = s.size();
     Token t;
@@ -515,6 +538,34 @@ AngleRead readAngle(std::u16string_view text)
 AngleRead readAngle(std::string_view utf8)
 {
     return readText(Utf8{utf8});
+}
+
+std::optional<PlainDegrees> readPlainDegrees(std::string_view text)
+{
+    if (PlainDegrees d; plainDegrees(text, d))
+        return d;
+    return std::nullopt;
+}
+
+std::optional<std::int64_t> floorTimes(const PlainDegrees& d, std::int64_t perDegree)
+{
+    if (perDegree <= 0)
+        return std::nullopt;
+    // digits × perDegree / 10^decimals, the powers of ten that perDegree holds cancelled first:
+    // 360000 is 36 × 10^4.
+    std::int64_t factor = perDegree;
+    int k = d.decimals;
+    while (k > 0 && factor % 10 == 0) {
+        factor /= 10;
+        --k;
+    }
+    std::int64_t product = 0;
+    if (__builtin_mul_overflow(d.digits, factor, &product))
+        return std::nullopt;
+    bool remainder = false;
+    const std::uint64_t q = dividePowerOfTen(magnitude(product), k, remainder);
+    const auto quotient = static_cast<std::int64_t>(q); // below 2^63, as the product's magnitude
+    return product >= 0 ? quotient : -quotient - (remainder ? 1 : 0);
 }
 
 Int floorTimes(const Angle& a, std::int64_t perDegree)

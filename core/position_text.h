@@ -57,6 +57,7 @@
 #include "core/fault.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -82,6 +83,19 @@ AngleRead readAngle(std::string_view utf8);
 // floor(degrees × perDegree), exactly, for any perDegree: 960 rows or 640 columns of eighth
 // cells, 360000 hundredths of a second.
 exact::Int floorTimes(const Angle& a, std::int64_t perDegree);
+
+// The everyday position, plain decimal degrees such as "35.681236": an optional sign, one to
+// three digits, optionally a point and up to twelve digits, and nothing else (no blanks, no
+// exponent). readAngle reads each such text to digits × 10^-decimals degrees; this is the same
+// reading in machine integers, for callers that need nothing but floors of it.
+struct PlainDegrees {
+    std::int64_t digits = 0; // signed, without the fraction's trailing zeros
+    int decimals = 0;
+};
+// The degrees of a plain decimal text, or none for any other text (readAngle may still read it).
+std::optional<PlainDegrees> readPlainDegrees(std::string_view text);
+// floor(degrees × perDegree) for perDegree > 0, or none when it would not fit 64 bits.
+std::optional<std::int64_t> floorTimes(const PlainDegrees& d, std::int64_t perDegree);
 
 // The double nearest the exact degrees, a tie to the even one. Zero is +0; a value too small for
 // the smallest subnormal gives a zero of its sign, one beyond the largest double an infinity.

@@ -258,7 +258,21 @@ TEST(PositionText, PlainDecimalsKeepTheirForm)
             EXPECT_EQ(r->angle.seconds.digits, blanks.angle.seconds.digits) << r->angle.seconds.text();
             EXPECT_EQ(r->angle.seconds.exponent, blanks.angle.seconds.exponent);
         }
+        // The same degrees in machine integers, and the same floors, up to twelve decimals.
+        const auto degrees = readPlainDegrees(t);
+        const std::size_t point = t.find('.');
+        ASSERT_EQ(degrees.has_value(), point == std::string::npos || t.size() - point - 1 <= 12);
+        if (!degrees)
+            continue;
+        for (const std::int64_t perDegree : std::initializer_list<std::int64_t>{360000, 720000, 960, 640, 1, 7, 3600000000}) {
+            const auto floor = floorTimes(*degrees, perDegree);
+            ASSERT_TRUE(floor);
+            EXPECT_EQ(mesh::exact::Int(*floor), floorTimes(blanks.angle, perDegree)) << perDegree;
+        }
     }
+    for (const char* other : {"", " 35.5", "35.5 ", "3540", "0035.5", "35.5e0", "35°", ".5", "35.1234567890123", "-",
+                              "+-35", "35,5", "３５．５"})
+        EXPECT_FALSE(readPlainDegrees(other)) << other;
 }
 
 // floor(degrees × cells per degree) on and beside cell edges, where a position rounded to a double
