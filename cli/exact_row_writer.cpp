@@ -38,9 +38,9 @@ constexpr std::array<char, 200> kPairs = [] {
     return t;
 }();
 
-char* pair(char* p, std::int64_t v) // 0..99
+char* pair(char* p, std::uint32_t v) // 0..99
 {
-    std::memcpy(p, &kPairs[static_cast<std::size_t>(2 * v)], 2);
+    std::memcpy(p, &kPairs[2 * v], 2);
     return p + 2;
 }
 
@@ -68,50 +68,61 @@ char* putWhole(char* p, std::int64_t v) // v >= 0, as the model's integer texts 
     return put(p, std::string_view(d, static_cast<std::size_t>(std::end(digits) - d)));
 }
 
-// The degrees of whole hundredths of a second in `Width` digits, then the minutes and seconds
-// with the marks of the window's texts (the degree sign in UTF-8).
-template <int Width>
-char* degreesMinutesSeconds(char* p, std::int64_t h)
+// The degrees, minutes, seconds and hundredths of whole hundredths of a second, in the unsigned
+// 32-bit arithmetic that a shown position (below 200°) fits.
+struct Parts {
+    std::uint32_t degrees, minutes, seconds, hundredths;
+};
+
+Parts partsOf(std::int64_t h)
 {
-    const std::int64_t degrees = h / kHundredthsPerDegree;
+    const auto v = static_cast<std::uint32_t>(h);
+    constexpr auto kDegree = static_cast<std::uint32_t>(kHundredthsPerDegree);
+    constexpr auto kMinute = static_cast<std::uint32_t>(kHundredthsPerMinute);
+    constexpr auto kSecond = static_cast<std::uint32_t>(kHundredthsPerSecond);
+    return {v / kDegree, v % kDegree / kMinute, v % kMinute / kSecond, v % kSecond};
+}
+
+// The degrees in `Width` digits (2 or 3).
+template <int Width>
+char* degrees(char* p, std::uint32_t d)
+{
     if constexpr (Width == 3) {
-        *p++ = static_cast<char>('0' + degrees / 100);
-        p = pair(p, degrees % 100);
-    } else {
-        p = pair(p, degrees);
+        *p++ = static_cast<char>('0' + d / 100);
+        d %= 100;
     }
-    p = put(p, "°");
-    p = pair(p, h % kHundredthsPerDegree / kHundredthsPerMinute);
+    return pair(p, d);
+}
+
+// dd°mm'ss with the marks of the window's texts (the degree sign in UTF-8).
+template <int Width>
+char* degreesMinutesSeconds(char* p, const Parts& a)
+{
+    p = put(degrees<Width>(p, a.degrees), "°");
+    p = pair(p, a.minutes);
     *p++ = '\'';
-    return pair(p, h % kHundredthsPerMinute / kHundredthsPerSecond);
+    return pair(p, a.seconds);
 }
 
 // "dd.mmss" of the packed line.
 template <int Width>
-char* packed(char* p, std::int64_t h)
+char* packed(char* p, const Parts& a)
 {
-    const std::int64_t degrees = h / kHundredthsPerDegree;
-    if constexpr (Width == 3) {
-        *p++ = static_cast<char>('0' + degrees / 100);
-        p = pair(p, degrees % 100);
-    } else {
-        p = pair(p, degrees);
-    }
+    p = degrees<Width>(p, a.degrees);
     *p++ = '.';
-    p = pair(p, h % kHundredthsPerDegree / kHundredthsPerMinute);
-    return pair(p, h % kHundredthsPerMinute / kHundredthsPerSecond);
+    return pair(pair(p, a.minutes), a.seconds);
 }
 
 // A box, quoted as appendField quotes it: its closing second mark doubled.
 template <int Width>
-char* box(char* p, std::int64_t h)
+char* box(char* p, const Parts& a)
 {
     *p++ = '"';
     if constexpr (Width == 2)
         *p++ = ' '; // the latitude box's leading space
-    p = degreesMinutesSeconds<Width>(p, h);
+    p = degreesMinutesSeconds<Width>(p, a);
     *p++ = '.';
-    p = pair(p, h % kHundredthsPerSecond);
+    p = pair(p, a.hundredths);
     return put(p, "\"\"\"");
 }
 
@@ -165,7 +176,7 @@ ExactRowWriter::ExactRowWriter(const ConvertSettings& settings, std::vector<grid
 {
 }
 
-char* ExactRowWriter::endPlainField(char* begin, char* p, Field kind) const
+inline char* ExactRowWriter::endPlainField(char* begin, char* p, Field kind) const
 {
     if (!delimiterIn_[static_cast<std::size_t>(kind)] ||
         !std::memchr(begin, delimiter_, static_cast<std::size_t>(p - begin)))
@@ -180,10 +191,12 @@ char* ExactRowWriter::writeBoxesAndLine(char* p, std::int64_t latitude, std::int
                                         std::string_view elevationText, std::int64_t elevation,
                                         const position::Angle& lat, const position::Angle& lon)
 {
+    const Parts la = partsOf(latitude);
+    const Parts lo = partsOf(longitude);
     *p++ = delimiter_;
-    p = box<2>(p, latitude);
+    p = box<2>(p, la);
     *p++ = delimiter_;
-    p = box<3>(p, longitude);
+    p = box<3>(p, lo);
     *p++ = delimiter_;
     if (!elevationText.empty()) {
         char* const field = p;
@@ -196,12 +209,12 @@ char* ExactRowWriter::writeBoxesAndLine(char* p, std::int64_t latitude, std::int
     if (marked) {
         // Its second marks make it a quoted field, whatever the delimiter.
         *p++ = '"';
-        p = put(degreesMinutesSeconds<2>(p, latitude), "\"\",");
-        p = put(degreesMinutesSeconds<3>(p, longitude), "\"\"");
+        p = put(degreesMinutesSeconds<2>(p, la), "\"\",");
+        p = put(degreesMinutesSeconds<3>(p, lo), "\"\"");
     } else if (settings_.format == LineFormat::Packed) {
-        p = packed<2>(p, latitude);
+        p = packed<2>(p, la);
         *p++ = ',';
-        p = packed<3>(p, longitude);
+        p = packed<3>(p, lo);
     } else if (settings_.format == LineFormat::DecimalDegrees) {
         // From the value itself, not the cut hundredths, as RowConverter writes it.
         decimals_.clear();
@@ -240,8 +253,8 @@ bool ExactRowWriter::write(std::string_view latitude, std::string_view longitude
     const auto plainLon = plainLat ? position::readPlainDegrees(longitude) : std::nullopt;
     if (plainLon && settings_.format != LineFormat::DecimalDegrees) {
         // The everyday text, in machine integers all the way (the decimal line needs the angle).
-        const auto h = position::floorTimes(*plainLat, kHundredthsPerDegree);
-        const auto halves = position::floorTimes(*plainLon, kHalvesPerDegree);
+        const auto h = position::floorTimes<kHundredthsPerDegree>(*plainLat);
+        const auto halves = position::floorTimes<kHalvesPerDegree>(*plainLon);
         if (!h || !halves)
             return false;
         latH = *h;
@@ -262,8 +275,9 @@ bool ExactRowWriter::write(std::string_view latitude, std::string_view longitude
         return false;
     const grid::Cell eighth{grid::Level::Eighth, latH / kHundredthsPerEighthRow,
                             lonHalves / kHalvesPerEighthColumn - kColumnZero};
-    if (!grid::inArea(eighth))
-        return false;
+    if (eighth.row < grid::kAreaBegin || eighth.row >= grid::kAreaEnd || eighth.column < grid::kAreaBegin ||
+        eighth.column >= grid::kAreaEnd)
+        return false; // outside the area of codes (grid::inArea, for a 1/8 cell)
 
     const std::string_view elevationText = trimmed(elevation);
     std::int64_t metres = 0;
@@ -287,33 +301,29 @@ bool ExactRowWriter::write(std::string_view latitude, std::string_view longitude
     }
     const auto extensionSize = static_cast<std::size_t>(e - extension);
 
-    // Every code is a beginning of one of three texts, each copied whole, 16 bytes at once, and
-    // then cut to the code's length; the extension after it the same way.
+    // Each code copied 16 bytes at once and then cut to its length, the extension after it the
+    // same way.
     const grid::LevelCodes codes(eighth);
-    char texts[3][16] = {};
-    const auto copy = [&texts, &codes](std::size_t i, grid::Level level) {
-        const std::string_view code = codes.of(level);
-        std::copy(code.begin(), code.end(), texts[i]);
-    };
-    copy(0, grid::Level::Eighth);
-    copy(1, grid::Level::Fivefold);
-    copy(2, grid::Level::Twofold);
-    const auto code = [&](grid::Level level) {
-        const std::size_t text = level == grid::Level::Fivefold ? 1 : level == grid::Level::Twofold ? 2 : 0;
+    static_assert(grid::LevelCodes::kPadded == sizeof extension);
+    const auto code = [&](std::string_view text) {
         *p++ = delimiter_;
         char* const field = p;
-        std::memcpy(p, texts[text], 16);
-        p += codes.of(level).size();
-        std::memcpy(p, extension, 16);
+        std::memcpy(p, text.data(), grid::LevelCodes::kPadded);
+        p += text.size();
+        std::memcpy(p, extension, sizeof extension);
         p = endPlainField(field, p + extensionSize, Field::Code);
     };
     if (levels_.empty()) {
-        for (const grid::Level level : {grid::Level::Second, grid::Level::Fivefold, grid::Level::Twofold,
-                                        grid::Level::Standard, grid::Level::Half, grid::Level::Quarter})
-            code(level);
+        using grid::Level;
+        code(codes.of(Level::Second));
+        code(codes.of(Level::Fivefold));
+        code(codes.of(Level::Twofold));
+        code(codes.of(Level::Standard));
+        code(codes.of(Level::Half));
+        code(codes.of(Level::Quarter));
     } else {
         for (const grid::Level level : levels_)
-            code(level);
+            code(codes.of(level));
     }
     out.commit(p);
     return true;

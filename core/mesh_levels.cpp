@@ -289,7 +289,7 @@ LevelCodes::LevelCodes(const Cell& eighth, TwofoldForm form)
                              digit(r / 80),     digit(c / 80),         digit(r % 80 / 8), digit(c % 80 / 8),
                              digit(r % 8 / 4 * 2 + c % 8 / 4 + 1), digit(r % 4 / 2 * 2 + c % 4 / 2 + 1),
                              digit(r % 2 * 2 + c % 2 + 1)};
-    std::copy(std::begin(digits), std::end(digits), eighth_);
+    std::copy(std::begin(digits), std::end(digits), std::begin(eighth_));
     std::copy_n(digits, 6, fivefold_);
     fivefold_[6] = digit(r % 80 / 40 * 2 + c % 80 / 40 + 1);
     const std::uint32_t scale = form == TwofoldForm::EvenDigits ? 2 : 1;

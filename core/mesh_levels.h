@@ -68,22 +68,26 @@ void appendCode(std::string& out, const Cell& cell, TwofoldForm form = TwofoldFo
 // 2× codes, which are the second-level code followed by digits of their own.
 class LevelCodes {
 public:
+    // Every text of() gives begins this many bytes that can be read, so that a writer can copy
+    // them at once and then keep the code's length.
+    static constexpr std::size_t kPadded = 16;
+
     explicit LevelCodes(const Cell& eighth, TwofoldForm form = TwofoldForm::EvenDigits);
     // The same text as codeOf(parentOf(eighth, level).cell, form); valid while this lives.
     std::string_view of(Level level) const
     {
         constexpr std::size_t kDigits[] = {4, 6, 7, 9, 8, 9, 10, 11}; // codeDigits, by level
         switch (level) {
-        case Level::Fivefold: return {fivefold_, sizeof fivefold_};
-        case Level::Twofold: return {twofold_, sizeof twofold_};
+        case Level::Fivefold: return {fivefold_, 7};
+        case Level::Twofold: return {twofold_, 9};
         default: return {eighth_, kDigits[static_cast<std::size_t>(level)]};
         }
     }
 
 private:
-    char eighth_[11];
-    char fivefold_[7];
-    char twofold_[9];
+    char eighth_[kPadded] = {};
+    char fivefold_[kPadded] = {};
+    char twofold_[kPadded] = {};
 };
 
 // The code as a number; for cells of one level its order is the code order.

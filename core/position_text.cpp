@@ -325,80 +325,52 @@ int markAt(const Source& s, std::size_t i, std::size_t end, Token t, std::size_t
     }
 }
 
-// Plain decimal degrees (see readPlainDegrees) in any text: its digits up to the last nonzero
-// one straight into one machine integer, the value and the form readText gives it.
-template <class Text>
-bool plainDegrees(Text s, PlainDegrees& d)
+// Plain decimal degrees (see readPlainDegrees) in any text: its digits straight into one machine
+// integer.
+template <class Char>
+bool plainDegrees(std::basic_string_view<Char> s, PlainDegrees& d)
 {
-    constexpr std::size_t kWholeDigits = 3; // four would be PackedNumber
-    constexpr std::size_t kFractionDigits = 12; // 15 digits × 3600 stay below 2^63
-    const std::size_t n = s.size();
+    constexpr std::ptrdiff_t kWholeDigits = 3; // four would be PackedNumber
+    constexpr std::ptrdiff_t kFractionDigits = 12; // 15 digits × 3600 stay below 2^63
     // The digit's value, 10 or more for any other unit (a byte beyond ASCII, negative as a char,
     // wraps to a large unsigned value).
-    const auto digit = [&s](std::size_t i) { return static_cast<std::uint32_t>(s[i]) - std::uint32_t{'0'}; };
-    std::size_t i = 0;
+    const auto digit = [](Char c) { return static_cast<std::uint32_t>(c) - std::uint32_t{'0'}; };
+    const Char* p = s.data();
+    const Char* const end = p + s.size();
     bool negative = false;
-    if (n > 0 && (s[0] == '-' || s[0] == '+')) {
-        negative = s[0] == '-';
-        i = 1;
+    if (p != end && (*p == '-' || *p == '+')) {
+        negative = *p == '-';
+        ++p;
     }
-    const std::size_t wholeBegin = i;
+    const Char* const whole = p;
     std::uint64_t value = 0;
-    for (; i < n && digit(i) < 10; ++i)
-        value = value * 10 + digit(i);
-    if (i == wholeBegin || i - wholeBegin > kWholeDigits)
+    for (std::uint32_t c; p != end && (c = digit(*p)) < 10; ++p)
+        value = value * 10 + c;
+    if (p == whole || p - whole > kWholeDigits)
         return false;
-    std::size_t scale = 0;
-    if (i < n && s[i] == '.') {
-        const std::size_t fractionBegin = ++i;
-        std::uint64_t kept = value; // the digits up to the last nonzero one
-        for (; i < n && digit(i) < 10; ++i) {
-            value = value * 10 + digit(i);
-            if (digit(i) != 0) {
-                kept = value;
-                scale = i + 1 - fractionBegin;
-            }
-        }
-        if (i - fractionBegin > kFractionDigits)
-            return false;
-        value = kept;
+    int decimals = 0;
+    if (p != end && *p == '.') {
+        const Char* const fraction = ++p;
+        // A digit past the twelfth is left unread, and the text is then no plain one.
+        const Char* const last = end - fraction > kFractionDigits ? fraction + kFractionDigits : end;
+        for (std::uint32_t c; p != last && (c = digit(*p)) < 10; ++p)
+            value = value * 10 + c;
+        decimals = static_cast<int>(p - fraction);
     }
-    if (i != n)
+    if (p != end)
         return false;
     d.digits = negative ? -static_cast<std::int64_t>(value) : static_cast<std::int64_t>(value);
-    d.decimals = static_cast<int>(scale);
+    d.decimals = decimals;
     return true;
-}
-
-// floor(v / 10^k) and its remainder for k up to 12: each divisor a constant, which the compiler
-// turns into a multiplication.
-std::uint64_t dividePowerOfTen(std::uint64_t v, int k, bool& remainder)
-{
-    std::uint64_t q = v;
-    switch (k) {
-    case 0: break;
-    case 1: q = v / 10; break;
-    case 2: q = v / 100; break;
-    case 3: q = v / 1000; break;
-    case 4: q = v / 10000; break;
-    case 5: q = v / 100000; break;
-    case 6: q = v / 1000000; break;
-    case 7: q = v / 10000000; break;
-    case 8: q = v / 100000000; break;
-    case 9: q = v / 1000000000; break;
-    case 10: q = v / 10000000000; break;
-    case 11: q = v / 100000000000; break;
-    case 12: q = v / 1000000000000; break;
-    default: q = v / kPow10[static_cast<std::size_t>(k)]; break;
-    }
-    remainder = q * kPow10[static_cast<std::size_t>(k)] != v;
-    return q;
 }
 
 template <class Source>
 AngleRead readText(Source s)
 {
     if (PlainDegrees d; plainDegrees(s.s, d)) {
+        // The form of angleOf: the fraction's trailing zeros dropped, zero as 0 × 10^0.
+        for (; d.decimals > 0 && d.digits % 10 == 0; --d.decimals)
+            d.digits /= 10;
         AngleRead r;
         r.angle.seconds.digits = Int(d.digits * 3600);
         r.angle.seconds.exponent = d.digits == 0 ? 0 : -d.decimals;
@@ -545,27 +517,6 @@ std::optional<PlainDegrees> readPlainDegrees(std::string_view text)
     if (PlainDegrees d; plainDegrees(text, d))
         return d;
     return std::nullopt;
-}
-
-std::optional<std::int64_t> floorTimes(const PlainDegrees& d, std::int64_t perDegree)
-{
-    if (perDegree <= 0)
-        return std::nullopt;
-    // digits × perDegree / 10^decimals, the powers of ten that perDegree holds cancelled first:
-    // 360000 is 36 × 10^4.
-    std::int64_t factor = perDegree;
-    int k = d.decimals;
-    while (k > 0 && factor % 10 == 0) {
-        factor /= 10;
-        --k;
-    }
-    std::int64_t product = 0;
-    if (__builtin_mul_overflow(d.digits, factor, &product))
-        return std::nullopt;
-    bool remainder = false;
-    const std::uint64_t q = dividePowerOfTen(magnitude(product), k, remainder);
-    const auto quotient = static_cast<std::int64_t>(q); // below 2^63, as the product's magnitude
-    return product >= 0 ? quotient : -quotient - (remainder ? 1 : 0);
 }
 
 Int floorTimes(const Angle& a, std::int64_t perDegree)

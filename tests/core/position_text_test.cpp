@@ -264,11 +264,18 @@ TEST(PositionText, PlainDecimalsKeepTheirForm)
         ASSERT_EQ(degrees.has_value(), point == std::string::npos || t.size() - point - 1 <= 12);
         if (!degrees)
             continue;
-        for (const std::int64_t perDegree : std::initializer_list<std::int64_t>{360000, 720000, 960, 640, 1, 7, 3600000000}) {
-            const auto floor = floorTimes(*degrees, perDegree);
+        const auto sameFloor = [&]<std::int64_t PerDegree>() {
+            const auto floor = floorTimes<PerDegree>(*degrees);
             ASSERT_TRUE(floor);
-            EXPECT_EQ(mesh::exact::Int(*floor), floorTimes(blanks.angle, perDegree)) << perDegree;
-        }
+            EXPECT_EQ(mesh::exact::Int(*floor), floorTimes(blanks.angle, PerDegree)) << PerDegree;
+        };
+        sameFloor.operator()<360000>();
+        sameFloor.operator()<720000>();
+        sameFloor.operator()<960>();
+        sameFloor.operator()<640>();
+        sameFloor.operator()<1>();
+        sameFloor.operator()<7>();
+        sameFloor.operator()<3600000000>();
     }
     for (const char* other : {"", " 35.5", "35.5 ", "3540", "0035.5", "35.5e0", "35°", ".5", "35.1234567890123", "-",
                               "+-35", "35,5", "３５．５"})
