@@ -10,6 +10,7 @@
 #include "cli/text_codec.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace mesh::cli {
 
@@ -133,32 +134,8 @@ private:
         if (c.elevation != kNoColumn)
             last = std::max(last, c.elevation);
 
-        // The fields in UTF-8: each kept in its own scratch when it has to be unquoted or decoded.
-        FieldReader reader(record, options_.delimiter);
-        std::string_view field;
         std::string_view text[3];
-        for (std::size_t index = 0; index <= last; ++index) {
-            int k = 0;
-            while (k < 3 && wanted[k] != index)
-                ++k;
-            if (!reader.next(field, scratch_[k]))
-                break;
-            if (k == 3)
-                continue;
-            if (b.textEncoding == Encoding::Cp932 && !allAscii(field)) {
-                if (!fieldDecoder_)
-                    fieldDecoder_ = Decoder::make(Encoding::Cp932);
-                utf8_[k].clear();
-                fieldDecoder_->decode(field, true, utf8_[k]);
-                field = utf8_[k];
-            }
-            for (int j = k; j < 3; ++j) {
-                if (wanted[j] == index) {
-                    text[j] = field;
-                    found[j] = true;
-                }
-            }
-        }
+        fieldsOf(record, wanted, last, b.textEncoding, text, found);
         for (int k = 0; k < 3; ++k) {
             if (!found[k]) {
                 failRow(row_);
@@ -176,6 +153,61 @@ private:
         if (fault != RowFault::None)
             report(b, r, rowFaultText(fault, converter_.positionFault(), toUtf8(fields_[0]), toUtf8(fields_[1]), toUtf8(fields_[2]), lang_));
         return false;
+    }
+
+    // The wanted fields of a record, up to field `last`, in UTF-8. Most records quote none of
+    // them, and those are cut at the delimiters; otherwise FieldReader unquotes every field, each
+    // wanted one into its own scratch.
+    void fieldsOf(std::string_view record, const std::size_t (&wanted)[3], std::size_t last, Encoding encoding,
+                  std::string_view (&text)[3], bool (&found)[3])
+    {
+        const auto keep = [&](std::size_t index, std::string_view field) {
+            for (int k = 0; k < 3; ++k) {
+                if (wanted[k] == index) {
+                    text[k] = field;
+                    found[k] = true;
+                }
+            }
+        };
+        const char delimiter = options_.delimiter;
+        const char* p = record.data();
+        const char* const end = p + record.size();
+        bool quoted = false;
+        for (std::size_t index = 0; index <= last; ++index) {
+            if (p != end && *p == '"') {
+                quoted = true;
+                break;
+            }
+            const void* d = p == end ? nullptr : std::memchr(p, delimiter, static_cast<std::size_t>(end - p));
+            const char* const q = d ? static_cast<const char*>(d) : end;
+            keep(index, {p, static_cast<std::size_t>(q - p)});
+            if (q == end)
+                break; // the last field
+            p = q + 1;
+        }
+        if (quoted) {
+            FieldReader reader(record, delimiter);
+            std::string_view field;
+            for (std::size_t index = 0; index <= last; ++index) {
+                int k = 0;
+                while (k < 3 && wanted[k] != index)
+                    ++k;
+                if (!reader.next(field, scratch_[k]))
+                    break;
+                keep(index, field);
+            }
+        }
+        if (encoding != Encoding::Cp932)
+            return;
+        for (int k = 0; k < 3; ++k) {
+            if (found[k] && !allAscii(text[k])) {
+                if (!fieldDecoder_)
+                    fieldDecoder_ = Decoder::make(Encoding::Cp932);
+                utf8_[k].clear();
+                fieldDecoder_->decode(text[k], true, utf8_[k]);
+                text[k] = utf8_[k];
+            }
+        }
     }
 
     void report(Batch& b, const BatchRecord& r, std::string_view what)
