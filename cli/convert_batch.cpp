@@ -97,7 +97,13 @@ public:
                     out.append(encodedAdded_);
                 }
             }
-            out.append(lineEndText(r.end));
+            if (r.end == LineEnd::Lf) { // most records: one byte stored at once
+                char* const p = out.room(1);
+                *p = '\n';
+                out.commit(p + 1);
+            } else {
+                out.append(lineEndText(r.end));
+            }
         }
         if (wholeBatch && encoder_) {
             encoder_->encode(out.view(), b.encoded);

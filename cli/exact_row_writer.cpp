@@ -68,63 +68,70 @@ char* putWhole(char* p, std::int64_t v) // v >= 0, as the model's integer texts 
     return put(p, std::string_view(d, static_cast<std::size_t>(std::end(digits) - d)));
 }
 
-// The degrees, minutes, seconds and hundredths of whole hundredths of a second, in the unsigned
-// 32-bit arithmetic that a shown position (below 200°) fits.
-struct Parts {
-    std::uint32_t degrees, minutes, seconds, hundredths;
-};
-
-Parts partsOf(std::int64_t h)
-{
-    const auto v = static_cast<std::uint32_t>(h);
-    constexpr auto kDegree = static_cast<std::uint32_t>(kHundredthsPerDegree);
-    constexpr auto kMinute = static_cast<std::uint32_t>(kHundredthsPerMinute);
-    constexpr auto kSecond = static_cast<std::uint32_t>(kHundredthsPerSecond);
-    return {v / kDegree, v % kDegree / kMinute, v % kMinute / kSecond, v % kSecond};
-}
-
-// The degrees in `Width` digits (2 or 3).
+// An axis of a shown position, whole hundredths of a second, as its boxes and lines write it:
+// "dd°mm'ss" once (the degrees in Width digits, the degree sign in UTF-8), padded so that it is
+// copied 16 bytes at once, and the hundredths of a second. 32-bit arithmetic: a shown position
+// lies below 200°.
 template <int Width>
-char* degrees(char* p, std::uint32_t d)
-{
-    if constexpr (Width == 3) {
-        *p++ = static_cast<char>('0' + d / 100);
-        d %= 100;
+struct Axis {
+    static constexpr std::size_t kSize = Width + 7;
+    char text[16];
+    std::uint32_t hundredths;
+    std::uint32_t degrees, minutes, seconds;
+
+    explicit Axis(std::int64_t h)
+    {
+        const auto v = static_cast<std::uint32_t>(h);
+        constexpr auto kDegree = static_cast<std::uint32_t>(kHundredthsPerDegree);
+        constexpr auto kMinute = static_cast<std::uint32_t>(kHundredthsPerMinute);
+        constexpr auto kSecond = static_cast<std::uint32_t>(kHundredthsPerSecond);
+        degrees = v / kDegree;
+        minutes = v % kDegree / kMinute;
+        seconds = v % kMinute / kSecond;
+        hundredths = v % kSecond;
+        char* p = text;
+        std::uint32_t d = degrees;
+        if constexpr (Width == 3) {
+            *p++ = static_cast<char>('0' + d / 100);
+            d %= 100;
+        }
+        p = put(pair(p, d), "°");
+        p = pair(p, minutes);
+        *p++ = '\'';
+        p = pair(p, seconds);
+        std::fill(p, std::end(text), '\0');
     }
-    return pair(p, d);
-}
 
-// dd°mm'ss with the marks of the window's texts (the degree sign in UTF-8).
-template <int Width>
-char* degreesMinutesSeconds(char* p, const Parts& a)
-{
-    p = put(degrees<Width>(p, a.degrees), "°");
-    p = pair(p, a.minutes);
-    *p++ = '\'';
-    return pair(p, a.seconds);
-}
-
-// "dd.mmss" of the packed line.
-template <int Width>
-char* packed(char* p, const Parts& a)
-{
-    p = degrees<Width>(p, a.degrees);
-    *p++ = '.';
-    return pair(pair(p, a.minutes), a.seconds);
-}
-
-// A box, quoted as appendField quotes it: its closing second mark doubled.
-template <int Width>
-char* box(char* p, const Parts& a)
-{
-    *p++ = '"';
-    if constexpr (Width == 2)
-        *p++ = ' '; // the latitude box's leading space
-    p = degreesMinutesSeconds<Width>(p, a);
-    *p++ = '.';
-    p = pair(p, a.hundredths);
-    return put(p, "\"\"\"");
-}
+    // "dd°mm'ss".
+    char* marked(char* p) const
+    {
+        std::memcpy(p, text, sizeof text);
+        return p + kSize;
+    }
+    // "dd.mmss" of the packed line.
+    char* packed(char* p) const
+    {
+        std::uint32_t d = degrees;
+        if constexpr (Width == 3) {
+            *p++ = static_cast<char>('0' + d / 100);
+            d %= 100;
+        }
+        p = pair(p, d);
+        *p++ = '.';
+        return pair(pair(p, minutes), seconds);
+    }
+    // The box, quoted as appendField quotes it: its closing second mark doubled.
+    char* box(char* p) const
+    {
+        *p++ = '"';
+        if constexpr (Width == 2)
+            *p++ = ' '; // the latitude box's leading space
+        p = marked(p);
+        *p++ = '.';
+        p = pair(p, hundredths);
+        return put(p, "\"\"\"");
+    }
+};
 
 // floor(angle × perDegree) when the angle's digits fit 64 bits and its exponent is small, so that
 // it costs machine arithmetic; false for anything else, which RowConverter takes.
@@ -188,15 +195,14 @@ inline char* ExactRowWriter::endPlainField(char* begin, char* p, Field kind) con
 }
 
 char* ExactRowWriter::writeBoxesAndLine(char* p, std::int64_t latitude, std::int64_t longitude,
-                                        std::string_view elevationText, std::int64_t elevation,
-                                        const position::Angle& lat, const position::Angle& lon)
+                                        std::string_view elevationText, std::int64_t elevation)
 {
-    const Parts la = partsOf(latitude);
-    const Parts lo = partsOf(longitude);
+    const Axis<2> lat(latitude);
+    const Axis<3> lon(longitude);
     *p++ = delimiter_;
-    p = box<2>(p, la);
+    p = lat.box(p);
     *p++ = delimiter_;
-    p = box<3>(p, lo);
+    p = lon.box(p);
     *p++ = delimiter_;
     if (!elevationText.empty()) {
         char* const field = p;
@@ -209,20 +215,14 @@ char* ExactRowWriter::writeBoxesAndLine(char* p, std::int64_t latitude, std::int
     if (marked) {
         // Its second marks make it a quoted field, whatever the delimiter.
         *p++ = '"';
-        p = put(degreesMinutesSeconds<2>(p, la), "\"\",");
-        p = put(degreesMinutesSeconds<3>(p, lo), "\"\"");
+        p = put(lat.marked(p), "\"\",");
+        p = put(lon.marked(p), "\"\"");
     } else if (settings_.format == LineFormat::Packed) {
-        p = packed<2>(p, la);
+        p = lat.packed(p);
         *p++ = ',';
-        p = packed<3>(p, lo);
+        p = lon.packed(p);
     } else if (settings_.format == LineFormat::DecimalDegrees) {
-        // From the value itself, not the cut hundredths, as RowConverter writes it.
-        decimals_.clear();
-        appendFourDecimals(decimals_, position::nearestDegrees(lat), u'.');
-        decimals_ += u',';
-        appendFourDecimals(decimals_, position::nearestDegrees(lon), u'.');
-        for (const char16_t c : decimals_) // digits, points and the comma
-            *p++ = static_cast<char>(c);
+        p = put(p, decimals_);
     }
     if (settings_.lineElevation) {
         *p++ = ',';
@@ -241,51 +241,65 @@ bool ExactRowWriter::write(std::string_view latitude, std::string_view longitude
 {
     if (!settings_.jis)
         return false; // the windows' codes come from the double nearest the value
+    if (settings_.format == LineFormat::DecimalDegrees)
+        return writeAngles(latitude, longitude, elevation, out); // the line needs the value itself
+    // The everyday text, in machine integers all the way.
+    const auto lat = position::readPlainDegrees(latitude);
+    const auto lon = lat ? position::readPlainDegrees(longitude) : std::nullopt;
+    if (!lon)
+        return writeAngles(latitude, longitude, elevation, out);
+    const auto h = position::floorTimes<kHundredthsPerDegree>(*lat);
+    const auto halves = position::floorTimes<kHalvesPerDegree>(*lon);
+    return h && halves && writeRow(*h, *halves, elevation, out);
+}
 
-    // floor(x × 360000) of the latitude, and floor(x × 720000) of the longitude, whose half is
-    // its hundredths. The cells follow from these, since floor(floor(y) / n) = floor(y / n):
-    // rows are 375 hundredths, columns 1125 half hundredths.
-    std::int64_t latH = 0;
-    std::int64_t lonHalves = 0;
-    position::AngleRead lat;
-    position::AngleRead lon;
-    const auto plainLat = position::readPlainDegrees(latitude);
-    const auto plainLon = plainLat ? position::readPlainDegrees(longitude) : std::nullopt;
-    if (plainLon && settings_.format != LineFormat::DecimalDegrees) {
-        // The everyday text, in machine integers all the way (the decimal line needs the angle).
-        const auto h = position::floorTimes<kHundredthsPerDegree>(*plainLat);
-        const auto halves = position::floorTimes<kHalvesPerDegree>(*plainLon);
-        if (!h || !halves)
-            return false;
-        latH = *h;
-        lonHalves = *halves;
-    } else {
-        lat = position::readAngle(latitude);
-        if (lat.fault.fault != Fault::None)
-            return false;
-        lon = position::readAngle(longitude);
-        if (lon.fault.fault != Fault::None)
-            return false;
-        if (!smallFloor(lat.angle, kHundredthsPerDegree, latH) || !smallFloor(lon.angle, kHalvesPerDegree, lonHalves))
-            return false;
-    }
-    // 0 <= degrees < limit just when the same holds for the floor of degrees × n.
-    if (latH < 0 || latH >= kLatitudeLimit * kHundredthsPerDegree || lonHalves < 0 ||
-        lonHalves >= kLongitudeLimit * kHalvesPerDegree)
+bool ExactRowWriter::writeAngles(std::string_view latitude, std::string_view longitude, std::string_view elevation,
+                                 ByteBuffer& out)
+{
+    const position::AngleRead lat = position::readAngle(latitude);
+    if (lat.fault.fault != Fault::None)
         return false;
-    const grid::Cell eighth{grid::Level::Eighth, latH / kHundredthsPerEighthRow,
-                            lonHalves / kHalvesPerEighthColumn - kColumnZero};
+    const position::AngleRead lon = position::readAngle(longitude);
+    if (lon.fault.fault != Fault::None)
+        return false;
+    std::int64_t h = 0;
+    std::int64_t halves = 0;
+    if (!smallFloor(lat.angle, kHundredthsPerDegree, h) || !smallFloor(lon.angle, kHalvesPerDegree, halves))
+        return false;
+    if (settings_.format == LineFormat::DecimalDegrees) {
+        // From the value itself, not the cut hundredths, as RowConverter writes it.
+        decimals16_.clear();
+        appendFourDecimals(decimals16_, position::nearestDegrees(lat.angle), u'.');
+        decimals16_ += u',';
+        appendFourDecimals(decimals16_, position::nearestDegrees(lon.angle), u'.');
+        decimals_.assign(decimals16_.begin(), decimals16_.end()); // digits, points and the comma
+    }
+    return writeRow(h, halves, elevation, out);
+}
+
+bool ExactRowWriter::writeRow(std::int64_t latitude, std::int64_t longitudeHalves, std::string_view elevation,
+                              ByteBuffer& out)
+{
+    // The floors taken are floor(x × 360000) of the latitude and floor(x × 720000) of the
+    // longitude, whose half is its hundredths. The cells follow from these, since
+    // floor(floor(y) / n) = floor(y / n): rows are 375 hundredths, columns 1125 half hundredths.
+    // 0 <= degrees < limit just when the same holds for the floor of degrees × n.
+    if (latitude < 0 || latitude >= kLatitudeLimit * kHundredthsPerDegree || longitudeHalves < 0 ||
+        longitudeHalves >= kLongitudeLimit * kHalvesPerDegree)
+        return false;
+    const grid::Cell eighth{grid::Level::Eighth, latitude / kHundredthsPerEighthRow,
+                            longitudeHalves / kHalvesPerEighthColumn - kColumnZero};
     if (eighth.row < grid::kAreaBegin || eighth.row >= grid::kAreaEnd || eighth.column < grid::kAreaBegin ||
         eighth.column >= grid::kAreaEnd)
         return false; // outside the area of codes (grid::inArea, for a 1/8 cell)
 
-    const std::string_view elevationText = trimmed(elevation);
+    const std::string_view elevationText = elevation.empty() ? elevation : trimmed(elevation);
     std::int64_t metres = 0;
     if (!wholeMetres(elevationText, metres))
         return false;
 
     char* p = out.room(room_);
-    p = writeBoxesAndLine(p, latH, lonHalves / 2, elevationText, metres, lat.angle, lon.angle);
+    p = writeBoxesAndLine(p, latitude, longitudeHalves / 2, elevationText, metres);
 
     // The extension: "." and the hundreds of metres in two digits or more, then the datum mark.
     char extension[16] = {};

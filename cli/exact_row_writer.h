@@ -25,9 +25,15 @@ public:
     bool write(std::string_view latitude, std::string_view longitude, std::string_view elevation, ByteBuffer& out);
 
 private:
+    // A record whose position is no plain decimal, or any with the line in decimal degrees: read
+    // by the exact reader.
+    bool writeAngles(std::string_view latitude, std::string_view longitude, std::string_view elevation,
+                     ByteBuffer& out);
+    // The position as floor(latitude × 360000) and floor(longitude × 720000).
+    bool writeRow(std::int64_t latitude, std::int64_t longitudeHalves, std::string_view elevation, ByteBuffer& out);
     // The first four columns: the boxes, the elevation as given and the line.
     char* writeBoxesAndLine(char* p, std::int64_t latitude, std::int64_t longitude, std::string_view elevationText,
-                            std::int64_t elevation, const position::Angle& lat, const position::Angle& lon);
+                            std::int64_t elevation);
     // The fields without a double quote, by the characters they can hold.
     enum class Field : std::uint8_t { Elevation, Code, Line };
     // A field of that kind written at `begin` up to p: quoted when the delimiter is among its
@@ -39,7 +45,8 @@ private:
     char delimiter_;
     bool delimiterIn_[3]; // by Field: whether the delimiter is a character such a field can hold
     std::size_t room_;    // bytes one record's added columns take at most
-    std::u16string decimals_;      // the line's decimal degrees
+    std::u16string decimals16_; // the line's decimal degrees, as the model writes them
+    std::string decimals_;      // the same in bytes
 };
 
 } // namespace mesh::cli

@@ -328,7 +328,7 @@ int markAt(const Source& s, std::size_t i, std::size_t end, Token t, std::size_t
 // Plain decimal degrees (see readPlainDegrees) in any text: its digits straight into one machine
 // integer.
 template <class Char>
-bool plainDegrees(std::basic_string_view<Char> s, PlainDegrees& d)
+std::optional<PlainDegrees> plainDegrees(std::basic_string_view<Char> s)
 {
     constexpr std::ptrdiff_t kWholeDigits = 3; // four would be PackedNumber
     constexpr std::ptrdiff_t kFractionDigits = 12; // 15 digits × 3600 stay below 2^63
@@ -347,7 +347,7 @@ bool plainDegrees(std::basic_string_view<Char> s, PlainDegrees& d)
     for (std::uint32_t c; p != end && (c = digit(*p)) < 10; ++p)
         value = value * 10 + c;
     if (p == whole || p - whole > kWholeDigits)
-        return false;
+        return std::nullopt;
     int decimals = 0;
     if (p != end && *p == '.') {
         const Char* const fraction = ++p;
@@ -358,16 +358,16 @@ bool plainDegrees(std::basic_string_view<Char> s, PlainDegrees& d)
         decimals = static_cast<int>(p - fraction);
     }
     if (p != end)
-        return false;
-    d.digits = negative ? -static_cast<std::int64_t>(value) : static_cast<std::int64_t>(value);
-    d.decimals = decimals;
-    return true;
+        return std::nullopt;
+    const auto digits = static_cast<std::int64_t>(value);
+    return PlainDegrees{negative ? -digits : digits, decimals};
 }
 
 template <class Source>
 AngleRead readText(Source s)
 {
-    if (PlainDegrees d; plainDegrees(s.s, d)) {
+    if (auto plain = plainDegrees(s.s)) {
+        PlainDegrees& d = *plain;
         // The form of angleOf: the fraction's trailing zeros dropped, zero as 0 × 10^0.
         for (; d.decimals > 0 && d.digits % 10 == 0; --d.decimals)
             d.digits /= 10;
@@ -514,9 +514,7 @@ AngleRead readAngle(std::string_view utf8)
 
 std::optional<PlainDegrees> readPlainDegrees(std::string_view text)
 {
-    if (PlainDegrees d; plainDegrees(text, d))
-        return d;
-    return std::nullopt;
+    return plainDegrees(text);
 }
 
 Int floorTimes(const Angle& a, std::int64_t perDegree)
