@@ -59,6 +59,7 @@ public:
         // columns are encoded, one record at a time. Otherwise all of it is UTF-8 until the end.
         const bool wholeBatch = b.textEncoding != output_;
         ByteBuffer& added = wholeBatch || output_ == Encoding::Utf8 ? out : added_;
+        const Wanted wanted(b.columns);
         for (const BatchRecord& r : b.records) {
             const std::string_view record = std::string_view(b.text).substr(r.offset, r.length);
             out.append(record);
@@ -76,7 +77,7 @@ public:
                     appendLevelTitles(added);
             } else {
                 ++b.rows;
-                if (!convertRecord(record, r, b, added)) {
+                if (!convertRecord(record, r, b, wanted, added)) {
                     for (std::size_t i = 0; i < (chosenLevels() ? 4 : row_.size()); ++i) {
                         added.append(std::string_view(&delim, 1));
                         appendField(added, row_[i], delim);
@@ -123,10 +124,23 @@ private:
         }
     }
 
+    // The fields that hold the position, the same for every record of a batch: latitude,
+    // longitude and elevation, and the last of them.
+    struct Wanted {
+        explicit Wanted(const Columns& c)
+            : index{c.latitude, c.longitude, c.elevation}, last(std::max(c.latitude, c.longitude))
+        {
+            if (c.elevation != kNoColumn)
+                last = std::max(last, c.elevation);
+        }
+        std::size_t index[3];
+        std::size_t last;
+    };
+
     // Writes the record's added columns to `added` and returns true, or leaves them in row_.
-    bool convertRecord(std::string_view record, const BatchRecord& r, Batch& b, ByteBuffer& added)
+    bool convertRecord(std::string_view record, const BatchRecord& r, Batch& b, const Wanted& wanted,
+                       ByteBuffer& added)
     {
-        const Columns& c = b.columns;
         if (r.openQuote) {
             failRow(row_);
             report(
@@ -134,19 +148,15 @@ private:
                 tr(lang_, "引用符が閉じていません (ファイルの終わり)", "unterminated quote at the end of the input"));
             return false;
         }
-        const std::size_t wanted[3] = {c.latitude, c.longitude, c.elevation};
-        bool found[3] = {false, false, c.elevation == kNoColumn};
-        std::size_t last = std::max(c.latitude, c.longitude);
-        if (c.elevation != kNoColumn)
-            last = std::max(last, c.elevation);
-
         std::string_view text[3];
-        fieldsOf(record, wanted, last, b.textEncoding, text, found);
+        bool found[3] = {false, false, wanted.index[2] == kNoColumn};
+        fieldsOf(record, wanted, b.textEncoding, text, found);
         for (int k = 0; k < 3; ++k) {
             if (!found[k]) {
                 failRow(row_);
                 report(b, r,
-                       std::string(tr(lang_, "列がありません: ", "no such column: ")) + numberText(wanted[k] + 1));
+                       std::string(tr(lang_, "列がありません: ", "no such column: ")) +
+                           numberText(wanted.index[k] + 1));
                 return false;
             }
         }
@@ -161,46 +171,57 @@ private:
         return false;
     }
 
-    // The wanted fields of a record, up to field `last`, in UTF-8. Most records quote none of
-    // them, and those are cut at the delimiters; otherwise FieldReader unquotes every field, each
-    // wanted one into its own scratch.
-    void fieldsOf(std::string_view record, const std::size_t (&wanted)[3], std::size_t last, Encoding encoding,
-                  std::string_view (&text)[3], bool (&found)[3])
+    // The wanted fields of a record in UTF-8. Most records quote none of the fields up to the
+    // last wanted one, and those are cut at the delimiters; otherwise FieldReader unquotes every
+    // field, each wanted one into its own scratch.
+    void fieldsOf(std::string_view record, const Wanted& wanted, Encoding encoding, std::string_view (&text)[3],
+                  bool (&found)[3])
     {
-        const auto keep = [&](std::size_t index, std::string_view field) {
-            for (int k = 0; k < 3; ++k) {
-                if (wanted[k] == index) {
-                    text[k] = field;
-                    found[k] = true;
-                }
-            }
-        };
         const char delimiter = options_.delimiter;
         const char* p = record.data();
         const char* const end = p + record.size();
-        bool quoted = false;
-        for (std::size_t index = 0; index <= last; ++index) {
+        // Each field up to the last wanted one: where it begins and its length.
+        constexpr std::size_t kFew = 8;
+        const char* begins[kFew];
+        std::size_t lengths[kFew];
+        std::size_t count = 0; // fields cut
+        bool quoted = wanted.last >= kFew; // more fields than kept here: FieldReader takes them
+        while (!quoted && count <= wanted.last) {
             if (p != end && *p == '"') {
                 quoted = true;
                 break;
             }
             const void* d = p == end ? nullptr : std::memchr(p, delimiter, static_cast<std::size_t>(end - p));
-            const char* const q = d ? static_cast<const char*>(d) : end;
-            keep(index, {p, static_cast<std::size_t>(q - p)});
-            if (q == end)
+            const char* const fieldEnd = d ? static_cast<const char*>(d) : end;
+            begins[count] = p;
+            lengths[count++] = static_cast<std::size_t>(fieldEnd - p);
+            if (!d)
                 break; // the last field
-            p = q + 1;
+            p = fieldEnd + 1;
         }
-        if (quoted) {
+        if (!quoted) {
+            for (int k = 0; k < 3; ++k) {
+                const std::size_t i = wanted.index[k];
+                if (i < count) {
+                    text[k] = {begins[i], lengths[i]};
+                    found[k] = true;
+                }
+            }
+        } else {
             FieldReader reader(record, delimiter);
             std::string_view field;
-            for (std::size_t index = 0; index <= last; ++index) {
+            for (std::size_t index = 0; index <= wanted.last; ++index) {
                 int k = 0;
-                while (k < 3 && wanted[k] != index)
+                while (k < 3 && wanted.index[k] != index)
                     ++k;
                 if (!reader.next(field, scratch_[k]))
                     break;
-                keep(index, field);
+                for (int j = k; j < 3; ++j) {
+                    if (wanted.index[j] == index) {
+                        text[j] = field;
+                        found[j] = true;
+                    }
+                }
             }
         }
         if (encoding != Encoding::Cp932)
