@@ -75,7 +75,7 @@ char* putWhole(char* p, std::int64_t v) // v >= 0, as the model's integer texts 
 template <int Width>
 struct Axis {
     static constexpr std::size_t kSize = Width + 7;
-    char text[16];
+    char text[16] = {};
     std::uint32_t hundredths;
     std::uint32_t degrees, minutes, seconds;
 
@@ -86,9 +86,11 @@ struct Axis {
         constexpr auto kMinute = static_cast<std::uint32_t>(kHundredthsPerMinute);
         constexpr auto kSecond = static_cast<std::uint32_t>(kHundredthsPerSecond);
         degrees = v / kDegree;
-        minutes = v % kDegree / kMinute;
-        seconds = v % kMinute / kSecond;
-        hundredths = v % kSecond;
+        const std::uint32_t inDegree = v - degrees * kDegree;
+        minutes = inDegree / kMinute;
+        const std::uint32_t inMinute = inDegree - minutes * kMinute;
+        seconds = inMinute / kSecond;
+        hundredths = inMinute - seconds * kSecond;
         char* p = text;
         std::uint32_t d = degrees;
         if constexpr (Width == 3) {
@@ -98,8 +100,7 @@ struct Axis {
         p = put(pair(p, d), "°");
         p = pair(p, minutes);
         *p++ = '\'';
-        p = pair(p, seconds);
-        std::fill(p, std::end(text), '\0');
+        pair(p, seconds);
     }
 
     // "dd°mm'ss".

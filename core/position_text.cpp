@@ -10,8 +10,10 @@
 #include "core/text.h"
 
 #include <array>
+#include <bit>
 #include <cfloat>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <numeric>
 
@@ -353,6 +355,20 @@ std::optional<PlainDegrees> plainDegrees(std::basic_string_view<Char> s)
         const Char* const fraction = ++p;
         // A digit past the twelfth is left unread, and the text is then no plain one.
         const Char* const last = end - fraction > kFractionDigits ? fraction + kFractionDigits : end;
+        if constexpr (sizeof(Char) == 1 && std::endian::native == std::endian::little) {
+            // Four bytes at a time, the first in the lowest byte of a word: all four are digits
+            // when every byte less '0' is below 10, that is below 16 and below 16 after adding
+            // 6 (no byte carries into the next while all are below 16; a byte below '0' borrows,
+            // but its own result is then 0xF0 or more and fails the test).
+            for (std::uint32_t x; last - p >= 4; p += 4) {
+                std::memcpy(&x, p, 4);
+                x -= 0x30303030;
+                if (((x | (x + 0x06060606)) & 0xF0F0F0F0) != 0)
+                    break;
+                x = x * 10 + (x >> 8); // the first and third byte: the two pairs of digits
+                value = value * 10000 + (x & 0xFF) * 100 + (x >> 16 & 0xFF);
+            }
+        }
         for (std::uint32_t c; p != last && (c = digit(*p)) < 10; ++p)
             value = value * 10 + c;
         decimals = static_cast<int>(p - fraction);

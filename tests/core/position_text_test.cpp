@@ -277,8 +277,11 @@ TEST(PositionText, PlainDecimalsKeepTheirForm)
         sameFloor.operator()<7>();
         sameFloor.operator()<3600000000>();
     }
+    // Among them a byte that is no digit in each place of a group of four decimals, just below
+    // "0" and just above "9".
     for (const char* other : {"", " 35.5", "35.5 ", "3540", "0035.5", "35.5e0", "35°", ".5", "35.1234567890123", "-",
-                              "+-35", "35,5", "３５．５"})
+                              "+-35", "35,5", "３５．５", "35./234", "35.1:34", "35.12/4", "35.123:", "35.1234/678",
+                              "35.12345:78", "35.12\xff" "45", "35.1234567\x80"})
         EXPECT_FALSE(readPlainDegrees(other)) << other;
 }
 
