@@ -76,7 +76,7 @@ public:
     // The same text as codeOf(parentOf(eighth, level).cell, form); valid while this lives.
     std::string_view of(Level level) const
     {
-        constexpr std::size_t kDigits[] = {4, 6, 7, 9, 8, 9, 10, 11}; // codeDigits, by level
+        static constexpr std::uint8_t kDigits[] = {4, 6, 7, 9, 8, 9, 10, 11}; // codeDigits, by level
         switch (level) {
         case Level::Fivefold: return {fivefold_, 7};
         case Level::Twofold: return {twofold_, 9};
