@@ -276,47 +276,6 @@ void appendCode(std::string& out, const Cell& cell, TwofoldForm form)
     out.append(buf, static_cast<std::size_t>(codeDigitsOf(cell, buf, form)));
 }
 
-LevelCodes::LevelCodes(const Cell& eighth, TwofoldForm form)
-{
-    // The digits of codeDigitsOf for a 1/8 cell, each level's once: row and column split from
-    // the first level down (640 eighths, 80, 8, then one bit each for the 1/2, 1/4 and 1/8
-    // cells). In the area both are positive, and unsigned division by a constant is a
-    // multiplication.
-    struct Split {
-        std::uint32_t first, second, third, rest; // rest: 0..7 eighths inside the standard cell
-    };
-    const auto split = [](std::int64_t eighths) {
-        const auto v = static_cast<std::uint32_t>(eighths);
-        const std::uint32_t inFirst = v % 640;
-        return Split{v / 640, inFirst / 80, inFirst % 80 / 8, inFirst % 8};
-    };
-    const Split r = split(eighth.row);
-    const Split c = split(eighth.column);
-    const auto digit = [](std::uint32_t d) { return static_cast<char>('0' + d); };
-    const auto bits = [&](int shift) { return digit((r.rest >> shift & 1) * 2 + (c.rest >> shift & 1) + 1); };
-    char* const e = eighth_;
-    e[0] = digit(r.first / 10);
-    e[1] = digit(r.first % 10);
-    e[2] = digit(c.first / 10);
-    e[3] = digit(c.first % 10);
-    e[4] = digit(r.second);
-    e[5] = digit(c.second);
-    e[6] = digit(r.third);
-    e[7] = digit(c.third);
-    e[8] = bits(2);
-    e[9] = bits(1);
-    e[10] = bits(0);
-    // The 5× and 2× codes share the second-level code, the first six digits.
-    std::copy_n(e, 8, fivefold_);
-    fivefold_[6] = digit(r.third / 5 * 2 + c.third / 5 + 1);
-    fivefold_[7] = 0;
-    const std::uint32_t scale = form == TwofoldForm::EvenDigits ? 2 : 1;
-    std::copy_n(e, 8, twofold_);
-    twofold_[6] = digit(r.third / 2 * scale);
-    twofold_[7] = digit(c.third / 2 * scale);
-    twofold_[8] = '5';
-}
-
 std::string codeOf(const Cell& cell, TwofoldForm form)
 {
     std::string s;
