@@ -3,12 +3,14 @@
 
 #include "cli/geometry_output.h"
 #include "core/fault.h"
+#include "cli/exact_row_writer.h"
 #include "cli/row_converter.h"
 #include "cli/row_messages.h"
 #include "core/text.h"
 #include "cli/text_codec.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace mesh::cli {
 
@@ -42,7 +44,8 @@ public:
     Impl(const ConvertOptions& options, const Diagnostics& diagnostics, const std::vector<std::string>& names,
          Encoding output)
         : options_(options), lang_(diagnostics.language()), diagnostics_(diagnostics), names_(names),
-          converter_(options.settings, options.levels), output_(output),
+          converter_(options.settings, options.levels), direct_(options.settings, options.levels, options.delimiter),
+          output_(output),
           encoder_(output == Encoding::Utf8 ? nullptr : Encoder::make(output))
     {
     }
@@ -56,6 +59,7 @@ public:
         // columns are encoded, one record at a time. Otherwise all of it is UTF-8 until the end.
         const bool wholeBatch = b.textEncoding != output_;
         ByteBuffer& added = wholeBatch || output_ == Encoding::Utf8 ? out : added_;
+        const Wanted wanted(b.columns);
         for (const BatchRecord& r : b.records) {
             const std::string_view record = std::string_view(b.text).substr(r.offset, r.length);
             out.append(record);
@@ -73,16 +77,17 @@ public:
                     appendLevelTitles(added);
             } else {
                 ++b.rows;
-                convertRecord(record, r, b);
-                for (std::size_t i = 0; i < (chosenLevels() ? 4 : row_.size()); ++i) {
-                    added.append(std::string_view(&delim, 1));
-                    appendField(added, row_[i], delim);
-                }
-                if (chosenLevels())
-                    for (const std::u16string& code : converter_.levelCodes()) {
+                if (!convertRecord(record, r, b, wanted, added)) {
+                    for (std::size_t i = 0; i < (chosenLevels() ? 4 : row_.size()); ++i) {
                         added.append(std::string_view(&delim, 1));
-                        appendField(added, code, delim);
+                        appendField(added, row_[i], delim);
                     }
+                    if (chosenLevels())
+                        for (const std::u16string& code : converter_.levelCodes()) {
+                            added.append(std::string_view(&delim, 1));
+                            appendField(added, code, delim);
+                        }
+                }
             }
             if (&added != &out) {
                 if (allAscii(added_.view())) {
@@ -93,7 +98,13 @@ public:
                     out.append(encodedAdded_);
                 }
             }
-            out.append(lineEndText(r.end));
+            if (r.end == LineEnd::Lf) { // most records: one byte stored at once
+                char* const p = out.room(1);
+                *p = '\n';
+                out.commit(p + 1);
+            } else {
+                out.append(lineEndText(r.end));
+            }
         }
         if (wholeBatch && encoder_) {
             encoder_->encode(out.view(), b.encoded);
@@ -113,9 +124,23 @@ private:
         }
     }
 
-    bool convertRecord(std::string_view record, const BatchRecord& r, Batch& b)
+    // The fields that hold the position, the same for every record of a batch: latitude,
+    // longitude and elevation, and the last of them.
+    struct Wanted {
+        explicit Wanted(const Columns& c)
+            : index{c.latitude, c.longitude, c.elevation}, last(std::max(c.latitude, c.longitude))
+        {
+            if (c.elevation != kNoColumn)
+                last = std::max(last, c.elevation);
+        }
+        std::size_t index[3];
+        std::size_t last;
+    };
+
+    // Writes the record's added columns to `added` and returns true, or leaves them in row_.
+    bool convertRecord(std::string_view record, const BatchRecord& r, Batch& b, const Wanted& wanted,
+                       ByteBuffer& added)
     {
-        const Columns& c = b.columns;
         if (r.openQuote) {
             failRow(row_);
             report(
@@ -123,46 +148,93 @@ private:
                 tr(lang_, "引用符が閉じていません (ファイルの終わり)", "unterminated quote at the end of the input"));
             return false;
         }
-        const std::size_t wanted[3] = {c.latitude, c.longitude, c.elevation};
-        bool found[3] = {false, false, c.elevation == kNoColumn};
-        std::size_t last = std::max(c.latitude, c.longitude);
-        if (c.elevation != kNoColumn)
-            last = std::max(last, c.elevation);
-
-        FieldReader reader(record, options_.delimiter);
-        std::string_view field;
-        for (std::size_t index = 0; index <= last && reader.next(field, scratch_); ++index) {
-            for (int k = 0; k < 3; ++k) {
-                if (wanted[k] == index) {
-                    if (b.textEncoding == Encoding::Cp932 && !allAscii(field)) {
-                        if (!fieldDecoder_)
-                            fieldDecoder_ = Decoder::make(Encoding::Cp932);
-                        utf8_.clear();
-                        fieldDecoder_->decode(field, true, utf8_);
-                        decodeUtf8(utf8_, fields_[k]);
-                    } else {
-                        decodeUtf8(field, fields_[k]);
-                    }
-                    found[k] = true;
-                }
-            }
-        }
-        if (c.elevation == kNoColumn)
-            fields_[2].clear();
+        std::string_view text[3];
+        bool found[3] = {false, false, wanted.index[2] == kNoColumn};
+        fieldsOf(record, wanted, b.textEncoding, text, found);
         for (int k = 0; k < 3; ++k) {
             if (!found[k]) {
                 failRow(row_);
                 report(b, r,
-                       std::string(tr(lang_, "列がありません: ", "no such column: ")) + numberText(wanted[k] + 1));
+                       std::string(tr(lang_, "列がありません: ", "no such column: ")) +
+                           numberText(wanted.index[k] + 1));
                 return false;
             }
         }
-
-        const RowFault fault = converter_.convert(fields_[0], fields_[1], fields_[2], row_);
-        if (fault == RowFault::None)
+        if (direct_.write(text[0], text[1], text[2], added))
             return true;
-        report(b, r, rowFaultText(fault, converter_.positionFault(), toUtf8(fields_[0]), toUtf8(fields_[1]), toUtf8(fields_[2]), lang_));
+
+        for (int k = 0; k < 3; ++k)
+            decodeUtf8(text[k], fields_[k]);
+        const RowFault fault = converter_.convert(fields_[0], fields_[1], fields_[2], row_);
+        if (fault != RowFault::None)
+            report(b, r, rowFaultText(fault, converter_.positionFault(), toUtf8(fields_[0]), toUtf8(fields_[1]), toUtf8(fields_[2]), lang_));
         return false;
+    }
+
+    // The wanted fields of a record in UTF-8. Most records quote none of the fields up to the
+    // last wanted one, and those are cut at the delimiters; otherwise FieldReader unquotes every
+    // field, each wanted one into its own scratch.
+    void fieldsOf(std::string_view record, const Wanted& wanted, Encoding encoding, std::string_view (&text)[3],
+                  bool (&found)[3])
+    {
+        const char delimiter = options_.delimiter;
+        const char* p = record.data();
+        const char* const end = p + record.size();
+        // Each field up to the last wanted one: where it begins and its length.
+        constexpr std::size_t kFew = 8;
+        const char* begins[kFew];
+        std::size_t lengths[kFew];
+        std::size_t count = 0; // fields cut
+        bool quoted = wanted.last >= kFew; // more fields than kept here: FieldReader takes them
+        while (!quoted && count <= wanted.last) {
+            if (p != end && *p == '"') {
+                quoted = true;
+                break;
+            }
+            const void* d = p == end ? nullptr : std::memchr(p, delimiter, static_cast<std::size_t>(end - p));
+            const char* const fieldEnd = d ? static_cast<const char*>(d) : end;
+            begins[count] = p;
+            lengths[count++] = static_cast<std::size_t>(fieldEnd - p);
+            if (!d)
+                break; // the last field
+            p = fieldEnd + 1;
+        }
+        if (!quoted) {
+            for (int k = 0; k < 3; ++k) {
+                const std::size_t i = wanted.index[k];
+                if (i < count) {
+                    text[k] = {begins[i], lengths[i]};
+                    found[k] = true;
+                }
+            }
+        } else {
+            FieldReader reader(record, delimiter);
+            std::string_view field;
+            for (std::size_t index = 0; index <= wanted.last; ++index) {
+                int k = 0;
+                while (k < 3 && wanted.index[k] != index)
+                    ++k;
+                if (!reader.next(field, scratch_[k]))
+                    break;
+                for (int j = k; j < 3; ++j) {
+                    if (wanted.index[j] == index) {
+                        text[j] = field;
+                        found[j] = true;
+                    }
+                }
+            }
+        }
+        if (encoding != Encoding::Cp932)
+            return;
+        for (int k = 0; k < 3; ++k) {
+            if (found[k] && !allAscii(text[k])) {
+                if (!fieldDecoder_)
+                    fieldDecoder_ = Decoder::make(Encoding::Cp932);
+                utf8_[k].clear();
+                fieldDecoder_->decode(text[k], true, utf8_[k]);
+                text[k] = utf8_[k];
+            }
+        }
     }
 
     void report(Batch& b, const BatchRecord& r, std::string_view what)
@@ -175,13 +247,14 @@ private:
     const Diagnostics& diagnostics_;
     const std::vector<std::string>& names_;
     RowConverter converter_;
+    ExactRowWriter direct_; // most rows of --jis, without converter_
     Encoding output_;
     std::unique_ptr<Encoder> encoder_;
     std::unique_ptr<Decoder> fieldDecoder_; // CP932 fields that are read
     ByteBuffer added_; // one record's added columns, in UTF-8
     std::string encodedAdded_;
-    std::string utf8_;
-    std::string scratch_;
+    std::string utf8_[3]; // decoded fields: latitude, longitude, elevation
+    std::string scratch_[4]; // unquoted fields: the same three, then any other
     std::u16string fields_[3];
     RowView row_;
 };

@@ -16,11 +16,6 @@ namespace {
 
 constexpr char16_t kSeparator = u'.'; // the decimal separator of the windows' usual setting
 
-// Degrees the window's boxes can show: latitudes below the pole, longitudes as far east as codes
-// go (two-digit first-level parts end at 200° E).
-constexpr std::int64_t kLatitudeLimit = 90;
-constexpr std::int64_t kLongitudeLimit = 200;
-
 // The UTF-8 byte index of a UTF-16 index, for messages that quote the text in UTF-8.
 std::size_t utf8Index(std::u16string_view s, std::size_t units)
 {
@@ -109,11 +104,9 @@ void RowConverter::strictCodes(const grid::Cell& eighth, RowView& out)
 {
     static constexpr grid::Level kShown[6] = {grid::Level::Second,   grid::Level::Fivefold, grid::Level::Twofold,
                                               grid::Level::Standard, grid::Level::Half,     grid::Level::Quarter};
+    const grid::LevelCodes codes(eighth);
     for (std::size_t i = 0; i < 6; ++i) {
-        const std::int64_t span = grid::eighthsPerCell(kShown[i]);
-        levelCode_.clear();
-        grid::appendCode(levelCode_, {kShown[i], eighth.row / span, eighth.column / span});
-        setCode(strict_[i], levelCode_, outcome_.extension);
+        setCode(strict_[i], codes.of(kShown[i]), outcome_.extension);
         out[4 + i] = strict_[i];
     }
 }
@@ -142,14 +135,9 @@ RowFault RowConverter::convert(std::u16string_view latitude, std::u16string_view
 
 void RowConverter::chosenLevelCodes(const grid::Cell& eighth)
 {
-    const std::u16string_view ext = outcome_.extension;
-    for (std::size_t i = 0; i < levels_.size(); ++i) {
-        const grid::Level level = levels_[i];
-        const std::int64_t span = grid::eighthsPerCell(level);
-        levelCode_.clear();
-        grid::appendCode(levelCode_, {level, eighth.row / span, eighth.column / span});
-        setCode(levelCodes_[i], levelCode_, ext);
-    }
+    const grid::LevelCodes codes(eighth);
+    for (std::size_t i = 0; i < levels_.size(); ++i)
+        setCode(levelCodes_[i], codes.of(levels_[i]), outcome_.extension);
 }
 
 void RowConverter::codes(const grid::Cell& eighth, RowView& out)

@@ -6,6 +6,7 @@
 #include "core/position_model.h"
 
 #include <array>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,6 +15,11 @@ namespace mesh::cli {
 
 // The latitude column of a record that cannot be converted, as the window's latitude box shows it.
 inline constexpr char16_t kBadData[] = u"不正データです";
+
+// Degrees the window's boxes can show: latitudes below the pole, longitudes as far east as codes
+// go (two-digit first-level parts end at 200° E).
+inline constexpr std::int64_t kLatitudeLimit = 90;
+inline constexpr std::int64_t kLongitudeLimit = 200;
 
 // What the window's controls choose, and how the position is read and coded.
 struct ConvertSettings {
@@ -103,7 +109,6 @@ private:
     std::array<std::u16string, 6> strict_; // strict codes
     std::vector<grid::Level> levels_;
     std::vector<std::u16string> levelCodes_;
-    std::string levelCode_;
 };
 
 // A failed row: the window's error text in the latitude, every other text empty.

@@ -11,6 +11,7 @@
 #include "core/fault.h"
 #include "core/position_text.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -63,6 +64,74 @@ enum class TwofoldForm : std::uint8_t {
 // The code of a cell (requires inArea). appendCode adds it to out.
 std::string codeOf(const Cell& cell, TwofoldForm form = TwofoldForm::EvenDigits);
 void appendCode(std::string& out, const Cell& cell, TwofoldForm form = TwofoldForm::EvenDigits);
+// The codes of the cells of every level that hold one 1/8 cell (requires inArea), built at once
+// for a row of many codes. Each code is a beginning of the 1/8 cell's code but for the 5× and
+// 2× codes, which are the second-level code followed by digits of their own.
+class LevelCodes {
+public:
+    // Every text of() gives begins this many bytes that can be read, so that a writer can copy
+    // them at once and then keep the code's length.
+    static constexpr std::size_t kPadded = 16;
+
+    explicit LevelCodes(const Cell& eighth, TwofoldForm form = TwofoldForm::EvenDigits);
+    // The same text as codeOf(parentOf(eighth, level).cell, form); valid while this lives.
+    std::string_view of(Level level) const
+    {
+        static constexpr std::uint8_t kDigits[] = {4, 6, 7, 9, 8, 9, 10, 11}; // codeDigits, by level
+        switch (level) {
+        case Level::Fivefold: return {fivefold_, 7};
+        case Level::Twofold: return {twofold_, 9};
+        default: return {eighth_, kDigits[static_cast<std::size_t>(level)]};
+        }
+    }
+
+private:
+    char eighth_[kPadded] = {};
+    char fivefold_[kPadded] = {};
+    char twofold_[kPadded] = {};
+};
+
+inline LevelCodes::LevelCodes(const Cell& eighth, TwofoldForm form)
+{
+    // The digits codeOf writes for each level, each computed once (inline, since a converter
+    // builds these for every record): row and column split from the first level down (640
+    // eighths, 80, 8, then one bit each for the 1/2, 1/4 and 1/8 cells). In the area both are
+    // positive, and unsigned division by a constant is a multiplication.
+    struct Split {
+        std::uint32_t first, second, third, rest; // rest: 0..7 eighths inside the standard cell
+    };
+    const auto split = [](std::int64_t eighths) {
+        const auto v = static_cast<std::uint32_t>(eighths);
+        const std::uint32_t inFirst = v % 640;
+        return Split{v / 640, inFirst / 80, inFirst % 80 / 8, inFirst % 8};
+    };
+    const Split r = split(eighth.row);
+    const Split c = split(eighth.column);
+    const auto digit = [](std::uint32_t d) { return static_cast<char>('0' + d); };
+    const auto bits = [&](int shift) { return digit((r.rest >> shift & 1) * 2 + (c.rest >> shift & 1) + 1); };
+    char* const e = eighth_;
+    e[0] = digit(r.first / 10);
+    e[1] = digit(r.first % 10);
+    e[2] = digit(c.first / 10);
+    e[3] = digit(c.first % 10);
+    e[4] = digit(r.second);
+    e[5] = digit(c.second);
+    e[6] = digit(r.third);
+    e[7] = digit(c.third);
+    e[8] = bits(2);
+    e[9] = bits(1);
+    e[10] = bits(0);
+    // The 5× and 2× codes share the second-level code, the first six digits.
+    std::copy_n(e, 8, fivefold_);
+    fivefold_[6] = digit(r.third / 5 * 2 + c.third / 5 + 1);
+    fivefold_[7] = 0;
+    const std::uint32_t scale = form == TwofoldForm::EvenDigits ? 2 : 1;
+    std::copy_n(e, 8, twofold_);
+    twofold_[6] = digit(r.third / 2 * scale);
+    twofold_[7] = digit(c.third / 2 * scale);
+    twofold_[8] = '5';
+}
+
 // The code as a number; for cells of one level its order is the code order.
 std::uint64_t codeNumber(const Cell& cell);
 

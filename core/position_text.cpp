@@ -10,9 +10,12 @@
 #include "core/text.h"
 
 #include <array>
+#include <bit>
 #include <cfloat>
 #include <cmath>
+#include <cstring>
 #include <limits>
+#include <numeric>
 
 namespace mesh::position {
 
@@ -324,9 +327,71 @@ int markAt(const Source& s, std::size_t i, std::size_t end, Token t, std::size_t
     }
 }
 
+// Plain decimal degrees (see readPlainDegrees) in any text: its digits straight into one machine
+// integer.
+template <class Char>
+std::optional<PlainDegrees> plainDegrees(std::basic_string_view<Char> s)
+{
+    constexpr std::ptrdiff_t kWholeDigits = 3; // four would be PackedNumber
+    constexpr std::ptrdiff_t kFractionDigits = 12; // 15 digits × 3600 stay below 2^63
+    // The digit's value, 10 or more for any other unit (a byte beyond ASCII, negative as a char,
+    // wraps to a large unsigned value).
+    const auto digit = [](Char c) { return static_cast<std::uint32_t>(c) - std::uint32_t{'0'}; };
+    const Char* p = s.data();
+    const Char* const end = p + s.size();
+    bool negative = false;
+    if (p != end && (*p == '-' || *p == '+')) {
+        negative = *p == '-';
+        ++p;
+    }
+    const Char* const whole = p;
+    std::uint64_t value = 0;
+    for (std::uint32_t c; p != end && (c = digit(*p)) < 10; ++p)
+        value = value * 10 + c;
+    if (p == whole || p - whole > kWholeDigits)
+        return std::nullopt;
+    int decimals = 0;
+    if (p != end && *p == '.') {
+        const Char* const fraction = ++p;
+        // A digit past the twelfth is left unread, and the text is then no plain one.
+        const Char* const last = end - fraction > kFractionDigits ? fraction + kFractionDigits : end;
+        if constexpr (sizeof(Char) == 1 && std::endian::native == std::endian::little) {
+            // Four bytes at a time, the first in the lowest byte of a word: all four are digits
+            // when every byte less '0' is below 10, that is below 16 and below 16 after adding
+            // 6 (no byte carries into the next while all are below 16; a byte below '0' borrows,
+            // but its own result is then 0xF0 or more and fails the test).
+            for (std::uint32_t x; last - p >= 4; p += 4) {
+                std::memcpy(&x, p, 4);
+                x -= 0x30303030;
+                if (((x | (x + 0x06060606)) & 0xF0F0F0F0) != 0)
+                    break;
+                x = x * 10 + (x >> 8); // the first and third byte: the two pairs of digits
+                value = value * 10000 + (x & 0xFF) * 100 + (x >> 16 & 0xFF);
+            }
+        }
+        for (std::uint32_t c; p != last && (c = digit(*p)) < 10; ++p)
+            value = value * 10 + c;
+        decimals = static_cast<int>(p - fraction);
+    }
+    if (p != end)
+        return std::nullopt;
+    const auto digits = static_cast<std::int64_t>(value);
+    return PlainDegrees{negative ? -digits : digits, decimals};
+}
+
 template <class Source>
 AngleRead readText(Source s)
 {
+    if (auto plain = plainDegrees(s.s)) {
+        PlainDegrees& d = *plain;
+        // The form of angleOf: the fraction's trailing zeros dropped, zero as 0 × 10^0.
+        for (; d.decimals > 0 && d.digits % 10 == 0; --d.decimals)
+            d.digits /= 10;
+        AngleRead r;
+        r.angle.seconds.digits = Int(d.digits * 3600);
+        r.angle.seconds.exponent = d.digits == 0 ? 0 : -d.decimals;
+        return r;
+    }
     std::size_t i = 0;
     std::size_t end = s.size();
     Token t;
@@ -463,15 +528,22 @@ AngleRead readAngle(std::string_view utf8)
     return readText(Utf8{utf8});
 }
 
+std::optional<PlainDegrees> readPlainDegrees(std::string_view text)
+{
+    return plainDegrees(text);
+}
+
 Int floorTimes(const Angle& a, std::int64_t perDegree)
 {
     const Decimal& s = a.seconds;
     const std::int64_t e = s.exponent;
     if (const auto d = s.digits.toInt64(); d && e > -16 && e < 16) {
-        // |value| × perDegree = num / den with both below 2^63.
+        // |value| × perDegree = num / den with both below 2^63. perDegree / 3600 in lowest terms
+        // first (100 for hundredths, 4/15 for rows): more digits stay in machine integers.
+        const std::uint64_t common = std::gcd(magnitude(perDegree), std::uint64_t{3600});
         std::uint64_t num = 0;
-        std::uint64_t den = 3600;
-        bool fits = addProduct(num, magnitude(*d), magnitude(perDegree));
+        std::uint64_t den = 3600 / common;
+        bool fits = addProduct(num, magnitude(*d), magnitude(perDegree) / common);
         if (fits && e > 0) {
             const std::uint64_t m = num;
             num = 0;

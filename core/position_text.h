@@ -57,6 +57,8 @@
 #include "core/fault.h"
 
 #include <cstdint>
+#include <numeric>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -82,6 +84,40 @@ AngleRead readAngle(std::string_view utf8);
 // floor(degrees × perDegree), exactly, for any perDegree: 960 rows or 640 columns of eighth
 // cells, 360000 hundredths of a second.
 exact::Int floorTimes(const Angle& a, std::int64_t perDegree);
+
+// The everyday position, plain decimal degrees such as "35.681236": an optional sign, one to
+// three digits, optionally a point and up to twelve digits, and nothing else (no blanks, no
+// exponent). readAngle reads each such text to digits × 10^-decimals degrees; this is the same
+// reading in machine integers, for callers that need nothing but floors of it.
+struct PlainDegrees {
+    std::int64_t digits = 0; // signed, every digit as written: below 10^15 in magnitude
+    int decimals = 0;        // 0 to 12
+};
+// The degrees of a plain decimal text, or none for any other text (readAngle may still read it).
+std::optional<PlainDegrees> readPlainDegrees(std::string_view text);
+
+// floor(degrees × PerDegree), or none when it would not fit 64 bits. PerDegree is a template
+// argument so that every division here is by a constant, which compilers make a multiplication.
+template <std::int64_t PerDegree>
+std::optional<std::int64_t> floorTimes(const PlainDegrees& d)
+{
+    static_assert(PerDegree > 0);
+    // The degrees in units of 10^-12, times PerDegree / 10^12 in lowest terms (9 / 25000000 for
+    // hundredths of a second).
+    constexpr std::int64_t kPico = 1000000000000;
+    constexpr std::int64_t kCommon = std::gcd(PerDegree, kPico);
+    constexpr std::int64_t kScale[] = {1000000000000, 100000000000, 10000000000, 1000000000, 100000000, 10000000,
+                                       1000000,       100000,       10000,       1000,       100,       10, 1};
+    if (d.decimals < 0 || d.decimals > 12)
+        return std::nullopt;
+    std::int64_t product = 0;
+    if (__builtin_mul_overflow(d.digits, kScale[d.decimals], &product) ||
+        __builtin_mul_overflow(product, PerDegree / kCommon, &product))
+        return std::nullopt;
+    constexpr std::int64_t kDen = kPico / kCommon;
+    const std::int64_t q = product / kDen;
+    return product % kDen < 0 ? q - 1 : q; // toward minus infinity
+}
 
 // The double nearest the exact degrees, a tie to the even one. Zero is +0; a value too small for
 // the smallest subnormal gives a zero of its sign, one beyond the largest double an infinity.

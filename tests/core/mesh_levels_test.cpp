@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <random>
@@ -266,6 +267,46 @@ TEST(MeshLevels, CodesReadBackToTheirCell)
     ASSERT_EQ(twofold.fault, Fault::None);
     EXPECT_EQ(twofold.cell.level, Level::Twofold);
     EXPECT_EQ(codeOf(parentOf(readCode("53393557").cell, Level::Twofold).cell), "533935465");
+}
+
+// Every level's code of one 1/8 cell built at once is the code of that level's cell: at the
+// corners of a first-level cell, where every digit is at its lowest or highest, and anywhere.
+TEST(MeshLevels, LevelCodesOfAnEighthCell)
+{
+    struct Case {
+        const char* eighth;
+        TwofoldForm form;
+        std::array<const char*, 8> codes; // kLevels' order
+    };
+    const Case cases[] = {
+        {"53390000111", TwofoldForm::EvenDigits,
+         {"5339", "533900", "5339001", "533900005", "53390000", "533900001", "5339000011", "53390000111"}},
+        {"53397799444", TwofoldForm::EvenDigits,
+         {"5339", "533977", "5339774", "533977885", "53397799", "533977994", "5339779944", "53397799444"}},
+        {"53397799444", TwofoldForm::RowColumn,
+         {"5339", "533977", "5339774", "533977445", "53397799", "533977994", "5339779944", "53397799444"}},
+        {"53394611234", TwofoldForm::EvenDigits,
+         {"5339", "533946", "5339461", "533946005", "53394611", "533946112", "5339461123", "53394611234"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.eighth);
+        const CodeResult read = readCode(c.eighth);
+        ASSERT_EQ(read.fault, Fault::None);
+        const LevelCodes codes(read.cell, c.form);
+        for (std::size_t i = 0; i < kLevels.size(); ++i)
+            EXPECT_EQ(codes.of(kLevels[i]), c.codes[i]);
+    }
+    std::mt19937_64 rng(11);
+    for (int i = 0; i < 5000; ++i) {
+        const Cell eighth{Level::Eighth, 6400 + static_cast<std::int64_t>(rng() % 57600),
+                          6400 + static_cast<std::int64_t>(rng() % 57600)};
+        for (const TwofoldForm form : {TwofoldForm::EvenDigits, TwofoldForm::RowColumn}) {
+            const LevelCodes codes(eighth, form);
+            for (const Level level : kLevels)
+                ASSERT_EQ(codes.of(level), codeOf(parentOf(eighth, level).cell, form))
+                    << eighth.row << " " << eighth.column << " " << levelKey(level);
+        }
+    }
 }
 
 TEST(MeshLevels, BoundsAreExactAndTheDoublesNearest)

@@ -10,8 +10,10 @@
 #include <bit>
 #include <cstdint>
 #include <limits>
+#include <random>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -68,6 +70,11 @@ const GrammarCase kGrammar[] = {
     {"35.00000000000000000000000000001", kRead, 0, "126000.000000000000000000000000036"},
     {"35.500000000000000000000000000000", kRead, 0, "127800"},
     {"0.0000000000000000000000001", kRead, 0, "0.00000000000000000000036"},
+    {"999.999999999999", kRead, 0, "3599999.9999999964"},  // the most digits read at once
+    {"35.6812360000001", kRead, 0, "128452.44960000036"},  // one decimal more
+    {"35.681236000000", kRead, 0, "128452.4496"},
+    {"-0.000", kRead, 0, "0"},
+    {"7.", kRead, 0, "25200"},
 
     // Degrees, minutes and seconds by their marks.
     {"35°44'5.4\"", kRead, 0, "128645.4"},
@@ -192,6 +199,8 @@ const GrammarCase kGrammar[] = {
     {"35\xff", Fault::PositionSyntax, 2, nullptr},           // not UTF-8
     {"35\xE3\x80", Fault::PositionSyntax, 2, nullptr},       // U+3000 cut short
     {"35°44'5.4\"\xC0\x80", Fault::PositionSyntax, 11, nullptr},
+    {"35.681236\xff", Fault::PositionSyntax, 9, nullptr},
+    {"35.68e", Fault::PositionSyntax, 6, nullptr},
 };
 // clang-format on
 
@@ -217,6 +226,63 @@ TEST(PositionText, Grammar)
         EXPECT_EQ(compare(narrow.angle.seconds, *expected), 0) << narrow.angle.seconds.text();
         EXPECT_EQ(compare(utf16.angle.seconds, *expected), 0) << utf16.angle.seconds.text();
     }
+}
+
+// Plain decimal degrees, however many digits and zeros they have, read to the same digits and
+// exponent whether or not blanks surround them (the everyday text is read on a shorter way).
+TEST(PositionText, PlainDecimalsKeepTheirForm)
+{
+    std::mt19937_64 rng(5);
+    std::vector<std::string> texts = {"0", "-0", "+0.0", "5.", "35.5", "35.50", "035.500", "999.999999999999",
+                                      "0.000000000001", "0.0000000000001", "35.681236", "-139.767125"};
+    for (int i = 0; i < 3000; ++i) {
+        std::string t = i % 7 == 0 ? "-" : i % 11 == 0 ? "+" : "";
+        for (std::uint64_t k = 1 + rng() % 3; k > 0; --k)
+            t += static_cast<char>('0' + rng() % 10);
+        if (rng() % 8 != 0) {
+            t += '.';
+            for (std::uint64_t k = rng() % 16; k > 0; --k)
+                t += static_cast<char>('0' + (rng() % 3 == 0 ? 0 : rng() % 10));
+        }
+        texts.push_back(t);
+    }
+    for (const std::string& t : texts) {
+        SCOPED_TRACE(t);
+        const AngleRead plain = readAngle(std::string_view(t));
+        const AngleRead blanks = readAngle(std::string_view(" " + t + " "));
+        const std::u16string wide = mesh::fromUtf8(t);
+        const AngleRead utf16 = readAngle(std::u16string_view(wide));
+        ASSERT_EQ(blanks.fault.fault, Fault::None);
+        for (const AngleRead* r : {&plain, &utf16}) {
+            ASSERT_EQ(r->fault.fault, Fault::None);
+            EXPECT_EQ(r->angle.seconds.digits, blanks.angle.seconds.digits) << r->angle.seconds.text();
+            EXPECT_EQ(r->angle.seconds.exponent, blanks.angle.seconds.exponent);
+        }
+        // The same degrees in machine integers, and the same floors, up to twelve decimals.
+        const auto degrees = readPlainDegrees(t);
+        const std::size_t point = t.find('.');
+        ASSERT_EQ(degrees.has_value(), point == std::string::npos || t.size() - point - 1 <= 12);
+        if (!degrees)
+            continue;
+        const auto sameFloor = [&]<std::int64_t PerDegree>() {
+            const auto floor = floorTimes<PerDegree>(*degrees);
+            ASSERT_TRUE(floor);
+            EXPECT_EQ(mesh::exact::Int(*floor), floorTimes(blanks.angle, PerDegree)) << PerDegree;
+        };
+        sameFloor.operator()<360000>();
+        sameFloor.operator()<720000>();
+        sameFloor.operator()<960>();
+        sameFloor.operator()<640>();
+        sameFloor.operator()<1>();
+        sameFloor.operator()<7>();
+        sameFloor.operator()<3600000000>();
+    }
+    // Among them a byte that is no digit in each place of a group of four decimals, just below
+    // "0" and just above "9".
+    for (const char* other : {"", " 35.5", "35.5 ", "3540", "0035.5", "35.5e0", "35°", ".5", "35.1234567890123", "-",
+                              "+-35", "35,5", "３５．５", "35./234", "35.1:34", "35.12/4", "35.123:", "35.1234/678",
+                              "35.12345:78", "35.12\xff" "45", "35.1234567\x80"})
+        EXPECT_FALSE(readPlainDegrees(other)) << other;
 }
 
 // floor(degrees × cells per degree) on and beside cell edges, where a position rounded to a double
@@ -247,6 +313,9 @@ TEST(PositionText, FloorTimes)
         {"1e30", 960, "960000000000000000000000000000000"},
         {"-1e-30", 960, "-1"},
         {"139.767125", std::numeric_limits<std::int64_t>::max(), "1289124192396586057063"},
+        {"35.666666666666", 360000, "12839999"},  // twelve decimals: the hundredths in machine integers
+        {"35.666666666666", 960, "34239"},
+        {"199.999999999999", 640, "127999"},
         {"35.5", -960, "-34080"},
         {"35.6666666", -960, "-34240"},
     };
