@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <numeric>
 #include <utility>
 
 namespace mesh::exact {
@@ -81,19 +82,24 @@ int Int::compareLarge(const Int& a, const Int& b)
     return a.sign() < 0 ? -m : m;
 }
 
+namespace {
+
+// 10^0 to 10^18, the powers below 2^63.
+constexpr auto kPowersOfTen = [] {
+    std::array<std::uint64_t, 19> t{};
+    t[0] = 1;
+    for (std::size_t i = 1; i < t.size(); ++i)
+        t[i] = t[i - 1] * 10;
+    return t;
+}();
+
+} // namespace
+
 Int Int::powerOfTen(std::int64_t n)
 {
     assert(n >= 0);
-    // 10^0 to 10^18, the powers below 2^63.
-    static constexpr auto kSmall = [] {
-        std::array<std::int64_t, 19> t{};
-        t[0] = 1;
-        for (std::size_t i = 1; i < t.size(); ++i)
-            t[i] = t[i - 1] * 10;
-        return t;
-    }();
-    if (n < static_cast<std::int64_t>(kSmall.size()))
-        return kSmall[static_cast<std::size_t>(n)];
+    if (n < static_cast<std::int64_t>(kPowersOfTen.size()))
+        return static_cast<std::int64_t>(kPowersOfTen[static_cast<std::size_t>(n)]);
     return fromMagnitude(false, BigUint::powerOfTen(n));
 }
 
@@ -116,11 +122,48 @@ std::string Int::text() const
     return digits;
 }
 
-Int Decimal::floorTimes(std::int64_t factor) const
+Int Decimal::floorRatio(std::int64_t numerator, std::int64_t denominator) const
 {
+    const auto magnitude = [](std::int64_t v) {
+        return v < 0 ? std::uint64_t{0} - static_cast<std::uint64_t>(v) : static_cast<std::uint64_t>(v);
+    };
+    if (const auto d = digits.toInt64(); d && exponent > -16 && exponent < 16) {
+        // |value| × numerator / denominator = num / den with both below 2^63. The ratio in lowest
+        // terms first (100 / 1 for hundredths of a second per second, 4 / 15 for rows): more digits
+        // stay in machine integers.
+        constexpr std::uint64_t kLimit = std::uint64_t{1} << 63;
+        const std::uint64_t common = std::gcd(magnitude(numerator), static_cast<std::uint64_t>(denominator));
+        const std::uint64_t factor = magnitude(numerator) / common;
+        std::uint64_t den = static_cast<std::uint64_t>(denominator) / common;
+        const std::uint64_t scale = kPowersOfTen[static_cast<std::size_t>(exponent < 0 ? -exponent : exponent)];
+        const std::uint64_t m = magnitude(*d);
+        std::uint64_t num = 0;
+        bool fits = factor == 0 || m <= (kLimit - 1) / factor;
+        if (fits)
+            num = m * factor;
+        if (fits && exponent > 0) {
+            fits = num <= (kLimit - 1) / scale;
+            num = fits ? num * scale : 0;
+        }
+        if (fits && exponent < 0) {
+            fits = den <= (kLimit - 1) / scale;
+            den = fits ? den * scale : 0;
+        }
+        if (fits) {
+            const std::uint64_t q = num / den;
+            const bool negative = (*d < 0) != (numerator < 0);
+            if (!negative)
+                return Int(static_cast<std::int64_t>(q));
+            return Int(-static_cast<std::int64_t>(q + (num % den != 0 ? 1 : 0)));
+        }
+    }
+    Int num = digits * Int(numerator);
+    Int den(denominator);
     if (exponent >= 0)
-        return digits * Int(factor) * Int::powerOfTen(exponent);
-    return floorDiv(digits * Int(factor), Int::powerOfTen(-exponent));
+        num = num * Int::powerOfTen(exponent);
+    else
+        den = den * Int::powerOfTen(-exponent);
+    return floorDiv(num, den);
 }
 
 Int Decimal::scaled(std::int64_t places) const { return digits * Int::powerOfTen(exponent + places); }

@@ -128,8 +128,11 @@ struct Decimal {
     Int digits;
     std::int64_t exponent = 0;
 
-    // floor(value × factor) and ceil(value × factor) for a positive factor.
-    Int floorTimes(std::int64_t factor) const;
+    // floor(value × numerator / denominator), exactly (denominator > 0); in machine integers
+    // whenever the value's digits allow.
+    Int floorRatio(std::int64_t numerator, std::int64_t denominator) const;
+    // floor(value × factor).
+    Int floorTimes(std::int64_t factor) const { return floorRatio(factor, 1); }
     // The value scaled to whole units of 10^-places (requires places >= -exponent).
     Int scaled(std::int64_t places) const;
     // The number of decimal places the value needs (0 for a whole number).

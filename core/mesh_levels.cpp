@@ -105,46 +105,6 @@ CellResult cellOfEighths(const Int& row8, const Int& column8, Level level)
     return cellOfEighths(*r, *c, level);
 }
 
-// floor(v × factor) for a plain decimal text without an exponent, in machine integers: the digits
-// after the point are multiplied from the last one, and what carries out of the first place is
-// the whole part of fraction × factor. nullopt when the text needs the general reader.
-struct Quick {
-    bool ok = false;
-    bool negative = false;
-    std::int64_t row8 = 0; // floor(value × factor)
-};
-
-Quick quickFloorTimes(std::string_view s, std::int64_t factor)
-{
-    Quick q;
-    std::size_t i = 0;
-    if (i < s.size() && (s[i] == '-' || s[i] == '+'))
-        q.negative = s[i++] == '-';
-    std::int64_t whole = 0;
-    std::size_t wholeDigits = 0;
-    for (; i < s.size() && s[i] >= '0' && s[i] <= '9'; ++i, ++wholeDigits) {
-        whole = whole * 10 + (s[i] - '0');
-        if (whole >= 100000)
-            return q; // the general reader decides
-    }
-    std::size_t fractionBegin = i;
-    std::size_t fractionEnd = i;
-    if (i < s.size() && s[i] == '.') {
-        fractionBegin = ++i;
-        while (i < s.size() && s[i] >= '0' && s[i] <= '9')
-            ++i;
-        fractionEnd = i;
-    }
-    if (i != s.size() || wholeDigits + (fractionEnd - fractionBegin) == 0)
-        return q;
-    std::int64_t carry = 0;
-    for (std::size_t k = fractionEnd; k-- > fractionBegin;)
-        carry = ((s[k] - '0') * factor + carry) / 10;
-    q.ok = true;
-    q.row8 = whole * factor + carry;
-    return q;
-}
-
 // floor(x × 960) or floor(x × 640) of a double in [0, 256), exactly: x = m × 2^(e − 53) with
 // m < 2^53, so m × 960 < 2^63 and a shift gives the floor.
 std::optional<std::int64_t> floorTimesDouble(double x, std::int64_t factor)
@@ -303,14 +263,6 @@ CellResult cellOfAngles(const position::Angle& latitude, const position::Angle& 
 
 CellResult cellOfDecimal(std::string_view latitude, std::string_view longitude, Level level)
 {
-    const Quick lat = quickFloorTimes(latitude, kRowsPerDegree);
-    const Quick lon = quickFloorTimes(longitude, kColumnsPerDegree);
-    if (lat.ok && lon.ok) {
-        // A negative value is below every coded latitude and longitude, "-0" included.
-        if (lat.negative || lon.negative)
-            return {Fault::OutsideArea, {}};
-        return cellOfEighths(lat.row8, lon.row8 - 100 * kColumnsPerDegree, level);
-    }
     const auto a = exact::readDecimal(latitude);
     const auto b = exact::readDecimal(longitude);
     if (!a || !b)

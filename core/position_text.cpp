@@ -478,15 +478,6 @@ AngleRead readText(Source s)
     }
 }
 
-// floor(a / b) of magnitudes with the sign of the quotient given.
-std::int64_t floorQuotient(std::uint64_t a, std::uint64_t b, bool negative)
-{
-    const std::uint64_t q = a / b;
-    if (!negative)
-        return static_cast<std::int64_t>(q);
-    return -static_cast<std::int64_t>(q + (a % b != 0 ? 1 : 0));
-}
-
 std::uint64_t magnitude(std::int64_t v)
 {
     return v < 0 ? std::uint64_t{0} - static_cast<std::uint64_t>(v) : static_cast<std::uint64_t>(v);
@@ -535,32 +526,7 @@ std::optional<PlainDegrees> readPlainDegrees(std::string_view text)
 
 Int floorTimes(const Angle& a, std::int64_t perDegree)
 {
-    const Decimal& s = a.seconds;
-    const std::int64_t e = s.exponent;
-    if (const auto d = s.digits.toInt64(); d && e > -16 && e < 16) {
-        // |value| × perDegree = num / den with both below 2^63. perDegree / 3600 in lowest terms
-        // first (100 for hundredths, 4/15 for rows): more digits stay in machine integers.
-        const std::uint64_t common = std::gcd(magnitude(perDegree), std::uint64_t{3600});
-        std::uint64_t num = 0;
-        std::uint64_t den = 3600 / common;
-        bool fits = addProduct(num, magnitude(*d), magnitude(perDegree) / common);
-        if (fits && e > 0) {
-            const std::uint64_t m = num;
-            num = 0;
-            fits = addProduct(num, m, kPow10[static_cast<std::size_t>(e)]);
-        }
-        if (e < 0)
-            den *= kPow10[static_cast<std::size_t>(-e)]; // at most 3600 × 10^15
-        if (fits)
-            return Int(floorQuotient(num, den, (*d < 0) != (perDegree < 0)));
-    }
-    Int num = s.digits * Int(perDegree);
-    Int den(3600);
-    if (e >= 0)
-        num = num * Int::powerOfTen(e);
-    else
-        den = den * Int::powerOfTen(-e);
-    return floorDiv(num, den);
+    return a.seconds.floorRatio(perDegree, 3600);
 }
 
 double nearestDegrees(const Angle& a)

@@ -33,14 +33,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const auto a = exact::readDecimal(lat);
         const auto b = exact::readDecimal(lon);
         for (const grid::Level level : {grid::Level::First, grid::Level::Eighth}) {
-            const grid::CellResult quick = grid::cellOfDecimal(lat, lon, level);
-            if ((quick.fault == grid::Fault::NumberSyntax) != (!a || !b))
+            const grid::CellResult fromText = grid::cellOfDecimal(lat, lon, level);
+            if ((fromText.fault == grid::Fault::NumberSyntax) != (!a || !b))
                 std::abort();
             if (a && b) {
                 const grid::CellResult general = grid::cellOfDecimal(*a, *b, level);
-                if (general.fault != quick.fault || (quick.fault == grid::Fault::None && !(general.cell == quick.cell)))
+                if (general.fault != fromText.fault || (fromText.fault == grid::Fault::None && !(general.cell == fromText.cell)))
                     std::abort();
-                if (quick.fault == grid::Fault::None && !grid::inArea(quick.cell))
+                if (fromText.fault == grid::Fault::None && !grid::inArea(fromText.cell))
                     std::abort();
             }
         }
