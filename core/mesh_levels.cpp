@@ -49,41 +49,11 @@ Factors factorsOf(Level level)
     return {};
 }
 
-// Up to 11 code digits of an in-area cell, written into buf; returns how many.
-int codeDigitsOf(const Cell& cell, char* buf, TwofoldForm form)
+// The codes of the cells that hold a cell's south-west 1/8 cell: the one writer of codes.
+LevelCodes codesOfCorner(const Cell& cell, TwofoldForm form)
 {
     const std::int64_t span = eighthsPerCell(cell.level);
-    const std::int64_t r8 = cell.row * span;
-    const std::int64_t c8 = cell.column * span;
-    int n = 0;
-    const auto put = [&](std::int64_t d) { buf[n++] = static_cast<char>('0' + d); };
-    put(r8 / 6400);
-    put(r8 / 640 % 10);
-    put(c8 / 6400);
-    put(c8 / 640 % 10);
-    if (cell.level == Level::First)
-        return n;
-    const std::int64_t r = r8 % 640;
-    const std::int64_t c = c8 % 640;
-    put(r / 80);
-    put(c / 80);
-    switch (cell.level) {
-    case Level::Second: return n;
-    case Level::Fivefold: put(r % 80 / 40 * 2 + c % 80 / 40 + 1); return n;
-    case Level::Twofold: {
-        const std::int64_t scale = form == TwofoldForm::EvenDigits ? 2 : 1;
-        put(r % 80 / 16 * scale);
-        put(c % 80 / 16 * scale);
-        put(5);
-        return n;
-    }
-    default: break;
-    }
-    put(r % 80 / 8);
-    put(c % 80 / 8);
-    for (std::int64_t size = 4; size >= span && size >= 1; size /= 2)
-        put(r % (2 * size) / size * 2 + c % (2 * size) / size + 1);
-    return n;
+    return LevelCodes({Level::Eighth, cell.row * span, cell.column * span}, form);
 }
 
 bool areaRow8(std::int64_t r8) { return r8 >= kAreaBegin && r8 < kAreaEnd; }
@@ -228,8 +198,7 @@ bool inArea(const Cell& cell)
 
 void appendCode(std::string& out, const Cell& cell, TwofoldForm form)
 {
-    char buf[12];
-    out.append(buf, static_cast<std::size_t>(codeDigitsOf(cell, buf, form)));
+    out.append(codesOfCorner(cell, form).of(cell.level));
 }
 
 std::string codeOf(const Cell& cell, TwofoldForm form)
@@ -241,11 +210,10 @@ std::string codeOf(const Cell& cell, TwofoldForm form)
 
 std::uint64_t codeNumber(const Cell& cell)
 {
-    char buf[12];
-    const int n = codeDigitsOf(cell, buf, TwofoldForm::EvenDigits);
+    const LevelCodes codes = codesOfCorner(cell, TwofoldForm::EvenDigits);
     std::uint64_t v = 0;
-    for (int i = 0; i < n; ++i)
-        v = v * 10 + static_cast<std::uint64_t>(buf[i] - '0');
+    for (const char c : codes.of(cell.level))
+        v = v * 10 + static_cast<std::uint64_t>(c - '0');
     return v;
 }
 
