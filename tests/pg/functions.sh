@@ -74,5 +74,18 @@ for ((i = 0; i < ${#errors[@]}; i += 2)); do
   [ "$got" = "${errors[i + 1]}" ] || pg_fail "${errors[i]}: expected error '${errors[i + 1]}', got '$got'"
 done
 
+# The detail of a bad code is the model's description of its fault, in meshcode's words.
+details=(
+  "SELECT meshcode_level('5339461125')"   'the quarter mesh digit 5 is not 1 to 4.'
+  "SELECT meshcode_level('53394611235')"  'the eighth mesh digit 5 is not 1 to 4.'
+  "SELECT meshcode_bounds('533986')"      'the second-level latitude digit 8 is not 0 to 7.'
+  "SELECT meshcode_level('5339x')"        "'x' is not a digit (character 5)."
+)
+for ((i = 0; i < ${#details[@]}; i += 2)); do
+  got=$("$PG_BINDIR/psql" -X -q -h "$pg_socket" -U postgres -d postgres -At -v VERBOSITY=verbose -c "${details[i]}" \
+    2>&1 >/dev/null | sed -n 's/^DETAIL:  //p' | head -n 1) || true
+  [ "$got" = "${details[i + 1]}" ] || pg_fail "${details[i]}: expected detail '${details[i + 1]}', got '$got'"
+done
+
 pg_check_log
 echo "functions: all checks passed"
