@@ -82,8 +82,7 @@ details=(
   "SELECT meshcode_level('5339x')"        "'x' is not a digit (character 5)."
 )
 for ((i = 0; i < ${#details[@]}; i += 2)); do
-  got=$("$PG_BINDIR/psql" -X -q -h "$pg_socket" -U postgres -d postgres -At -v VERBOSITY=verbose -c "${details[i]}" \
-    2>&1 >/dev/null | sed -n 's/^DETAIL:  //p' | head -n 1) || true
+  got=$(pg_detail "${details[i]}")
   [ "$got" = "${details[i + 1]}" ] || pg_fail "${details[i]}: expected detail '${details[i + 1]}', got '$got'"
 done
 

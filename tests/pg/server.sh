@@ -102,10 +102,20 @@ pg_fail() {
 
 # "SQLSTATE: message" of the error a statement raises; empty when it raises none.
 pg_error() {
+  pg_report "$1" ERROR
+}
+
+# The detail of the error a statement raises.
+pg_detail() {
+  pg_report "$1" DETAIL
+}
+
+# One line of the verbose error report of a statement: the line that begins with "$2:  ".
+pg_report() {
   local out
   out=$("$PG_BINDIR/psql" -X -q -h "$pg_socket" -U postgres -d postgres -At -v VERBOSITY=verbose -c "$1" 2>&1 \
     >/dev/null) || true
-  printf '%s\n' "$out" | sed -n 's/^ERROR:  //p' | head -n 1
+  printf '%s\n' "$out" | sed -n "s/^$2:  //p" | head -n 1
 }
 
 # A backend that died (a crash ends every session of the server) fails the test.
