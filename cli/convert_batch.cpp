@@ -2,6 +2,7 @@
 #include "cli/convert_batch.h"
 
 #include "cli/geometry_output.h"
+#include "core/position_text.h"
 #include "core/fault.h"
 #include "cli/exact_row_writer.h"
 #include "cli/row_converter.h"
@@ -26,6 +27,35 @@ const std::array<std::string_view, 10> kAddedColumns = {
     "1/2地域メッシュ",
     "1/4地域メッシュ",
 };
+
+bool isJsonNumber(std::string_view s)
+{
+    std::size_t i = 0;
+    const auto digits = [&] {
+        const std::size_t from = i;
+        while (i < s.size() && s[i] >= '0' && s[i] <= '9')
+            ++i;
+        return i - from;
+    };
+    if (i < s.size() && s[i] == '-')
+        ++i;
+    const std::size_t whole = digits();
+    if (whole == 0 || (whole > 1 && s[i - whole] == '0'))
+        return false;
+    if (i < s.size() && s[i] == '.') {
+        ++i;
+        if (digits() == 0)
+            return false;
+    }
+    if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
+        ++i;
+        if (i < s.size() && (s[i] == '+' || s[i] == '-'))
+            ++i;
+        if (digits() == 0)
+            return false;
+    }
+    return i == s.size();
+}
 
 namespace {
 
@@ -52,6 +82,8 @@ public:
 
     void process(Batch& b)
     {
+        if (options_.format == ConvertOutput::Geojson)
+            return features(b);
         ByteBuffer& out = b.utf8;
         out.clear();
         const char delim = options_.delimiter;
@@ -62,12 +94,21 @@ public:
         const Wanted wanted(b.columns);
         for (const BatchRecord& r : b.records) {
             const std::string_view record = std::string_view(b.text).substr(r.offset, r.length);
-            out.append(record);
+            if (b.textEncoding == Encoding::Cp932 && output_ == Encoding::Utf8) {
+                // Kept as they came for the rejects file; the output has them in UTF-8.
+                if (!recordDecoder_)
+                    recordDecoder_ = Decoder::make(Encoding::Cp932);
+                decodedRecord_.clear();
+                recordDecoder_->decode(record, true, decodedRecord_);
+                out.append(decodedRecord_);
+            } else {
+                out.append(record);
+            }
             if (r.openQuote)
                 out.append("\"");
             added_.clear();
             if (r.header) {
-                for (std::size_t i = 0; i < (chosenLevels() ? 4 : kAddedColumns.size()); ++i) {
+                for (std::size_t i = firstColumn(); i < (chosenLevels() ? 4 : kAddedColumns.size()); ++i) {
                     added.append(std::string_view(&delim, 1));
                     std::string field;
                     appendField(field, kAddedColumns[i], delim);
@@ -78,7 +119,7 @@ public:
             } else {
                 ++b.rows;
                 if (!convertRecord(record, r, b, wanted, added)) {
-                    for (std::size_t i = 0; i < (chosenLevels() ? 4 : row_.size()); ++i) {
+                    for (std::size_t i = firstColumn(); i < (chosenLevels() ? 4 : row_.size()); ++i) {
                         added.append(std::string_view(&delim, 1));
                         appendField(added, row_[i], delim);
                     }
@@ -113,8 +154,105 @@ public:
     }
 
 private:
-    // --levels: the four position columns, then the codes of the chosen levels.
+    // --format=geojson: the good records' fields and points into b.features.
+    void features(Batch& b)
+    {
+        const std::size_t latitude = b.columns.latitude;
+        const std::size_t longitude = b.columns.longitude;
+        static const std::vector<grid::Level> kSix = {grid::Level::Second, grid::Level::Fivefold,
+                                                      grid::Level::Twofold, grid::Level::Standard,
+                                                      grid::Level::Half, grid::Level::Quarter};
+        const std::vector<grid::Level>& levels = options_.levels.empty() ? kSix : options_.levels;
+        for (const BatchRecord& r : b.records) {
+            const std::string_view record = std::string_view(b.text).substr(r.offset, r.length);
+            allFields(record, b.textEncoding);
+            if (r.header) {
+                b.header = fieldTexts_;
+                continue;
+            }
+            ++b.rows;
+            if (r.openQuote) {
+                report(b, r, kOpenQuote,
+                       tr(lang_, "引用符が閉じていません (ファイルの終わり)", "unterminated quote at the end of the input"));
+                continue;
+            }
+            const std::size_t last = std::max(latitude, longitude);
+            if (last >= fieldTexts_.size()) {
+                report(b, r, kMissingField,
+                       std::string(tr(lang_, "列がありません: ", "no such column: ")) + numberText(last + 1));
+                continue;
+            }
+            const std::string& latText = fieldTexts_[latitude];
+            const std::string& lonText = fieldTexts_[longitude];
+            const position::AngleRead lat = position::readAngle(latText);
+            const position::AngleRead lon = position::readAngle(lonText);
+            RowFault fault = RowFault::None;
+            FaultAt why;
+            grid::CellResult cell;
+            if (lat.fault.fault != Fault::None) {
+                fault = RowFault::Latitude;
+                why = lat.fault;
+            } else if (lon.fault.fault != Fault::None) {
+                fault = RowFault::Longitude;
+                why = lon.fault;
+            } else if (cell = grid::cellOfAngles(lat.angle, lon.angle, grid::Level::Eighth);
+                       cell.fault != Fault::None) {
+                fault = RowFault::Area;
+            }
+            if (fault != RowFault::None) {
+                report(b, r, badKind(fault, why), rowFaultText(fault, why, latText, lonText, {}, lang_));
+                continue;
+            }
+            if (b.textColumns.size() < fieldTexts_.size())
+                b.textColumns.resize(fieldTexts_.size(), false);
+            std::string& f = b.features;
+            for (std::size_t i = 0; i < fieldTexts_.size(); ++i) {
+                const std::string& v = fieldTexts_[i];
+                if (!v.empty() && !isJsonNumber(v))
+                    b.textColumns[i] = true;
+                appendJsonContent(f, v);
+                f += kFieldEnd;
+            }
+            f += kPointStart;
+            appendShortest(f, position::nearestDegrees(lon.angle));
+            f += kFieldEnd;
+            appendShortest(f, position::nearestDegrees(lat.angle));
+            const grid::LevelCodes codes(cell.cell);
+            for (const grid::Level level : levels) {
+                f += kFieldEnd;
+                f += codes.of(level);
+            }
+            f += kRecordEnd;
+            ++b.featureCount;
+        }
+    }
+
+    // Every field of a record, unquoted, in UTF-8, into fieldTexts_.
+    void allFields(std::string_view record, Encoding encoding)
+    {
+        FieldReader reader(record, options_.delimiter);
+        std::string_view field;
+        std::size_t n = 0;
+        while (reader.next(field, scratch_[3])) {
+            if (fieldTexts_.size() <= n)
+                fieldTexts_.emplace_back();
+            std::string& text = fieldTexts_[n++];
+            text.clear();
+            if (encoding == Encoding::Cp932 && !allAscii(field)) {
+                if (!fieldDecoder_)
+                    fieldDecoder_ = Decoder::make(Encoding::Cp932);
+                fieldDecoder_->decode(field, true, text);
+            } else {
+                text.assign(field);
+            }
+        }
+        fieldTexts_.resize(n);
+    }
+
+    // --levels: the four position columns (when wanted), then the codes of the chosen levels.
     bool chosenLevels() const { return !options_.levels.empty(); }
+    // The first added column written: the codes alone leave out the boxes and the line.
+    std::size_t firstColumn() const { return options_.settings.positionTexts ? 0 : 4; }
     void appendLevelTitles(ByteBuffer& out) const
     {
         for (const grid::Level level : options_.levels) {
@@ -144,7 +282,7 @@ private:
         if (r.openQuote) {
             failRow(row_);
             report(
-                b, r,
+                b, r, kOpenQuote,
                 tr(lang_, "引用符が閉じていません (ファイルの終わり)", "unterminated quote at the end of the input"));
             return false;
         }
@@ -154,7 +292,7 @@ private:
         for (int k = 0; k < 3; ++k) {
             if (!found[k]) {
                 failRow(row_);
-                report(b, r,
+                report(b, r, kMissingField,
                        std::string(tr(lang_, "列がありません: ", "no such column: ")) +
                            numberText(wanted.index[k] + 1));
                 return false;
@@ -167,7 +305,7 @@ private:
             decodeUtf8(text[k], fields_[k]);
         const RowFault fault = converter_.convert(fields_[0], fields_[1], fields_[2], row_);
         if (fault != RowFault::None)
-            report(b, r, rowFaultText(fault, converter_.positionFault(), toUtf8(fields_[0]), toUtf8(fields_[1]), toUtf8(fields_[2]), lang_));
+            report(b, r, badKind(fault, converter_.positionFault()), rowFaultText(fault, converter_.positionFault(), toUtf8(fields_[0]), toUtf8(fields_[1]), toUtf8(fields_[2]), lang_));
         return false;
     }
 
@@ -237,9 +375,10 @@ private:
         }
     }
 
-    void report(Batch& b, const BatchRecord& r, std::string_view what)
+    void report(Batch& b, const BatchRecord& r, BadKind kind, std::string_view what)
     {
-        b.messages.badRecord(diagnostics_.inputName(names_[b.file]), r.line, what);
+        b.messages.badRecord(diagnostics_.inputName(names_[b.file]), r.line, kind, what);
+        b.bad.push_back(static_cast<std::size_t>(&r - b.records.data()));
     }
 
     const ConvertOptions& options_;
@@ -251,11 +390,14 @@ private:
     Encoding output_;
     std::unique_ptr<Encoder> encoder_;
     std::unique_ptr<Decoder> fieldDecoder_; // CP932 fields that are read
+    std::unique_ptr<Decoder> recordDecoder_; // CP932 records written in UTF-8
+    std::string decodedRecord_;
     ByteBuffer added_; // one record's added columns, in UTF-8
     std::string encodedAdded_;
     std::string utf8_[3]; // decoded fields: latitude, longitude, elevation
     std::string scratch_[4]; // unquoted fields: the same three, then any other
     std::u16string fields_[3];
+    std::vector<std::string> fieldTexts_; // every field of a record, for GeoJSON
     RowView row_;
 };
 

@@ -48,7 +48,14 @@ struct Batch {
     ByteBuffer utf8; // the records out: in the output encoding, or in UTF-8 before `encoded`
     std::string encoded; // the same in the output encoding, when the whole batch is encoded
     bool isEncoded = false;
+    // --format=geojson: each good record's properties and point, to be written when the whole
+    // input is known (see FeatureRecords).
+    std::string features;
+    std::uint64_t featureCount = 0;
+    std::vector<std::string> header; // the names of the columns, from a header record in the batch
+    std::vector<bool> textColumns;  // the columns holding a value that is no number
     PendingMessages messages; // the batch's bad records, written after its output
+    std::vector<std::size_t> bad; // the bad records, by their place in records
     std::uint64_t rows = 0;
     std::uint64_t consumed = 0; // input bytes of the file read when the batch was closed
     std::optional<std::uint64_t> fileSize;
@@ -61,11 +68,26 @@ struct Batch {
         encoded.clear();
         isEncoded = false;
         messages.clear();
+        bad.clear();
+        features.clear();
+        featureCount = 0;
+        header.clear();
+        textColumns.clear();
         rows = consumed = 0;
         fileSize.reset();
     }
     std::string_view output() const { return isEncoded ? std::string_view(encoded) : utf8.view(); }
 };
+
+// The records of --format=geojson in Batch::features: for each, its fields as JSON string
+// contents separated by kFieldEnd, then kPointStart, the longitude, latitude and codes separated
+// the same way, and kRecordEnd. JSON escapes every control character, so these bytes are free.
+inline constexpr char kFieldEnd = '\x1f';
+inline constexpr char kPointStart = '\x1d';
+inline constexpr char kRecordEnd = '\x1e';
+
+// Whether a text is a number as JSON writes it, and so can go into JSON as it is.
+bool isJsonNumber(std::string_view text);
 
 // Converts the records of batches into output text in one encoding; one per worker thread.
 class BatchConverter {

@@ -6,13 +6,16 @@
 #include "cli/convert_batch.h"
 #include "cli/csv.h"
 #include "cli/diagnostics.h"
+#include "cli/geometry_output.h"
 #include "cli/io.h"
 #include "cli/ordered_pipeline.h"
 #include "cli/output_guard.h"
 #include "cli/output_writer.h"
 #include "cli/record_reader.h"
+#include "cli/row_messages.h"
 #include "cli/text_codec.h"
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -43,15 +46,31 @@ public:
         names_ = o_.files.empty() ? std::vector<std::string>{"-"} : o_.files;
         // Writing over an input would empty it before it is read, or read back what the run
         // wrote: refused before anything is written, under whatever name the file is given.
-        if (const auto input = inputWrittenOver(io_, names_, o_.output)) {
-            diagnostics_.fatal(
-                std::string(tr(lang_, "入力と同じファイルには書けません: ", "cannot write over an input: ")) +
-                diagnostics_.inputName(*input));
-            return;
+        for (const std::string* output : {&o_.output, &o_.rejects}) {
+            if (output->empty())
+                continue;
+            if (const auto input = inputWrittenOver(io_, names_, *output)) {
+                diagnostics_.fatal(
+                    std::string(tr(lang_, "入力と同じファイルには書けません: ", "cannot write over an input: ")) +
+                    diagnostics_.inputName(*input));
+                return;
+            }
         }
+        if (!o_.rejects.empty() && o_.rejects != "-" && o_.rejects == o_.output)
+            return diagnostics_.fatal(
+                std::string(tr(lang_, "--rejects と --output は別のファイルです: ", "--rejects and --output are one file: ")) +
+                o_.rejects);
+        diagnostics_.setQuiet(o_.quiet);
         writer_ = OutputWriter::open(io_, o_.output, diagnostics_, o_.progress.value_or(io_.standardErrorIsTerminal()));
         if (!writer_)
             return;
+        if (!o_.rejects.empty()) {
+            try {
+                rejects_ = io_.openOutput(o_.rejects);
+            } catch (const IoError& e) {
+                return diagnostics_.fatal(e.what());
+            }
+        }
         const ReadSettings settings{o_.delimiter, o_.inputEncoding, o_.maxRecord};
         for (file_ = 0; file_ < names_.size() && !writer_->broken(); ++file_) {
             if (!startFile())
@@ -63,6 +82,13 @@ public:
         }
         if (pipeline_)
             pipeline_->finish();
+        if (stopped_)
+            diagnostics_.fatal(stopText(*stopped_));
+        else
+            diagnostics_.summary(o_.format == ConvertOutput::Geojson ? featureCount_ : rows_);
+        if (o_.format == ConvertOutput::Geojson && !diagnostics_.fatalReported())
+            writeFeatures();
+        finishRejects();
         writer_->finish();
     }
 
@@ -73,9 +99,16 @@ public:
         size_ = size;
         if (!pipeline_)
             startOutput(input, bom);
-        // The records as they came when the output keeps their encoding; else in UTF-8.
-        const bool asTheyCame = input == output_ && splitsAsBytes(input, o_.delimiter);
+        // The records as they came when the output keeps their encoding, or when the bad ones are
+        // to be written as they came; else in UTF-8.
+        const bool asTheyCame = (input == output_ || rejects_) && splitsAsBytes(input, o_.delimiter);
         textEncoding_ = asTheyCame ? input : Encoding::Utf8;
+        inputEncoding_ = input;
+        if (rejects_ && !rejectsStarted_) {
+            rejectsStarted_ = true;
+            if (bom && input == Encoding::Utf8)
+                writeRejects(kUtf8Bom);
+        }
         return asTheyCame;
     }
 
@@ -115,7 +148,7 @@ public:
 
     void pause() override { submit(); }
 
-    bool stopped() const override { return writer_->broken(); }
+    bool stopped() const override { return writer_->broken() || stopped_; }
 
     // A fault of an input follows the messages of the batches handed on before it, as when one
     // thread does everything; the batch being filled, with records before the fault, follows it.
@@ -150,7 +183,187 @@ private:
                 auto converter = std::make_shared<BatchConverter>(o_, diagnostics_, names_, output);
                 return [converter](Batch& b) { converter->process(b); };
             },
-            [this](Batch& b) { writer_->write(b.output(), b.messages, b.rows, b.consumed, b.fileSize); });
+            [this](Batch& b) { written(b); });
+    }
+
+    // A batch converted, in the order of the input.
+    void written(Batch& b)
+    {
+        if (stopped_)
+            return;
+        writer_->write(b.output(), b.messages, b.rows, b.consumed, b.fileSize);
+        diagnostics_.recordsRead(b.rows);
+        if (o_.format == ConvertOutput::Geojson)
+            keepFeatures(b);
+        rows_ += b.rows;
+        if (rejects_)
+            rejectBatch(b);
+        // Every record so far bad in one way: the options do not fit the input.
+        if (const auto kind = diagnostics_.hopeless(); kind && !badKindHint(*kind, o_.windowTexts, lang_).empty())
+            stopped_ = kind;
+    }
+
+    void keepFeatures(const Batch& b)
+    {
+        if (!b.header.empty() && header_.empty())
+            header_ = b.header;
+        if (textColumns_.size() < b.textColumns.size())
+            textColumns_.resize(b.textColumns.size(), false);
+        for (std::size_t i = 0; i < b.textColumns.size(); ++i)
+            textColumns_[i] = textColumns_[i] || b.textColumns[i];
+        features_ += b.features;
+        featureCount_ += b.featureCount;
+    }
+
+    // The kept records as one FeatureCollection of points: a column is written as numbers when
+    // every value in it is a JSON number (or empty, which is null), as strings otherwise.
+    void writeFeatures()
+    {
+        std::vector<std::string> names;
+        std::vector<std::string> taken;
+        const auto unique = [&](std::string name) {
+            std::string n = name;
+            for (int k = 2; std::find(taken.begin(), taken.end(), n) != taken.end(); ++k)
+                n = name + "_" + numberText(static_cast<std::uint64_t>(k));
+            taken.push_back(n);
+            std::string quoted = "\"";
+            appendJsonContent(quoted, n);
+            quoted += "\":";
+            return quoted;
+        };
+        static const std::vector<grid::Level> kSix = {grid::Level::Second, grid::Level::Fivefold,
+                                                      grid::Level::Twofold, grid::Level::Standard,
+                                                      grid::Level::Half, grid::Level::Quarter};
+        const std::vector<grid::Level>& levels = o_.levels.empty() ? kSix : o_.levels;
+        std::vector<std::string> codeNames;
+        for (const grid::Level level : levels)
+            codeNames.push_back(unique("code_" + std::string(grid::levelKey(level))));
+        const std::size_t columns = std::max(header_.size(), textColumns_.size());
+        for (std::size_t i = 0; i < columns; ++i)
+            names.push_back(unique(i < header_.size() && !header_[i].empty() ? header_[i]
+                                                                              : "field_" + numberText(i + 1)));
+
+        std::string out = "{\"type\":\"FeatureCollection\",\"features\":[";
+        std::string_view rest = features_;
+        bool first = true;
+        while (!rest.empty()) {
+            const std::size_t end = rest.find(kRecordEnd);
+            std::string_view record = rest.substr(0, end);
+            rest.remove_prefix(end + 1);
+            const std::size_t point = record.find(kPointStart);
+            std::string_view fields = record.substr(0, point);
+            std::string_view place = record.substr(point + 1);
+            const auto next = [](std::string_view& s) {
+                const std::size_t cut = s.find(kFieldEnd);
+                const std::string_view piece = s.substr(0, cut);
+                s.remove_prefix(cut == std::string_view::npos ? s.size() : cut + 1);
+                return piece;
+            };
+            out += first ? "\n" : ",\n";
+            first = false;
+            out += "{\"type\":\"Feature\",\"geometry\":{\"type\":\"Point\",\"coordinates\":[";
+            out += next(place);
+            out += ',';
+            out += next(place);
+            out += "]},\"properties\":{";
+            bool firstProperty = true;
+            for (std::size_t i = 0; !fields.empty(); ++i) {
+                const std::string_view value = next(fields);
+                if (!firstProperty)
+                    out += ',';
+                firstProperty = false;
+                out += names[i];
+                if (value.empty()) {
+                    out += "null";
+                } else if (textColumns_[i]) {
+                    out += '"';
+                    out += value;
+                    out += '"';
+                } else {
+                    out += value;
+                }
+            }
+            for (const std::string& name : codeNames) {
+                if (!firstProperty)
+                    out += ',';
+                firstProperty = false;
+                out += name;
+                out += '"';
+                out += next(place);
+                out += '"';
+            }
+            out += "}}";
+            if (out.size() >= (1 << 20)) {
+                writer_->write(out);
+                out.clear();
+            }
+        }
+        out += "\n]}\n";
+        writer_->write(out);
+    }
+
+    std::string stopText(BadKind kind) const
+    {
+        std::string text = lang_ == Language::Japanese
+                               ? "最初の " + numberText(rows_) + " レコードがすべて同じ理由で不正なので止めました (" +
+                                     badKindText(kind, lang_) + ")"
+                               : "stopped: the first " + numberText(rows_) + " records are all bad in the same way (" +
+                                     badKindText(kind, lang_) + ")";
+        const std::string hint = badKindHint(kind, o_.windowTexts, lang_);
+        if (!hint.empty())
+            text += std::string(tr(lang_, "。", ". ")) + hint;
+        return text;
+    }
+
+    // The header, and the bad records as they came, each with its line end.
+    void rejectBatch(const Batch& b)
+    {
+        for (const BatchRecord& r : b.records) {
+            if (r.header && !rejectsHeader_) {
+                rejectsHeader_ = true;
+                rejectRecord(b, r);
+            }
+        }
+        for (const std::size_t i : b.bad)
+            rejectRecord(b, b.records[i]);
+    }
+
+    void rejectRecord(const Batch& b, const BatchRecord& r)
+    {
+        const std::string_view text = std::string_view(b.text).substr(r.offset, r.length);
+        if (b.textEncoding == inputEncoding_) {
+            writeRejects(text);
+        } else {
+            // A delimiter that CP932 holds inside characters: the records were decoded to be split,
+            // and go back into the input's encoding.
+            std::string encoded;
+            Encoder::make(inputEncoding_)->encode(text, encoded);
+            writeRejects(encoded);
+        }
+        writeRejects(lineEndText(r.end));
+    }
+
+    void writeRejects(std::string_view bytes)
+    {
+        if (!rejects_ || rejectsBroken_)
+            return;
+        try {
+            rejects_->write(bytes);
+        } catch (const IoError& e) {
+            rejectsBroken_ = true;
+            diagnostics_.fatal(e.what());
+        }
+    }
+
+    void finishRejects()
+    {
+        if (!rejects_ || rejectsBroken_ || diagnostics_.fatalReported())
+            return;
+        try {
+            rejects_->commit();
+        } catch (const IoError& e) {
+            diagnostics_.fatal(e.what());
+        }
     }
 
     void submit()
@@ -207,6 +420,18 @@ private:
     bool headerPending_ = false;
     std::optional<Columns> columns_;
     Encoding textEncoding_ = Encoding::Utf8;
+    Encoding inputEncoding_ = Encoding::Utf8;
+    std::unique_ptr<ByteSink> rejects_;
+    bool rejectsStarted_ = false;
+    bool rejectsHeader_ = false;
+    bool rejectsBroken_ = false;
+    std::uint64_t rows_ = 0;
+    std::optional<BadKind> stopped_;
+    // --format=geojson: the good records, kept to the end.
+    std::vector<std::string> header_;
+    std::vector<bool> textColumns_;
+    std::string features_;
+    std::uint64_t featureCount_ = 0;
     std::optional<std::uint64_t> size_;
     std::uint64_t consumed_ = 0;
     Batch* batch_ = nullptr;

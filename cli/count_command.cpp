@@ -201,9 +201,9 @@ private:
 
     std::string displayName(std::size_t f) const { return diagnostics_.inputName(names_[f]); }
 
-    void report(std::size_t f, std::uint64_t line, std::string_view what)
+    void report(std::size_t f, std::uint64_t line, BadKind kind, std::string_view what)
     {
-        diagnostics_.badRecord(displayName(f), line, what);
+        diagnostics_.badRecord(displayName(f), line, kind, what);
     }
 
     bool resolve(const Column& col, const std::vector<std::string>& header, std::size_t f, std::size_t& out)
@@ -247,7 +247,7 @@ private:
             return columnsOf(splitFields(text, in_.delimiter), f);
         }
         if (openQuote) {
-            report(f, line, tr(lang_, "引用符が閉じないまま入力が終わりました", "the input ends inside quotes"));
+            report(f, line, kOpenQuote, tr(lang_, "引用符が閉じないまま入力が終わりました", "the input ends inside quotes"));
             return true;
         }
         const std::size_t last = *std::max_element(columns_.begin(), columns_.end());
@@ -264,7 +264,7 @@ private:
                 }
         for (std::size_t k = 0; k < columns_.size(); ++k)
             if (!found_[k]) {
-                report(f, line, std::string(tr(lang_, "列がありません: ", "no such column: ")) + numberText(columns_[k] + 1));
+                report(f, line, kMissingField, std::string(tr(lang_, "列がありません: ", "no such column: ")) + numberText(columns_[k] + 1));
                 return true;
             }
 
@@ -276,7 +276,7 @@ private:
         for (std::size_t k = 0; k < sums_.size(); ++k) {
             auto v = readValue(trimmed(fields_[2 + k]));
             if (!v) {
-                report(f, line, std::string(tr(lang_, "数ではありません: ", "not a number: ")) + quotedInput(fields_[2 + k]));
+                report(f, line, kNotANumber, std::string(tr(lang_, "数ではありません: ", "not a number: ")) + quotedInput(fields_[2 + k]));
                 return true;
             }
             values_.push_back(std::move(*v));
@@ -292,7 +292,7 @@ private:
         const position::AngleRead lat = position::readAngle(fields_[0]);
         const position::AngleRead lon = position::readAngle(fields_[1]);
         const auto bad = [&](RowFault fault, const FaultAt& why) {
-            report(f, line, rowFaultText(fault, why, fields_[0], fields_[1], {}, lang_));
+            report(f, line, badKind(fault, why), rowFaultText(fault, why, fields_[0], fields_[1], {}, lang_));
             return std::nullopt;
         };
         if (lat.fault.fault != Fault::None)

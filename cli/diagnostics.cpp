@@ -4,6 +4,7 @@
 #include "cli/io.h"
 #include "core/fault.h"
 #include "cli/row_converter.h"
+#include "cli/row_messages.h"
 #include "core/text.h"
 
 #include <algorithm>
@@ -34,12 +35,21 @@ void appendLine(std::string& out, std::optional<std::string_view> where, std::st
     out += '\n';
 }
 
-void appendBadRecord(std::string& out, std::string_view file, std::uint64_t line, std::string_view reason)
+constexpr std::uint64_t kShownOfAKind = 10;
+constexpr std::uint64_t kHopeless = 1000; // records all bad in one way before a run gives up
+
+std::string recordPlace(std::string_view file, std::uint64_t line)
+{
+    std::string where(file);
+    where += ':';
+    where += numberText(line);
+    return where;
+}
+
+void appendBadRecord(std::string& out, std::string_view where, std::string_view reason)
 {
     out += kPrefix;
-    out += file;
-    out += ':';
-    out += numberText(line);
+    out += where;
     out += ": ";
     out += badDataText();
     out += " (";
@@ -49,16 +59,16 @@ void appendBadRecord(std::string& out, std::string_view file, std::uint64_t line
 
 } // namespace
 
-void PendingMessages::badRecord(std::string_view file, std::uint64_t line, std::string_view reason)
+void PendingMessages::badRecord(std::string_view file, std::uint64_t line, BadKind kind, std::string_view reason)
 {
-    appendBadRecord(text_, file, line, reason);
-    ++problems_;
+    entries_.push_back({true, kind, recordPlace(file, line), std::string(reason)});
 }
 
 void PendingMessages::problem(std::string_view where, std::string_view text)
 {
-    appendLine(text_, where, text);
-    ++problems_;
+    std::string line;
+    appendLine(line, where, text);
+    entries_.push_back({false, 0, {}, std::move(line)});
 }
 
 Diagnostics::Diagnostics(ByteSink& standardError, Language language) : err_(standardError), language_(language)
@@ -94,12 +104,74 @@ void Diagnostics::fatalUnreported()
     worst_ = 2;
 }
 
-void Diagnostics::badRecord(std::string_view file, std::uint64_t line, std::string_view reason)
+void Diagnostics::badRecord(std::string_view file, std::uint64_t line, BadKind kind, std::string_view reason)
 {
-    std::string text;
-    appendBadRecord(text, file, line, reason);
+    const std::string where = recordPlace(file, line);
     std::lock_guard lock(mutex_);
     worst_ = std::max(worst_, 1);
+    if (tally(kind, where)) {
+        std::string text;
+        appendBadRecord(text, where, reason);
+        emit(text);
+    }
+}
+
+bool Diagnostics::tally(BadKind kind, std::string_view where)
+{
+    if (bad_++ == 0)
+        firstBad_ = where;
+    KindTally& k = kinds_[kind];
+    ++k.count;
+    if (quiet_ || k.shown == kShownOfAKind)
+        return false;
+    ++k.shown;
+    return true;
+}
+
+void Diagnostics::recordsRead(std::uint64_t n)
+{
+    std::lock_guard lock(mutex_);
+    read_ += n;
+}
+
+std::optional<BadKind> Diagnostics::hopeless() const
+{
+    std::lock_guard lock(mutex_);
+    if (read_ >= kHopeless && bad_ == read_ && kinds_.size() == 1)
+        return kinds_.begin()->first;
+    return std::nullopt;
+}
+
+std::uint64_t Diagnostics::badRecords() const
+{
+    std::lock_guard lock(mutex_);
+    return bad_;
+}
+
+void Diagnostics::summary(std::uint64_t written, bool counted)
+{
+    std::lock_guard lock(mutex_);
+    if (quiet_ || bad_ == 0)
+        return;
+    std::string text;
+    for (const auto& [kind, k] : kinds_) {
+        if (k.count == k.shown)
+            continue;
+        text += kPrefix;
+        text += language_ == Language::Japanese
+                    ? "ほかに " + numberText(k.count - k.shown) + " レコードが同じ理由で不正です (" +
+                          badKindText(kind, language_) + ")\n"
+                    : numberText(k.count - k.shown) + " more bad records of this kind not shown (" +
+                          badKindText(kind, language_) + ")\n";
+    }
+    text += kPrefix;
+    if (language_ == Language::Japanese)
+        text += numberText(read_) + " レコードを読み、不正 " + numberText(bad_) + "、" +
+                (counted ? "数えたのは " : "書いたのは ") + numberText(written) + " (最初の不正なレコードは " +
+                firstBad_ + ")\n";
+    else
+        text += numberText(read_) + " records read, " + numberText(bad_) + " bad, " + numberText(written) +
+                (counted ? " counted" : " written") + "; the first bad record is at " + firstBad_ + "\n";
     emit(text);
 }
 
@@ -133,10 +205,18 @@ void Diagnostics::usage(std::string_view text, std::string_view hint)
 void Diagnostics::write(const PendingMessages& pending)
 {
     std::lock_guard lock(mutex_);
-    if (pending.problems_ > 0)
-        worst_ = std::max(worst_, 1);
-    if (!pending.text_.empty())
-        emit(pending.text_);
+    if (pending.entries_.empty())
+        return;
+    worst_ = std::max(worst_, 1);
+    std::string text;
+    for (const PendingMessages::Entry& e : pending.entries_) {
+        if (!e.record)
+            text += e.text;
+        else if (tally(e.kind, e.where))
+            appendBadRecord(text, e.where, e.text);
+    }
+    if (!text.empty())
+        emit(text);
 }
 
 void Diagnostics::progress(std::string_view text)

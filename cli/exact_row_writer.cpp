@@ -300,7 +300,8 @@ bool ExactRowWriter::writeRow(std::int64_t latitude, std::int64_t longitudeHalve
         return false;
 
     char* p = out.room(room_);
-    p = writeBoxesAndLine(p, latitude, longitudeHalves / 2, elevationText, metres);
+    if (settings_.positionTexts)
+        p = writeBoxesAndLine(p, latitude, longitudeHalves / 2, elevationText, metres);
 
     // The extension: "." and the hundreds of metres in two digits or more, then the datum mark.
     char extension[16] = {};

@@ -24,6 +24,10 @@ std::optional<GeometryFormat> geometryFormatNamed(std::string_view name);
 // magnitudes of positions).
 void appendShortest(std::string& out, double value);
 
+// The contents of a JSON string for a UTF-8 text (without the quotes): quotes, backslashes and
+// control characters escaped.
+void appendJsonContent(std::string& out, std::string_view text);
+
 // The cell's rectangle, counter-clockwise from the south-west corner and back to it, each corner
 // the double nearest the exact one: "[[lon,lat],…]" for GeoJSON, "lon lat, …" for WKT.
 void appendGeojsonRing(std::string& out, const grid::Cell& cell);

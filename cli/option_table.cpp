@@ -93,6 +93,24 @@ void lineFormat(C& c, const G& g)
         c.badValue(g);
 }
 
+// The output format; the summary line's formats, which --format named before it meant the
+// output's, are still taken, with a pointer to their own option.
+void convertFormat(C& c, const G& g)
+{
+    const std::string& v = *g.value;
+    if (v == "csv") {
+        c.cl.convert.format = ConvertOutput::Csv;
+    } else if (v == "geojson") {
+        c.cl.convert.format = ConvertOutput::Geojson;
+    } else if (v == "dms" || v == "dd.mmss" || v == "dd.dddd" || v == "1" || v == "2" || v == "3") {
+        lineFormat(c, g);
+        c.cl.warnings.push_back(std::string(tr(c.language(), "座標の一行表示は --line-format=", "the summary line's format is --line-format=")) + v +
+                                std::string(tr(c.language(), " で指定します (--format は出力の形です)", "; --format is the output's format")));
+    } else {
+        c.badValue(g);
+    }
+}
+
 void outputEncoding(C& c, const G& g)
 {
     ConvertOptions& o = c.cl.convert;
@@ -204,22 +222,6 @@ void countFormat(C& c, const G& g)
 // clang-format off
 constexpr OptionRow kOptions[] = {
     // Reading the position: convert, and count for its input.
-    {"--decimal", "-d", false, kConvert | kCount, [](C& c, const G&) { c.input().settings.decimal = true; },
-     HelpPlace::ConvertPosition,
-     "    -d, --decimal        度の小数 (GPS や GIS の 35.681236、139.767125、3.5681236e1)。記号付きの\n"
-     "                         度分秒 (35°44'5.4\"、35度44分5.4秒) も読みます。緯度 0 以上 90 未満、\n"
-     "                         経度 0 以上 200 未満。コードはその値そのものから求めます。\n"
-     "                         北緯・東経の欄は南西向きに百分の一秒へ切り捨てて表示します (表示の\n"
-     "                         位置は、厳密な計算では値と同じ区画に入ります)。dd.dddd の座標表示は\n"
-     "                         値そのものの小数 4 桁\n",
-     "    -d, --decimal        decimal degrees as GPS and GIS write them (35.681236, 139.767125,\n"
-     "                         3.5681236e1); degrees-minutes-seconds by their marks (35°44'5.4\",\n"
-     "                         35度44分5.4秒) are read too,\n"
-     "                         latitude 0 to below 90, longitude 0 to below 200. The codes come from\n"
-     "                         the value itself. The boxes show it cut to hundredths of a second toward\n"
-     "                         the south-west, so the shown position lies in the same cells as the\n"
-     "                         value in exact arithmetic; the dd.dddd summary line shows the value\n"
-     "                         itself with four decimals\n"},
     {"--lat", {}, true, kConvert | kCount, [](C& c, const G& g) { c.input().latitude = c.column(g); },
      HelpPlace::ConvertPosition,
      "    --lat=列  --lon=列  --elv=列\n"
@@ -253,16 +255,69 @@ constexpr OptionRow kOptions[] = {
      "                         the input's encoding. auto (the default) takes UTF-8 when the input\n"
      "                         begins with a byte order mark or what is read first (up to a megabyte)\n"
      "                         is valid UTF-8, and Shift_JIS otherwise (CP932, as Japanese spreadsheets\n"
-     "                         save CSV). UTF-16 is not read. The decimal separator is always \".\"\n"},
+     "                         save CSV). UTF-16 is not read. The decimal separator is always \".\"\n",
+     "auto, utf-8, cp932"},
+    {"--decimal", "-d", false, kConvert | kCount, [](C& c, const G&) { c.input().settings.decimal = true; },
+     HelpPlace::ConvertPosition,
+     "    -d, --decimal        --window-texts とともに: 位置を画面のキー入力の書き方でなく、既定と\n"
+     "                         同じく度の小数と記号付きの度分秒で読みます。北緯・東経の欄は南西向きに\n"
+     "                         百分の一秒へ切り捨てて表示します。ほかのときは何も変えません\n",
+     "    -d, --decimal        with --window-texts: read the position as the default does (decimal\n"
+     "                         degrees, degrees-minutes-seconds by their marks) instead of the\n"
+     "                         window's keyboard notation; the boxes show it cut to hundredths of a\n"
+     "                         second toward the south-west. Otherwise it changes nothing\n"},
 
-    // What the window's check boxes and radio buttons choose.
-    {"--format", {}, true, kConvert, lineFormat, HelpPlace::ConvertWindow,
-     "    --format=dms|dd.mmss|dd.dddd\n"
+    // Codes.
+    {"--levels", {}, true, kConvert, [](C& c, const G& g) { c.levelList(g, c.cl.convert.levels); },
+     HelpPlace::ConvertCodes,
+     "    --levels=レベル,...  六つのコードの列の代わりに、並べたレベルのコードの列をその順に\n"
+     "                         書きます (レベルは下の「レベル」を参照)。\n"
+     "                         例: meshcode convert -H --levels=1,3,6 gps.csv\n",
+     "    --levels=LEVEL,...   instead of the six code columns, the codes of the listed levels in that\n"
+     "                         order (see Levels below). Example: meshcode convert -H --levels=1,3,6 gps.csv\n"},
+    {"--position-texts", {}, false, kConvert, [](C& c, const G&) { c.positionTexts = true; },
+     HelpPlace::ConvertCodes,
+     "    --position-texts     コードの前に北緯・東経・標高・座標の 4 列 (画面の欄の表示形) も書く\n",
+     "    --position-texts     also write 北緯, 東経, 標高 and 座標 (the window's boxes and summary\n"
+     "                         line for the position) before the codes\n"},
+    {"--extension", {}, false, kConvert,
+     [](C& c, const G&) {
+         c.cl.convert.settings.extension = true;
+         c.extensionChosen = true;
+     },
+     HelpPlace::ConvertCodes,
+     "    --extension          コードの後ろに \".\" と標高コード 2 桁を付ける (拡張区画)\n",
+     "    --extension          \".\" and the two-digit elevation code after the codes (the extension)\n"},
+    {"--jis", {}, false, kConvert, [](C& c, const G&) { c.cl.convert.settings.jis = true; },
+     HelpPlace::ConvertCodes,
+     "    --jis                既定のとおり (以前のコマンド行のために残してあります)\n",
+     "    --jis                the default (kept for command lines written before it was)\n"},
+
+    // The windows' texts.
+    {"--window-texts", {}, false, kConvert, [](C& c, const G&) { c.cl.convert.windowTexts = true; },
+     HelpPlace::ConvertWindow,
+     "    --window-texts       画面の文字列とコードを一字一句そのまま: 位置を画面のキー入力の書き方\n"
+     "                         で［キーボード］ボタンと同じに読み (dd°mm'ss.ss\"、度の後に記号を\n"
+     "                         置いた dd.mmss の 37°1225。経度の度は 3 桁)、北緯・東経・標高・\n"
+     "                         座標と六つのコードの 10 列を加えます。コードは画面の倍精度の計算の\n"
+     "                         もので、境界線ちょうどの点の一部が南または西の区画に入り、2倍地域\n"
+     "                         メッシュは行と列を 0〜4 で書きます (553963225)\n",
+     "    --window-texts       the windows' texts and codes, text for text: the position is read in\n"
+     "                         the window's keyboard notation as its keyboard button reads it\n"
+     "                         (dd°mm'ss.ss\", or dd.mmss with a mark after the degrees as in\n"
+     "                         37°1225; three-digit degrees of longitude), and ten columns are added:\n"
+     "                         北緯, 東経, 標高, 座標 and the six codes. The codes are the windows':\n"
+     "                         their double arithmetic puts some points exactly on an edge into the\n"
+     "                         cell south or west of it, and their 2x code writes the row and column\n"
+     "                         as 0 to 4 (553963225)\n"},
+    {"--line-format", {}, true, kConvert, lineFormat, HelpPlace::ConvertWindow,
+     "    --line-format=dms|dd.mmss|dd.dddd\n"
      "                         座標の一行表示: 37°12'25\",139°25'51\" (dms、既定)、\n"
      "                         37.1225,139.2551 (dd.mmss)、37.2071,139.4308 (dd.dddd)\n",
-     "    --format=dms|dd.mmss|dd.dddd\n"
+     "    --line-format=dms|dd.mmss|dd.dddd\n"
      "                         the summary line: 37°12'25\",139°25'51\" (dms, the default),\n"
-     "                         37.1225,139.2551 (dd.mmss) or 37.2071,139.4308 (dd.dddd)\n"},
+     "                         37.1225,139.2551 (dd.mmss) or 37.2071,139.4308 (dd.dddd)\n",
+     "dms, dd.mmss, dd.dddd"},
     {"--no-line-elevation", {}, false, kConvert, [](C& c, const G&) { c.cl.convert.settings.lineElevation = false; },
      HelpPlace::ConvertWindow,
      "    --no-line-elevation  座標の行の最後に標高を付けない (「標高」のチェックを外す)\n",
@@ -277,46 +332,21 @@ constexpr OptionRow kOptions[] = {
      HelpPlace::ConvertWindow,
      "    --no-extension       コードの後ろに \".\" と標高コード 2 桁を付けない (「拡張区画」を外す)\n",
      "    --no-extension       no \".\" and two-digit elevation code after the codes (拡張区画 unticked)\n"},
-    {"--extension", {}, false, kConvert,
-     [](C& c, const G&) {
-         c.cl.convert.settings.extension = true;
-         c.extensionChosen = true;
-     },
-     HelpPlace::None, {}, {}}, // in the text of --jis
     {"--tokyo", {}, false, kConvert, [](C& c, const G&) { c.cl.convert.settings.tokyo = true; },
      HelpPlace::ConvertWindow,
      "    --tokyo              日本測地系 (旧東京測地系) の位置: 拡張区画の最後に \"N\" (55396344.11N)\n",
      "    --tokyo              positions in the Tokyo datum: the extension ends in \"N\" (55396344.11N)\n"},
 
-    // Codes.
-    {"--jis", {}, false, kConvert, [](C& c, const G&) { c.cl.convert.settings.jis = true; },
-     HelpPlace::ConvertCodes,
-     "    --jis                JIS X 0410 どおり (統計データと突き合わせるとき): どの段階も位置の\n"
-     "                         正確な値 (--decimal と同じく読み、記号のない 354030.5 は不正) の\n"
-     "                         整数の厳密計算で求め、境界線上の点はその北または東の区画に入ります。\n"
-     "                         2倍地域メッシュは南西端の第3次の偶数の数字 (0、2、4、6、8) に \"5\" を\n"
-     "                         続けます (例 553963445)。\n"
-     "                         拡張区画は --extension を指定しない限り付けません。北緯 6°40′〜66°40′、\n"
-     "                         東経 110°〜200° (第1次地域区画が 2 桁ずつ) の外の位置は不正データです\n",
-     "    --jis                strict JIS X 0410, for joining with national statistics: every level\n"
-     "                         comes from exact integer arithmetic on the exact value of the position,\n"
-     "                         read as --decimal reads it (a bare 354030.5 is refused), a point on an\n"
-     "                         edge belongs to the cell north or east of it, and the 2x code carries\n"
-     "                         the even third-level digits (0, 2, 4, 6, 8) of its south-west corner\n"
-     "                         followed by \"5\" (553963445). The extension is left off unless\n"
-     "                         --extension is given.\n"
-     "                         Positions outside 6°40'-66°40' N, 110°-200° E (two-digit first-level\n"
-     "                         codes) are bad records\n"},
-    {"--levels", {}, true, kConvert, [](C& c, const G& g) { c.levelList(g, c.cl.convert.levels); },
-     HelpPlace::ConvertCodes,
-     "    --levels=レベル,...  --jis のとき、六つのコードの列の代わりに、並べたレベルのコードの列を\n"
-     "                         その順に書きます (レベルは下の「レベル」を参照)。\n"
-     "                         例: meshcode convert --decimal --jis --levels=1,3,6 gps.csv\n",
-     "    --levels=LEVEL,...   with --jis: instead of the six code columns, the codes of the listed\n"
-     "                         levels in that order (see Levels below).\n"
-     "                         Example: meshcode convert --decimal --jis --levels=1,3,6 gps.csv\n"},
-
     // Output.
+    {"--format", {}, true, kConvert, convertFormat, HelpPlace::ConvertOutput,
+     "    --format=csv|geojson CSV (既定、入力と同じ区切り文字)、または GeoJSON の FeatureCollection\n"
+     "                         (正しいレコードごとに点の Feature。入力の列を properties にし、列の\n"
+     "                         値がすべて数なら数として書き、コードを加えます)\n",
+     "    --format=csv|geojson CSV (the default, with the input's delimiter), or a GeoJSON\n"
+     "                         FeatureCollection: a point Feature per good record, the input's columns\n"
+     "                         among its properties (as numbers where the whole column is numeric),\n"
+     "                         and the codes\n",
+     "csv, geojson"},
     {"--output", "-o", true, kConvert | kCount, [](C& c, const G& g) { c.input().output = *g.value; },
      HelpPlace::ConvertOutput,
      "    -o, --output=ファイル  標準出力の代わりにファイルへ書く。隣の一時ファイルに書き、終わって\n"
@@ -328,9 +358,24 @@ constexpr OptionRow kOptions[] = {
      "                         (under any name or link) is refused before anything is written\n"},
     {"--output-encoding", {}, true, kConvert, outputEncoding, HelpPlace::ConvertOutput,
      "    --output-encoding=utf-8|utf-8-bom|cp932\n"
-     "                         既定は (最初の) 入力と同じ。入力に BOM があれば BOM も付けます\n",
+     "                         既定は (最初の) 入力と同じ。入力に BOM があれば BOM も付けます。\n"
+     "                         GDAL や QGIS は CSV を UTF-8 として読むので、Shift_JIS の出力は列の\n"
+     "                         名前が文字化けします。GIS で使うときは --output-encoding=utf-8\n",
      "    --output-encoding=utf-8|utf-8-bom|cp932\n"
-     "                         default: that of the (first) input, with a byte order mark when it has one\n"},
+     "                         default: that of the (first) input, with a byte order mark when it has\n"
+     "                         one. GDAL and QGIS read CSV as UTF-8, so Shift_JIS output shows garbled\n"
+     "                         column names there: give --output-encoding=utf-8 for GIS\n",
+     "utf-8, utf-8-bom, cp932"},
+    {"--rejects", {}, true, kConvert | kCount, [](C& c, const G& g) { c.input().rejects = *g.value; },
+     HelpPlace::ConvertOutput,
+     "    --rejects=ファイル   不正なレコードを入力のとおり一バイトも変えずに (-H なら見出しも) 書く。\n"
+     "                         直してもう一度読ませられます\n",
+     "    --rejects=FILE       write the bad records byte for byte as they came (after the header with\n"
+     "                         -H), to be mended and run again\n"},
+    {"--quiet", "-q", false, kConvert | kCount, [](C& c, const G&) { c.input().quiet = true; },
+     HelpPlace::ConvertOutput,
+     "    -q, --quiet          不正なレコードのメッセージも最後の集計の行も出さない (終了コードは同じ)\n",
+     "    -q, --quiet          no message for bad records and no summary line (the same exit status)\n"},
     {"--threads", {}, true, kConvert, threads, HelpPlace::ConvertOutput,
      "    --threads=N          変換するスレッドの数 (既定はプロセッサの数)\n",
      "    --threads=N          conversion threads (default: one per processor)\n"},

@@ -38,6 +38,8 @@ public:
 
     CommandLine& cl;
     bool extensionChosen = false; // convert: --extension or --no-extension given
+    bool positionTexts = false;   // convert: --position-texts given
+    const struct OptionRow* current = nullptr; // the option being applied
     std::optional<grid::Level> countLevel; // count: --level given
 
     Language language() const { return cl.language; }
@@ -55,8 +57,8 @@ public:
 enum class HelpPlace {
     None, // no lines of its own (described with another option, or in the prose)
     ConvertPosition,
-    ConvertWindow,
     ConvertCodes,
+    ConvertWindow,
     ConvertOutput,
     Cell,
     Cover,
@@ -75,6 +77,9 @@ struct OptionRow {
     // display width); empty when place is None.
     std::string_view japanese;
     std::string_view english;
+    // The values it takes, listed when a value is refused ("csv, geojson"); empty when the help
+    // line says it or the value is free.
+    std::string_view values = {};
 };
 
 // In the order the help lists them.

@@ -19,7 +19,11 @@ void OptionContext::error(std::string_view message)
 
 void OptionContext::badValue(const GivenOption& g)
 {
-    error(std::string(tr(language(), "値が正しくありません: ", "bad value: ")) + g.name + "=" + g.value.value_or(""));
+    std::string message =
+        std::string(tr(language(), "値が正しくありません: ", "bad value: ")) + g.name + "=" + g.value.value_or("");
+    if (current && !current->values.empty())
+        message += std::string(tr(language(), " (とれる値: ", " (it takes ")) + std::string(current->values) + ")";
+    error(message);
 }
 
 Column OptionContext::column(const GivenOption& g)
@@ -183,7 +187,9 @@ private:
                 return context_.error(std::string(tr(lang(), "値をとらないオプションです: ", "takes no value: ")) +
                                       g.name);
             }
+            context_.current = option;
             option->apply(context_, g);
+            context_.current = nullptr;
             if (cl_.action == CommandLine::Action::Error)
                 return;
         }
@@ -206,11 +212,36 @@ private:
     void finishConvert()
     {
         ConvertOptions& o = cl_.convert;
-        if (!o.levels.empty() && !o.settings.jis)
-            return context_.error(tr(lang(), "--levels は --jis とともに指定します", "--levels goes with --jis"));
+        if (o.windowTexts) {
+            if (o.settings.jis)
+                return context_.error(tr(lang(), "--jis (厳密なコード、既定) と --window-texts は一緒に指定できません",
+                                         "--jis (strict codes, the default) and --window-texts exclude each other"));
+            if (!o.levels.empty())
+                return context_.error(tr(lang(),
+                                         "--levels は厳密なコードの列を選びます。--window-texts はウィンドウの六つのコードを書きます",
+                                         "--levels chooses columns of strict codes; --window-texts writes the window's six codes"));
+            if (o.format == ConvertOutput::Geojson)
+                return context_.error(tr(lang(), "--format=geojson は厳密なコードを書きます。--window-texts とは一緒に指定できません",
+                                         "--format=geojson writes strict codes, not with --window-texts"));
+        } else {
+            // Strict and exact: every position by the coordinate reader, codes of the standard,
+            // and only the code columns unless the texts of the boxes are asked for.
+            o.settings.jis = true;
+            o.settings.positionTexts = context_.positionTexts;
+        }
+        if (o.format == ConvertOutput::Geojson && (o.outputEncoding.value_or(Encoding::Utf8) != Encoding::Utf8 || o.outputBom.value_or(false)))
+            return context_.error(tr(lang(), "GeoJSON はつねに BOM のない UTF-8 です (--output-encoding は使えません)",
+                                     "GeoJSON is always UTF-8 without a byte order mark (no --output-encoding)"));
         // Strict codes are for joining with tables that have no extension: leave it off unless asked.
         if (o.settings.jis && !context_.extensionChosen)
             o.settings.extension = false;
+        if (o.format == ConvertOutput::Geojson) {
+            if (context_.positionTexts || o.settings.extension)
+                return context_.error(tr(lang(), "--format=geojson の点はコードだけを持ちます (--position-texts、--extension は使えません)",
+                                         "--format=geojson points carry the codes alone (no --position-texts or --extension)"));
+            o.outputEncoding = Encoding::Utf8;
+            o.outputBom = false;
+        }
         if (!o.latitude.name.empty() || !o.longitude.name.empty() || !o.elevation.name.empty())
             o.header = true;
         if (o.settings.tokyo && !o.settings.extension)

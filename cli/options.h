@@ -31,9 +31,12 @@ struct Column {
     bool given() const { return number != 0 || !name.empty(); }
 };
 
+enum class ConvertOutput { Csv, Geojson };
+
 struct ConvertOptions {
     ConvertSettings settings;
-    std::vector<grid::Level> levels;        // --levels: the code columns (with --jis)
+    bool windowTexts = false;               // the windows' reading, texts and codes, text for text
+    std::vector<grid::Level> levels;        // --levels: the code columns, strict codes only
     Column latitude{1, {}};
     Column longitude{2, {}};
     Column elevation;
@@ -47,6 +50,9 @@ struct ConvertOptions {
     unsigned threads = 0;                   // 0: one per processor
     std::uint64_t maxRecord = std::uint64_t{64} << 20; // bytes of one record (input without line ends stops here)
     std::optional<bool> progress;           // none: when standard error is a terminal
+    ConvertOutput format = ConvertOutput::Csv;
+    bool quiet = false;                     // no message for a bad record, no summary
+    std::string rejects;                    // the file that gets the bad records as they came; empty: none
 };
 
 enum class CellOutput { Text, Csv, Tsv, Geojson, Wkt };

@@ -29,6 +29,7 @@ struct ConvertSettings {
     bool lineElevation = true;  // 標高: the elevation ends the summary line
     bool extension = true;      // 拡張区画: "." and the elevation code after every code
     bool tokyo = false;         // the datum mark "N" after the extension
+    bool positionTexts = true;  // the boxes and the line come before the codes
 };
 
 // The texts added to a record: the latitude, longitude and elevation boxes, the summary line

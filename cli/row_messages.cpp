@@ -28,3 +28,89 @@ std::string rowFaultText(RowFault fault, const FaultAt& position, std::string_vi
 }
 
 } // namespace mesh::cli
+
+namespace mesh::cli {
+
+namespace {
+
+constexpr BadKind kRowBase = 16; // kinds from here on: the row fault, then the reader's fault
+
+} // namespace
+
+BadKind badKind(RowFault fault, const FaultAt& position)
+{
+    return kRowBase + static_cast<BadKind>(fault) * 256 + static_cast<BadKind>(position.fault);
+}
+
+std::string badKindText(BadKind kind, Language lang)
+{
+    if (kind == kOpenQuote)
+        return std::string(tr(lang, "引用符が閉じていません", "unterminated quote"));
+    if (kind == kMissingField)
+        return std::string(tr(lang, "位置の列がありません", "no field where the position should be"));
+    if (kind == kNotANumber)
+        return std::string(tr(lang, "合計する値が数ではありません", "a value to be summed is no number"));
+    const auto fault = static_cast<RowFault>((kind - kRowBase) / 256);
+    const auto position = static_cast<Fault>((kind - kRowBase) % 256);
+    std::string field;
+    switch (fault) {
+    case RowFault::Latitude: field = tr(lang, "緯度: ", "latitude: "); break;
+    case RowFault::Longitude: field = tr(lang, "経度: ", "longitude: "); break;
+    case RowFault::Elevation: return std::string(tr(lang, "標高を読めません", "elevation cannot be read"));
+    case RowFault::Area: return describeFault({Fault::OutsideArea, 0}, {}, lang);
+    case RowFault::None: return {};
+    }
+    switch (position) {
+    case Fault::PositionEmpty: return field + std::string(tr(lang, "位置が空です", "the position is empty"));
+    case Fault::MinutesRange: return field + std::string(tr(lang, "分が 60 以上です", "minutes of 60 or more"));
+    case Fault::SecondsRange: return field + std::string(tr(lang, "秒が 60 以上です", "seconds of 60 or more"));
+    case Fault::PackedNumber:
+        return field + std::string(tr(lang, "記号のない 4 桁以上の数", "a bare number of four or more whole digits"));
+    default: return field + std::string(tr(lang, "読めません", "cannot be read"));
+    }
+}
+
+std::string badKindHint(BadKind kind, bool windowTexts, Language lang)
+{
+    if (kind == kOpenQuote || kind == kNotANumber)
+        return {};
+    if (kind == kMissingField)
+        return std::string(tr(lang, "区切り文字は合っていますか (--tsv、--delimiter)",
+                              "is the delimiter right? (--tsv, --delimiter)"));
+    const auto fault = static_cast<RowFault>((kind - kRowBase) / 256);
+    const auto position = static_cast<Fault>((kind - kRowBase) % 256);
+    switch (fault) {
+    case RowFault::Area:
+        return std::string(tr(lang, "緯度と経度の列が入れ替わっていませんか (--lat、--lon)",
+                              "are latitude and longitude the other way round? (--lat, --lon)"));
+    case RowFault::Elevation:
+        return std::string(tr(lang, "標高の列は合っていますか (--elv)", "is --elv the elevation column?"));
+    case RowFault::Latitude:
+    case RowFault::Longitude: break;
+    case RowFault::None: return {};
+    }
+    switch (position) {
+    case Fault::PositionEmpty: return {};
+    case Fault::None: // the window's own notation failed
+        if (windowTexts)
+            return std::string(tr(lang, "度の小数や記号付きの度分秒なら --window-texts を外すか --decimal を加えてください",
+                                  "for decimal degrees or degrees-minutes-seconds by their marks, leave out "
+                                  "--window-texts or add --decimal"));
+        [[fallthrough]];
+    case Fault::PackedNumber:
+    case Fault::MinutesRange:
+    case Fault::SecondsRange:
+        return std::string(tr(lang,
+                              "画面のキー入力の書き方 (dd.mmss など) の位置なら --window-texts を指定してください",
+                              "for positions in the windows' keyboard notation (dd.mmss and the like), give "
+                              "--window-texts"));
+    default:
+        return std::string(tr(lang,
+                              "位置の列 (--lat、--lon、見出しがあれば -H)、区切り文字 (--tsv、--delimiter)、"
+                              "文字コード (--encoding) は合っていますか",
+                              "are --lat and --lon the position columns (with -H for a header), and the "
+                              "delimiter (--tsv, --delimiter) and encoding (--encoding) right?"));
+    }
+}
+
+} // namespace mesh::cli

@@ -1,9 +1,11 @@
 // What meshcode says of a record it cannot convert, for convert and count alike.
 #pragma once
 
+#include "cli/diagnostics.h"
 #include "cli/options.h"
 #include "cli/row_converter.h"
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -14,5 +16,20 @@ namespace mesh::cli {
 // coordinate reader's fault of the latitude or longitude, when it read them.
 std::string rowFaultText(RowFault fault, const FaultAt& position, std::string_view latitude,
                          std::string_view longitude, std::string_view elevation, Language lang);
+
+// What is wrong with a bad record whatever its text, so that records that are bad in the same way
+// are counted together: a flood of one message is cut short, and a run whose every record is bad
+// in one way is stopped with a hint.
+inline constexpr BadKind kOpenQuote = 1;   // the input ended inside quotes
+inline constexpr BadKind kMissingField = 2; // the record has no field where the position should be
+inline constexpr BadKind kNotANumber = 3;   // a value to be summed is no number
+BadKind badKind(RowFault fault, const FaultAt& position);
+
+// The kind in a few words ("latitude: the position is empty"), for the count of the messages not
+// shown.
+std::string badKindText(BadKind kind, Language lang);
+// What to try when every record is bad in this way (windowTexts: the windows' notation was
+// read); empty when the records may well be bad (an empty position is no sign of a wrong option).
+std::string badKindHint(BadKind kind, bool windowTexts, Language lang);
 
 } // namespace mesh::cli

@@ -256,11 +256,11 @@ TEST(OutputWriter, AfterAFailedWriteNothingMoreAndNoCommit)
     Diagnostics diagnostics(err, Language::English);
     OutputWriter writer(std::move(owned), diagnostics, false);
     PendingMessages first;
-    first.badRecord("in.csv", 1, "latitude cannot be read: \"x\"");
+    first.badRecord("in.csv", 1, 100, "latitude cannot be read: \"x\"");
     writer.write("a\n", first, 1, 2, 10);
     out.failing = true;
     PendingMessages second;
-    second.badRecord("in.csv", 2, "latitude cannot be read: \"y\"");
+    second.badRecord("in.csv", 2, 100, "latitude cannot be read: \"y\"");
     writer.write("b\n", second, 1, 4, 10);
     EXPECT_TRUE(writer.broken());
     out.failing = false;
