@@ -164,7 +164,7 @@ double processCpuSeconds()
 
 // One run of `meshcode convert` over generated rows; arg 0 the rows in millions, arg 1 the
 // threads (0: one per processor), arg 2 decimal degrees (1) or the window's notation (0),
-// arg 3 strict codes.
+// arg 3 strict codes (with the boxes' texts, as the windows' texts have them).
 void BM_Convert(benchmark::State& state)
 {
     const auto rows = static_cast<std::uint64_t>(state.range(0)) * kMillion;
@@ -172,10 +172,13 @@ void BM_Convert(benchmark::State& state)
     std::vector<std::string> args = {"convert", "--elv=3", "--no-progress"};
     if (threads != 0)
         args.push_back("--threads=" + mesh::toUtf8(mesh::intToText(threads)));
-    if (state.range(2) != 0)
-        args.push_back("--decimal");
-    if (state.range(3) != 0)
-        args.push_back("--jis");
+    if (state.range(3) != 0) {
+        args.push_back("--position-texts");
+    } else {
+        args.push_back("--window-texts");
+        if (state.range(2) != 0)
+            args.push_back("--decimal");
+    }
     std::uint64_t written = 0;
     const double cpuBefore = processCpuSeconds();
     for (auto _ : state) {

@@ -1,4 +1,4 @@
-// The floor that `meshcode convert --decimal --jis --threads=1` is measured against: a minimal
+// The floor that `meshcode convert --position-texts --threads=1` is measured against: a minimal
 // program that reads rows of plain decimal degrees, "latitude,longitude" with digits and at most
 // one point each, and writes the same bytes as meshcode for them. Integer arithmetic, one read
 // buffer, one write buffer, nothing allocated per row, and no checks beyond the row's shape: a

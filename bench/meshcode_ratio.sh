@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # meshcode convert beside the floor (meshcode_floor), a minimal program that writes the bytes of
-# `convert --decimal --jis` for plain decimal rows: the floor's output is first compared with
+# `convert --position-texts` for plain decimal rows: the floor's output is first compared with
 # meshcode's byte for byte, then both run in turn, round by round, and the medians of their CPU
 # times give the ratios. The other modes are timed on the same positions for comparison (marked
 # positions in the window's notation for the last two). Prints figures; never fails on them.
@@ -30,11 +30,11 @@ awk -v n="$rows" -v dec="$work/dec.csv" -v dms="$work/dms.csv" 'BEGIN {
 }'
 
 "$floor" "$work/dec.csv" "$work/floor.out"
-"$meshcode" convert --decimal --jis --threads=1 --no-progress -o "$work/mc.out" "$work/dec.csv"
+"$meshcode" convert --position-texts --threads=1 --no-progress -o "$work/mc.out" "$work/dec.csv"
 if cmp -s "$work/floor.out" "$work/mc.out"; then
-  echo "floor and meshcode --decimal --jis: identical output ($(wc -c < "$work/floor.out") bytes)"
+  echo "floor and meshcode --position-texts: identical output ($(wc -c < "$work/floor.out") bytes)"
 else
-  echo "floor and meshcode --decimal --jis differ: the ratios below compare unlike work"
+  echo "floor and meshcode --position-texts differ: the ratios below compare unlike work"
 fi
 
 cpu() { # CPU seconds of one run, to the millisecond (the floor takes a few dozen)
@@ -43,13 +43,14 @@ cpu() { # CPU seconds of one run, to the millisecond (the floor takes a few doze
   awk '{ print $1 + $2 }' "$work/time"
 }
 declare -A times
-names=(floor decimal-jis decimal-window dms-window dms-jis)
+names=(floor decimal-jis decimal-codes decimal-window dms-window dms-jis)
 for ((r = 0; r < rounds; r++)); do
   times[floor]+="$(cpu "$floor" "$work/dec.csv") "
-  times[decimal-jis]+="$(cpu "$meshcode" convert --decimal --jis --threads=1 --no-progress "$work/dec.csv") "
-  times[decimal-window]+="$(cpu "$meshcode" convert --decimal --threads=1 --no-progress "$work/dec.csv") "
-  times[dms-window]+="$(cpu "$meshcode" convert --threads=1 --no-progress "$work/dms.csv") "
-  times[dms-jis]+="$(cpu "$meshcode" convert --jis --threads=1 --no-progress "$work/dms.csv") "
+  times[decimal-jis]+="$(cpu "$meshcode" convert --position-texts --threads=1 --no-progress "$work/dec.csv") "
+  times[decimal-codes]+="$(cpu "$meshcode" convert --threads=1 --no-progress "$work/dec.csv") "
+  times[decimal-window]+="$(cpu "$meshcode" convert --window-texts --decimal --threads=1 --no-progress "$work/dec.csv") "
+  times[dms-window]+="$(cpu "$meshcode" convert --window-texts --threads=1 --no-progress "$work/dms.csv") "
+  times[dms-jis]+="$(cpu "$meshcode" convert --position-texts --threads=1 --no-progress "$work/dms.csv") "
 done
 median() { tr ' ' '\n' <<< "$1" | grep . | sort -g | awk '{ a[NR] = $1 } END { print a[int((NR + 1) / 2)] }'; }
 base=$(median "${times[floor]}")

@@ -196,9 +196,8 @@ std::vector<std::vector<std::string>> throughCellAndConvert(const std::vector<st
     for (std::size_t i = 1; i < cells.size(); ++i)
         positions += cells[i][latColumn] + "\t" + cells[i][latColumn + 1] + "\n";
     io.standardInput = positions;
-    std::vector<std::string> convertArgs = {"convert", "--tsv", "--no-extension"};
-    if (jis)
-        convertArgs.push_back("--jis");
+    std::vector<std::string> convertArgs = {"convert", "--tsv", "--no-extension",
+                                            jis ? "--position-texts" : "--window-texts"};
     if (decimal)
         convertArgs.push_back("--decimal");
     EXPECT_EQ(io.run(convertArgs), 0) << io.err;

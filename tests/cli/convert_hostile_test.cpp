@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace mesh::cli::test {
 namespace {
 
@@ -33,7 +35,9 @@ Outcome run(const std::vector<std::string>& args, const std::string& input, std:
     MemoryIo io;
     io.standardInput = input;
     io.readSize = readSize;
-    std::vector<std::string> all = {"convert", "--lang=en"};
+    // The windows' texts pin every byte of the added columns; strict runs ask for the boxes' texts.
+    const bool strict = std::find(args.begin(), args.end(), "--position-texts") != args.end();
+    std::vector<std::string> all = {"convert", strict ? "--position-texts" : "--window-texts", "--lang=en"};
     all.insert(all.end(), args.begin(), args.end());
     const int status = io.run(all);
     return {status, io.out, io.err};
@@ -62,7 +66,7 @@ TEST(ConvertHostile, EveryLineEndEndsARecordAndComesBackAsItCame)
     }
     // Line numbers count every kind of line end.
     const Outcome r = run({"--decimal"}, "35.5,139.5\r35.5,139.5\r\nx,y\r");
-    EXPECT_EQ(r.err,
+    EXPECT_EQ(withoutSummary(r.err),
               "meshcode: standard input:3: 不正データです (latitude: the position \"x\" cannot be read at 'x' (character 1))\n");
 }
 
@@ -117,7 +121,7 @@ TEST(ConvertHostile, JisReadsPositionsByTheirMarks)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.input);
-        const Outcome r = run({"--jis", "--levels=3"}, c.input);
+        const Outcome r = run({"--position-texts", "--levels=3"}, c.input);
         const std::string record = c.input.substr(0, c.input.size() - 1);
         if (c.message.empty()) {
             EXPECT_EQ(r.status, 0) << r.err;
@@ -128,12 +132,12 @@ TEST(ConvertHostile, JisReadsPositionsByTheirMarks)
             }
         } else {
             EXPECT_EQ(r.status, 1);
-            EXPECT_EQ(r.err, "meshcode: standard input:1: 不正データです (" + c.message + ")\n");
+            EXPECT_EQ(withoutSummary(r.err), "meshcode: standard input:1: 不正データです (" + c.message + ")\n");
         }
     }
-    // Without --jis the windows' notation reads the same texts as the windows do.
+    // With --window-texts the windows' notation reads the same texts as the windows do.
     EXPECT_EQ(run({}, "35.681236,139.767125\n").status, 0);
-    EXPECT_EQ(run({"--jis", "--decimal"}, "35.681236,139.767125\n").status, 0);
+    EXPECT_EQ(run({"--position-texts", "--decimal"}, "35.681236,139.767125\n").status, 0);
 }
 
 TEST(ConvertHostile, ShiftJisColumnsComeBackByteForByte)
@@ -201,9 +205,9 @@ TEST(ConvertHostile, TheEncodingIsToldFromTheSameBytesForAFileAndAPipe)
         io.readSize = readSize;
         io.files["f.csv"] = input;
         io.standardInput = input;
-        ASSERT_EQ(io.run({"convert", "--decimal", "-H", "--lat=lat", "--lon=lon", "f.csv"}), 0);
+        ASSERT_EQ(io.run({"convert", "--window-texts", "--decimal", "-H", "--lat=lat", "--lon=lon", "f.csv"}), 0);
         outputs.push_back(io.out);
-        ASSERT_EQ(io.run({"convert", "--decimal", "-H", "--lat=lat", "--lon=lon"}), 0);
+        ASSERT_EQ(io.run({"convert", "--window-texts", "--decimal", "-H", "--lat=lat", "--lon=lon"}), 0);
         outputs.push_back(io.out);
     }
     for (const std::string& out : outputs)
@@ -240,7 +244,7 @@ TEST(ConvertHostile, ARecordWithoutEndStopsTheRunAtTheLimit)
             io.readSize = readSize;
             io.files["out.csv"] = "before\n";
             io.standardInput = c.input;
-            std::vector<std::string> args = {"convert", "--lang=en", "--decimal", "-o", "out.csv"};
+            std::vector<std::string> args = {"convert", "--window-texts", "--lang=en", "--decimal", "-o", "out.csv"};
             args.insert(args.end(), c.args.begin(), c.args.end());
             EXPECT_EQ(io.run(args), c.status);
             if (c.status == 2) {
@@ -276,7 +280,7 @@ TEST(ConvertHostile, AnOutputThatIsAnInputIsRefusedBeforeAnythingIsWritten)
         io.standardInputFile = "a.csv";
         io.standardOutputFile = "b.csv";
         io.standardInput = io.files["a.csv"];
-        std::vector<std::string> args = {"convert", "--lang=en", "--decimal"};
+        std::vector<std::string> args = {"convert", "--window-texts", "--lang=en", "--decimal"};
         args.insert(args.end(), c.args.begin(), c.args.end());
         EXPECT_EQ(io.run(args), 2);
         EXPECT_EQ(io.err, "meshcode: cannot write over an input: " + c.named + "\n");
@@ -288,9 +292,9 @@ TEST(ConvertHostile, AnOutputThatIsAnInputIsRefusedBeforeAnythingIsWritten)
     MemoryIo io;
     io.files["a.csv"] = "35.5,139.5\nx\n";
     io.files["out.csv"] = "before\n";
-    EXPECT_EQ(io.run({"convert", "--decimal", "-o", "out.csv", "a.csv", "missing.csv"}), 2);
+    EXPECT_EQ(io.run({"convert", "--window-texts", "--decimal", "-o", "out.csv", "a.csv", "missing.csv"}), 2);
     EXPECT_EQ(io.files["out.csv"], "before\n");
-    EXPECT_EQ(io.run({"convert", "--decimal", "-o", "out.csv", "a.csv"}), 1);
+    EXPECT_EQ(io.run({"convert", "--window-texts", "--decimal", "-o", "out.csv", "a.csv"}), 1);
     EXPECT_EQ(io.files["out.csv"].substr(0, 10), "35.5,139.5");
 }
 

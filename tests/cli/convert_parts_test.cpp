@@ -192,7 +192,7 @@ TEST(RecordReader, CountReadsALastCarriageReturnAsALineEnd)
     MemoryIo io;
     io.files["mac.csv"] = "lat,lon\r35.1,xx\r";
     EXPECT_EQ(io.run({"count", "--level=3", "--decimal", "-H", "--lat=lat", "--lon=lon", "mac.csv"}), 1);
-    EXPECT_EQ(io.err, "meshcode: mac.csv:2: 不正データです (longitude: the position \"xx\" cannot be read at 'x' "
+    EXPECT_EQ(withoutSummary(io.err), "meshcode: mac.csv:2: 不正データです (longitude: the position \"xx\" cannot be read at 'x' "
                       "(character 1))\n");
     io.files["header.csv"] = "lat,lon\r";
     EXPECT_EQ(io.run({"count", "--level=3", "--decimal", "-H", "--lat=lat", "--lon=lon", "header.csv"}), 0);
@@ -312,17 +312,23 @@ namespace {
 // none: before, the reader wrote it at once while earlier batches were still being converted.
 TEST(ConvertMessages, AFaultOfAnInputFollowsTheRecordsBeforeIt)
 {
-    std::string bad;
-    for (int i = 0; i < 20000; ++i)
-        bad += "x,139\n";
+    // Many good records, so that the batches before the fault are still being converted when the
+    // reader meets it; the bad ones at the end of a.csv and the start of d.csv, each of its own
+    // kind and few enough to be shown.
+    std::string a;
+    for (int i = 0; i < 19990; ++i)
+        a += "37°12'25.52\",139°25'51.02\"\n";
+    for (int i = 0; i < 10; ++i)
+        a += "x,139\n";
+    const std::string d = "37°12'25,y\n" + a.substr(0, a.find("x,139"));
     for (const char* threads : {"--threads=1", "--threads=3"}) {
         SCOPED_TRACE(threads);
         MemoryIo io;
-        io.files["a.csv"] = bad;
+        io.files["a.csv"] = a;
         io.files["c.csv"] = "\xFF\xFE"
                             "a\0";
-        io.files["d.csv"] = bad;
-        EXPECT_EQ(io.run({"convert", threads, "a.csv", "missing.csv", "d.csv", "c.csv"}), 2);
+        io.files["d.csv"] = d;
+        EXPECT_EQ(io.run({"convert", "--window-texts", threads, "a.csv", "missing.csv", "d.csv", "c.csv"}), 2);
         const std::string open = "meshcode: cannot open missing.csv: No such file or directory\n";
         const std::string utf16 = "meshcode: c.csv: UTF-16 cannot be read; save the file as UTF-8 or Shift_JIS CSV\n";
         const std::size_t at = io.err.find(open);
@@ -331,7 +337,7 @@ TEST(ConvertMessages, AFaultOfAnInputFollowsTheRecordsBeforeIt)
         EXPECT_EQ(io.err.find(last) + last.size(), at);
         EXPECT_NE(io.err.find("d.csv:1:"), std::string::npos);
         EXPECT_GT(io.err.find("d.csv:1:"), at);
-        EXPECT_TRUE(io.err.ends_with(utf16));
+        EXPECT_TRUE(withoutSummary(io.err).ends_with(utf16)) << io.err;
     }
 }
 

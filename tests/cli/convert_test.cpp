@@ -80,19 +80,16 @@ TEST(Convert, BadRecordsNeverStopTheRun)
          "meshcode: standard input:2: 不正データです (no code for this position (outside 6°40′–66°40′ N, "
          "110°–200° E))\n"
          "meshcode: standard input:3: 不正データです (longitude: the position \"139.5E\" ends too soon)\n"},
-        {"strict codes outside their area", {"--jis"}, "05°00'00,139°00'00\n", "05°00'00,139°00'00," + kBadRow + "\n",
-         "meshcode: standard input:1: 不正データです (no code for this position (outside 6°40′–66°40′ N, "
-         "110°–200° E))\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         MemoryIo io;
         io.standardInput = c.input;
-        std::vector<std::string> args = {"convert"};
+        std::vector<std::string> args = {"convert", "--window-texts", "--window-texts"};
         args.insert(args.end(), c.args.begin(), c.args.end());
         EXPECT_EQ(io.run(args), 1);
         EXPECT_EQ(io.out, c.output);
-        EXPECT_EQ(io.err, c.errors);
+        EXPECT_EQ(withoutSummary(io.err), c.errors);
     }
 }
 
@@ -106,15 +103,15 @@ TEST(Convert, RecordsComeBackAsTheyWereWithQuotedNewColumns)
         {"a line break inside a field", {"--lat=2", "--lon=3", "--elv=4"},
          "\"two\r\nlines\",37°12'25.52\",139°25'51.02\",1137\r\n",
          "\"two\r\nlines\",37°12'25.52\",139°25'51.02\",1137," + kExample + "\r\n"},
-        {"tab-separated: only tabs, quotes and line breaks are quoted", {"--tsv", "--elv=3", "--format=dd.mmss"},
+        {"tab-separated: only tabs, quotes and line breaks are quoted", {"--tsv", "--elv=3", "--line-format=dd.mmss"},
          "37°12'25.52\"\t139°25'51.02\"\t1137\n",
          "37°12'25.52\"\t139°25'51.02\"\t1137\t\" 37°12'25.52\"\"\"\t\"139°25'51.02\"\"\"\t1137\t"
          "37.1225,139.2551,1137\t553963.11\t5539631.11\t553963225.11\t55396344.11\t553963443.11\t5539634434.11\n"},
-        {"another delimiter", {"--delimiter=;", "--elv=3", "--format=dd.dddd", "--no-extension"},
+        {"another delimiter", {"--delimiter=;", "--elv=3", "--line-format=dd.dddd", "--no-extension"},
          "37°12'25.52\";139°25'51.02\";1137\n",
          "37°12'25.52\";139°25'51.02\";1137;\" 37°12'25.52\"\"\";\"139°25'51.02\"\"\";1137;37.2071,139.4308,1137;"
          "553963;5539631;553963225;55396344;553963443;5539634434\n"},
-        {"the dd.dddd line holds commas and is quoted", {"--elv=3", "--format=dd.dddd", "--no-extension"},
+        {"the dd.dddd line holds commas and is quoted", {"--elv=3", "--line-format=dd.dddd", "--no-extension"},
          "37°12'25.52\",139°25'51.02\",1137\n",
          "37°12'25.52\",139°25'51.02\",1137,\" 37°12'25.52\"\"\",\"139°25'51.02\"\"\",1137,\"37.2071,139.4308,1137\","
          "553963,5539631,553963225,55396344,553963443,5539634434\n"},
@@ -130,7 +127,7 @@ TEST(Convert, RecordsComeBackAsTheyWereWithQuotedNewColumns)
         SCOPED_TRACE(c.name);
         MemoryIo io;
         io.standardInput = c.input;
-        std::vector<std::string> args = {"convert"};
+        std::vector<std::string> args = {"convert", "--window-texts", "--window-texts"};
         args.insert(args.end(), c.args.begin(), c.args.end());
         EXPECT_EQ(io.run(args), 0) << io.err;
         EXPECT_EQ(io.out, c.output);
@@ -176,11 +173,11 @@ TEST(Convert, HeadersAndColumns)
         SCOPED_TRACE(c.name);
         MemoryIo io;
         io.files = c.files;
-        std::vector<std::string> args = {"convert"};
+        std::vector<std::string> args = {"convert", "--window-texts", "--window-texts"};
         args.insert(args.end(), c.args.begin(), c.args.end());
         EXPECT_EQ(io.run(args), c.status);
         EXPECT_EQ(io.out, c.output);
-        EXPECT_EQ(io.err, c.errors);
+        EXPECT_EQ(withoutSummary(io.err), c.errors);
     }
 }
 
@@ -216,7 +213,7 @@ TEST(Convert, EncodingsInAndOut)
             MemoryIo io;
             io.readSize = readSize;
             io.files["a.csv"] = c.input;
-            std::vector<std::string> args = {"convert", "--lat=緯度", "--lon=経度", "a.csv"};
+            std::vector<std::string> args = {"convert", "--window-texts", "--lat=緯度", "--lon=経度", "a.csv"};
             args.insert(args.end(), c.args.begin(), c.args.end());
             EXPECT_EQ(io.run(args), 0) << io.err;
             EXPECT_EQ(io.out, c.output);
@@ -232,13 +229,13 @@ TEST(Convert, AByteOrderMarkCutBetweenReadsAndUtf16)
         MemoryIo io;
         io.readSize = readSize;
         io.standardInput = bom + "37°12'25.52\",139°25'51.02\",1137\n";
-        EXPECT_EQ(io.run({"convert", "--elv=3"}), 0);
+        EXPECT_EQ(io.run({"convert", "--window-texts", "--elv=3"}), 0);
         EXPECT_EQ(io.out, bom + "37°12'25.52\",139°25'51.02\",1137," + kExample + "\n");
     }
     MemoryIo io;
     io.files["u.txt"] = std::string("\xFF\xFE" "3\0" "7\0", 6);
     io.files["a.csv"] = "37°12'25.52\",139°25'51.02\",1137\n";
-    EXPECT_EQ(io.run({"convert", "--elv=3", "u.txt", "a.csv"}), 2);
+    EXPECT_EQ(io.run({"convert", "--window-texts", "--elv=3", "u.txt", "a.csv"}), 2);
     EXPECT_EQ(io.out, "37°12'25.52\",139°25'51.02\",1137," + kExample + "\n");
     EXPECT_EQ(io.err, "meshcode: u.txt: UTF-16 cannot be read; save the file as UTF-8 or Shift_JIS CSV\n");
 }
@@ -247,12 +244,12 @@ TEST(Convert, OutputFiles)
 {
     MemoryIo io;
     io.files["a.csv"] = "37°12'25.52\",139°25'51.02\",1137\n";
-    EXPECT_EQ(io.run({"convert", "--elv=3", "-o", "b.csv", "a.csv"}), 0);
+    EXPECT_EQ(io.run({"convert", "--window-texts", "--elv=3", "-o", "b.csv", "a.csv"}), 0);
     EXPECT_EQ(io.out, "");
     EXPECT_EQ(io.files["b.csv"], "37°12'25.52\",139°25'51.02\",1137," + kExample + "\n");
-    EXPECT_EQ(io.run({"convert", "-o", "a.csv", "a.csv"}), 2);
+    EXPECT_EQ(io.run({"convert", "--window-texts", "-o", "a.csv", "a.csv"}), 2);
     EXPECT_EQ(io.err, "meshcode: cannot write over an input: a.csv\n");
-    EXPECT_EQ(io.run({"convert", "-o", "/missing/b.csv", "a.csv"}), 2);
+    EXPECT_EQ(io.run({"convert", "--window-texts", "-o", "/missing/b.csv", "a.csv"}), 2);
     EXPECT_EQ(io.err, "meshcode: cannot create /missing/b.csv: No such file or directory\n");
 }
 
@@ -279,7 +276,7 @@ TEST(Convert, ThreadsAndReadSizesChangeNothing)
     }
     MemoryIo one;
     one.standardInput = input;
-    ASSERT_EQ(one.run({"convert", "--elv=3", "--threads=1"}), 1);
+    ASSERT_EQ(one.run({"convert", "--window-texts", "--elv=3", "--threads=1"}), 1);
     EXPECT_EQ(lines(one.out).size(), 30000u);
     for (const unsigned threads : {2u, 3u, 8u}) {
         for (const std::size_t readSize : {std::size_t{1} << 20, std::size_t{4093}}) {
@@ -288,7 +285,7 @@ TEST(Convert, ThreadsAndReadSizesChangeNothing)
             io.standardInput = input;
             io.readSize = readSize;
             io.cores = threads;
-            EXPECT_EQ(io.run({"convert", "--elv=3"}), 1);
+            EXPECT_EQ(io.run({"convert", "--window-texts", "--elv=3"}), 1);
             EXPECT_EQ(io.out, one.out);
             EXPECT_EQ(io.err, one.err);
         }
@@ -301,7 +298,7 @@ TEST(Convert, ProgressOnlyWhenAsked)
     MemoryIo io;
     io.terminal = true;
     io.standardInput = "37°12'25.52\",139°25'51.02\"\n";
-    EXPECT_EQ(io.run({"convert", "--progress"}), 0);
+    EXPECT_EQ(io.run({"convert", "--window-texts", "--progress"}), 0);
     EXPECT_EQ(io.err, "");
 }
 
@@ -312,14 +309,14 @@ TEST(Convert, HelpAndCommandLineErrors)
     EXPECT_NE(io.out.find("使い方:"), std::string::npos);
     EXPECT_NE(io.out.find("--jis"), std::string::npos);
     io.env["LANG"] = "ja_JP.UTF-8";
-    EXPECT_EQ(io.run({"convert", "--help"}), 0);
+    EXPECT_EQ(io.run({"convert", "--window-texts", "--help"}), 0);
     EXPECT_NE(io.out.find("使い方:"), std::string::npos);
     io.env["LC_ALL"] = "C.UTF-8";
     EXPECT_EQ(io.run({"--help"}), 0);
     EXPECT_NE(io.out.find("Usage:"), std::string::npos);
     EXPECT_EQ(io.run({"--version"}), 0);
     EXPECT_EQ(io.out, "meshcode 1.0\n");
-    EXPECT_EQ(io.run({"convert", "--frobnicate"}), 2);
+    EXPECT_EQ(io.run({"convert", "--window-texts", "--frobnicate"}), 2);
     EXPECT_EQ(io.err, "meshcode: unknown option: --frobnicate\nSee meshcode --help.\n");
     EXPECT_EQ(io.run({"convert", "--tokyo", "--jis"}), 0);
     EXPECT_EQ(io.err, "meshcode: --tokyo adds its N only together with the extension (--extension)\n");
@@ -330,8 +327,8 @@ TEST(Convert, MessagesInJapanese)
     MemoryIo io;
     io.env["LANG"] = "ja_JP.UTF-8";
     io.standardInput = "x,y\n";
-    EXPECT_EQ(io.run({"convert"}), 1);
-    EXPECT_EQ(io.err, "meshcode: 標準入力:1: 不正データです (緯度を読めません: \"x\")\n");
+    EXPECT_EQ(io.run({"convert", "--window-texts", "--window-texts"}), 1);
+    EXPECT_EQ(withoutSummary(io.err), "meshcode: 標準入力:1: 不正データです (緯度を読めません: \"x\")\n");
 }
 
 } // namespace

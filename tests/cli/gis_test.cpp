@@ -37,12 +37,12 @@ TEST(ConvertLevels, ChosenCodeColumnsAndTheDefaultUnchanged)
 {
     MemoryIo io;
     io.files["p.csv"] = "lat,lon\n35.681236,139.767125\n36,140\nx,1\n";
-    ASSERT_EQ(io.run({"convert", "--decimal", "--jis", "-H", "p.csv"}), 1);
+    ASSERT_EQ(io.run({"convert", "--position-texts", "-H", "p.csv"}), 1);
     const std::string sixCodes = io.out;
     EXPECT_EQ(lines(sixCodes)[0], "lat,lon,北緯,東経,標高,座標,第2次地域区画,5倍地域メッシュ,2倍地域メッシュ,"
                                   "基準地域メッシュ,1/2地域メッシュ,1/4地域メッシュ");
 
-    ASSERT_EQ(io.run({"convert", "--decimal", "--jis", "-H", "--levels=6,1,2x", "p.csv"}), 1);
+    ASSERT_EQ(io.run({"convert", "--position-texts", "-H", "--levels=6,1,2x", "p.csv"}), 1);
     const std::vector<std::string> got = lines(io.out);
     ASSERT_EQ(got.size(), 4u);
     EXPECT_EQ(got[0], "lat,lon,北緯,東経,標高,座標,1/8地域メッシュ,第1次地域区画,2倍地域メッシュ");
@@ -62,13 +62,20 @@ TEST(ConvertLevels, ChosenCodeColumnsAndTheDefaultUnchanged)
     // Keyboard notation: 35°40'41.25" lies on a line between 1/8 rows (41.25″ = 11 × 3.75″) and
     // goes to the row north of it.
     io.files["k.csv"] = "35°40'41.25\",139°46'13.13\"\n";
-    ASSERT_EQ(io.run({"convert", "--jis", "--levels=6", "k.csv"}), 0);
-    EXPECT_EQ(io.out.substr(io.out.rfind(',') + 1), "53394611234\n");
+    ASSERT_EQ(io.run({"convert", "--levels=6", "k.csv"}), 0);
+    EXPECT_EQ(io.out, "35°40'41.25\",139°46'13.13\",53394611234\n");
 
-    EXPECT_EQ(io.run({"convert", "--decimal", "--levels=3", "p.csv"}), 2);
-    EXPECT_NE(io.err.find("--levels goes with --jis"), std::string::npos);
+    // Without --position-texts the codes alone are added.
+    ASSERT_EQ(io.run({"convert", "-H", "--levels=6,1,2x", "p.csv"}), 1);
+    EXPECT_EQ(io.out, "lat,lon,1/8地域メッシュ,第1次地域区画,2倍地域メッシュ\n"
+                      "35.681236,139.767125,53394611323,5339,533946005\n"
+                      "36,140,54400000111,5440,544000005\n"
+                      "x,1,,,\n");
+
+    EXPECT_EQ(io.run({"convert", "--window-texts", "--levels=3", "p.csv"}), 2);
+    EXPECT_NE(io.err.find("--levels chooses columns of strict codes"), std::string::npos) << io.err;
     for (const char* bad : {"--levels=3,3", "--levels=7", "--levels=", "--levels=3,"}) {
-        EXPECT_EQ(io.run({"convert", "--jis", bad, "p.csv"}), 2) << bad;
+        EXPECT_EQ(io.run({"convert", bad, "p.csv"}), 2) << bad;
         EXPECT_NE(io.err.find("--levels"), std::string::npos) << io.err;
     }
 }

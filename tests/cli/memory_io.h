@@ -116,4 +116,16 @@ private:
     Sink errSink_{err};
 };
 
+// The messages of a run without its closing line of counts (records read, bad, written), for the
+// tests of the messages themselves.
+inline std::string withoutSummary(const std::string& err)
+{
+    const std::size_t end = err.size() > 0 ? err.rfind('\n', err.size() - 2) : std::string::npos;
+    const std::size_t begin = end == std::string::npos ? 0 : end + 1;
+    const std::string_view last = std::string_view(err).substr(begin);
+    if (last.find(" records read, ") != std::string_view::npos || last.find(" レコードを読み、") != std::string_view::npos)
+        return err.substr(0, begin);
+    return err;
+}
+
 } // namespace mesh::cli::test

@@ -13,17 +13,19 @@ CommandLine parse(std::vector<std::string> args, Language env = Language::Englis
     return parseCommandLine(args, env);
 }
 
-TEST(Options, ConvertDefaultsAreTheWindowAsItOpens)
+TEST(Options, ConvertDefaultsAreStrictCodesAlone)
 {
     const CommandLine cl = parse({"convert"});
     ASSERT_EQ(cl.action, CommandLine::Action::Convert);
     const ConvertOptions& o = cl.convert;
-    EXPECT_FALSE(o.settings.decimal);
-    EXPECT_FALSE(o.settings.jis);
-    EXPECT_EQ(o.settings.format, LineFormat::Marked);
-    EXPECT_TRUE(o.settings.lineElevation);
-    EXPECT_TRUE(o.settings.extension);
-    EXPECT_FALSE(o.settings.tokyo);
+    EXPECT_FALSE(o.windowTexts);
+    EXPECT_TRUE(o.settings.jis);
+    EXPECT_FALSE(o.settings.positionTexts);
+    EXPECT_FALSE(o.settings.extension);
+    EXPECT_TRUE(o.levels.empty());
+    EXPECT_EQ(o.format, ConvertOutput::Csv);
+    EXPECT_FALSE(o.quiet);
+    EXPECT_TRUE(o.rejects.empty());
     EXPECT_EQ(o.latitude.number, 1u);
     EXPECT_EQ(o.longitude.number, 2u);
     EXPECT_FALSE(o.elevation.given());
@@ -31,6 +33,17 @@ TEST(Options, ConvertDefaultsAreTheWindowAsItOpens)
     EXPECT_EQ(o.delimiter, ',');
     EXPECT_EQ(o.output, "-");
     EXPECT_TRUE(o.files.empty());
+
+    // The windows' texts: the window as it opens.
+    const ConvertOptions& w = parse({"convert", "--window-texts"}).convert;
+    EXPECT_TRUE(w.windowTexts);
+    EXPECT_FALSE(w.settings.decimal);
+    EXPECT_FALSE(w.settings.jis);
+    EXPECT_TRUE(w.settings.positionTexts);
+    EXPECT_EQ(w.settings.format, LineFormat::Marked);
+    EXPECT_TRUE(w.settings.lineElevation);
+    EXPECT_TRUE(w.settings.extension);
+    EXPECT_FALSE(w.settings.tokyo);
 }
 
 TEST(Options, ConvertOptions)
@@ -41,16 +54,26 @@ TEST(Options, ConvertOptions)
         const char* what;
     };
     const Case cases[] = {
-        {{"convert", "-d"}, [](auto& o) { return o.settings.decimal; }, "-d"},
-        {{"convert", "--jis"}, [](auto& o) { return o.settings.jis && !o.settings.extension; },
-         "--jis leaves the extension off"},
-        {{"convert", "--extension", "--jis"}, [](auto& o) { return o.settings.jis && o.settings.extension; },
-         "--jis keeps an extension that was asked for"},
-        {{"convert", "--format=dd.mmss"}, [](auto& o) { return o.settings.format == LineFormat::Packed; }, "dd.mmss"},
-        {{"convert", "--format", "dd.dddd"}, [](auto& o) { return o.settings.format == LineFormat::DecimalDegrees; }, "value apart"},
-        {{"convert", "--format=2"}, [](auto& o) { return o.settings.format == LineFormat::Marked; }, "number"},
-        {{"convert", "--no-line-elevation"}, [](auto& o) { return !o.settings.lineElevation; }, "標高"},
-        {{"convert", "--no-extension"}, [](auto& o) { return !o.settings.extension; }, "拡張区画"},
+        {{"convert", "--window-texts", "-d"}, [](auto& o) { return o.settings.decimal && !o.settings.jis; }, "-d"},
+        {{"convert", "--jis"}, [](auto& o) { return o.settings.jis && !o.settings.extension && !o.windowTexts; },
+         "--jis is the default"},
+        {{"convert", "--extension"}, [](auto& o) { return o.settings.jis && o.settings.extension; },
+         "strict codes keep an extension that was asked for"},
+        {{"convert", "--position-texts", "--levels=3,6"},
+         [](auto& o) { return o.settings.positionTexts && o.levels.size() == 2; }, "the boxes' texts and chosen levels"},
+        {{"convert", "--window-texts", "--line-format=dd.mmss"},
+         [](auto& o) { return o.settings.format == LineFormat::Packed; }, "dd.mmss"},
+        {{"convert", "--line-format", "dd.dddd"}, [](auto& o) { return o.settings.format == LineFormat::DecimalDegrees; }, "value apart"},
+        {{"convert", "--line-format=2"}, [](auto& o) { return o.settings.format == LineFormat::Marked; }, "number"},
+        {{"convert", "--format=dd.mmss"}, [](auto& o) { return o.settings.format == LineFormat::Packed; },
+         "the line's formats by their old option"},
+        {{"convert", "--format=geojson"},
+         [](auto& o) { return o.format == ConvertOutput::Geojson && o.outputEncoding == Encoding::Utf8 && o.outputBom == false; },
+         "GeoJSON is UTF-8"},
+        {{"convert", "--format=csv", "--rejects=bad.csv", "-q"},
+         [](auto& o) { return o.format == ConvertOutput::Csv && o.rejects == "bad.csv" && o.quiet; }, "rejects, quiet"},
+        {{"convert", "--window-texts", "--no-line-elevation"}, [](auto& o) { return !o.settings.lineElevation; }, "標高"},
+        {{"convert", "--window-texts", "--no-extension"}, [](auto& o) { return !o.settings.extension; }, "拡張区画"},
         {{"convert", "--tokyo"}, [](auto& o) { return o.settings.tokyo; }, "N"},
         {{"convert", "--lat=3", "--lon", "4", "--elv=5"},
          [](auto& o) { return o.latitude.number == 3 && o.longitude.number == 4 && o.elevation.number == 5 && !o.header; },
@@ -88,10 +111,18 @@ TEST(Options, Errors)
         {{"conv"}, "the command is convert, cell, cover, parent, children, neighbours or count, not conv"},
         {{"convert", "--lat"}, "missing value for --lat"},
         {{"convert", "--lat="}, "bad value: --lat="},
-        {{"convert", "--format=decimal"}, "bad value: --format=decimal"},
+        {{"convert", "--format=decimal"}, "bad value: --format=decimal (it takes csv, geojson)"},
+        {{"convert", "--line-format=x"}, "bad value: --line-format=x (it takes dms, dd.mmss, dd.dddd)"},
+        {{"convert", "--window-texts", "--jis"}, "--jis (strict codes, the default) and --window-texts exclude each other"},
+        {{"convert", "--window-texts", "--levels=3"},
+         "--levels chooses columns of strict codes; --window-texts writes the window's six codes"},
+        {{"convert", "--format=geojson", "--output-encoding=cp932"},
+         "GeoJSON is always UTF-8 without a byte order mark (no --output-encoding)"},
+        {{"convert", "--format=geojson", "--position-texts"},
+         "--format=geojson points carry the codes alone (no --position-texts or --extension)"},
         {{"convert", "--threads=0"}, "bad value: --threads=0"},
         {{"convert", "--delimiter=\""}, "bad value: --delimiter=\""},
-        {{"convert", "--encoding=latin1"}, "bad value: --encoding=latin1"},
+        {{"convert", "--encoding=latin1"}, "bad value: --encoding=latin1 (it takes auto, utf-8, cp932)"},
         {{"convert", "--jis=yes"}, "takes no value: --jis"},
         {{"convert", "--frobnicate"}, "unknown option: --frobnicate"},
         {{"cell", "--decimal"}, "unknown option: --decimal"},
@@ -124,7 +155,9 @@ TEST(Options, HelpLanguageAndWarnings)
         EXPECT_EQ(cl.language, c.language);
     }
     EXPECT_EQ(parse({"convert", "--tokyo", "--no-extension"}).warnings.size(), 1u);
-    EXPECT_TRUE(parse({"convert", "--tokyo"}).warnings.empty());
+    EXPECT_TRUE(parse({"convert", "--window-texts", "--tokyo"}).warnings.empty());
+    EXPECT_EQ(parse({"convert", "--window-texts", "--format=dms"}).warnings,
+              std::vector<std::string>{"the summary line's format is --line-format=dms; --format is the output's format"});
     const CommandLine cell = parse({"cell", "--jis", "--tsv", "5339", "53394"});
     EXPECT_TRUE(cell.cell.jis);
     EXPECT_EQ(cell.cell.output, CellOutput::Tsv);

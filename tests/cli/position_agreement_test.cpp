@@ -46,12 +46,12 @@ TEST(PositionAgreement, ConvertAndCountReadEveryTextAlike)
         MemoryIo io;
         io.files["p.csv"] = quoted(c.latitude) + "," + quoted(c.longitude) + "\n";
 
-        const int converted = io.run({"convert", "--jis", "--levels=3", "p.csv"});
+        const int converted = io.run({"convert", "--levels=3", "p.csv"});
         const std::string convertOut = io.out;
-        const std::string convertErr = io.err;
+        const std::string convertErr = withoutSummary(io.err);
         const int counted = io.run({"count", "--level=3", "p.csv"});
         EXPECT_EQ(converted, counted);
-        EXPECT_EQ(convertErr, io.err);
+        EXPECT_EQ(convertErr, withoutSummary(io.err));
         if (c.code) {
             EXPECT_EQ(converted, 0) << convertErr;
             EXPECT_EQ(convertOut.substr(convertOut.size() - 9), std::string(c.code) + "\n");

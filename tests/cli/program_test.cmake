@@ -2,7 +2,7 @@
 # Called with -DMESHCODE=<program> -DWORK=<scratch folder>.
 file(WRITE ${WORK}/program_test.csv "37°12'25.52\",139°25'51.02\",1137\nx,y,1\n")
 
-execute_process(COMMAND ${MESHCODE} convert --elv=3 --no-extension --format=dd.mmss ${WORK}/program_test.csv
+execute_process(COMMAND ${MESHCODE} convert --window-texts --elv=3 --no-extension --line-format=dd.mmss ${WORK}/program_test.csv
                 OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE status)
 set(expected "37°12'25.52\",139°25'51.02\",1137,\" 37°12'25.52\"\"\",\"139°25'51.02\"\"\",1137,\"37.1225,139.2551,1137\",553963,5539631,553963225,55396344,553963443,5539634434\nx,y,1,不正データです,,,,,,,,,\n")
 if(NOT status EQUAL 1 OR NOT out STREQUAL expected OR NOT err MATCHES "program_test.csv:2: 不正データです")
