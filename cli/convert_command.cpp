@@ -394,9 +394,7 @@ private:
                 }
             }
             beforeFault();
-            diagnostics_.fatal(diagnostics_.inputName(names_[file_]),
-                               std::string(tr(lang_, "見出しにない列です: ", "no such column in the header: ")) +
-                                   col.name);
+            diagnostics_.fatal(diagnostics_.inputName(names_[file_]), missingColumnText(col.name, header, lang_));
             return false;
         };
         if (!resolve(o_.latitude, c.latitude) || !resolve(o_.longitude, c.longitude) ||

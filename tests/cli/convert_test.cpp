@@ -155,7 +155,7 @@ TEST(Convert, HeadersAndColumns)
         {"a name the header lacks", {"--lat=lat", "--lon=経度", "a.csv", "b.csv"},
          {{"a.csv", header + "\n" + row + "\n"}, {"b.csv", "lat,経度\n37°12'25.52\",139°25'51.02\"\n"}},
          "lat,経度" + added + "\n37°12'25.52\",139°25'51.02\"," + kExampleNoElevation + "\n", 2,
-         "meshcode: a.csv: no such column in the header: lat\n"},
+         "meshcode: a.csv: no such column in the header: lat (the header has: 地点, 緯度, 経度, 標高m)\n"},
         {"a file that is not there", {"--elv=3", "missing.csv", "a.csv"},
          {{"a.csv", "37°12'25.52\",139°25'51.02\",1137\n"}},
          "37°12'25.52\",139°25'51.02\",1137," + kExample + "\n", 2,
