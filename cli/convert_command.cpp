@@ -311,7 +311,7 @@ private:
                                      badKindText(kind, lang_) + ")";
         const std::string hint = badKindHint(kind, o_.windowTexts, lang_);
         if (!hint.empty())
-            text += std::string(tr(lang_, "。", ". ")) + hint;
+            text += std::string(tr(lang_, "。", "; ")) + hint;
         return text;
     }
 

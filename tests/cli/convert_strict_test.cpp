@@ -1,0 +1,242 @@
+// `meshcode convert` as GIS users run it: strict codes by default, every position text read by
+// the coordinate reader or refused with its reason, the bad records written aside as they came,
+// messages a person can act on, and points for GIS programs.
+#include "tests/cli/memory_io.h"
+
+#include "cli/text_codec.h"
+
+#include <gtest/gtest.h>
+
+namespace mesh::cli::test {
+namespace {
+
+std::string toCp932(const std::string& utf8)
+{
+    std::string out;
+    Encoder::make(Encoding::Cp932)->encode(utf8, out);
+    return out;
+}
+
+// What the default run did with texts that the windows' notation used to read as some other
+// position, or as 00°00'00" when empty, with exit status 0.
+TEST(ConvertStrict, EveryPositionTextIsReadExactlyOrRefusedWithItsReason)
+{
+    struct Case {
+        const char* latitude;
+        const char* longitude;
+        const char* code; // the standard code, or none for a bad record
+        const char* message;
+    };
+    const Case cases[] = {
+        {"35.681236", "139.767125", "53394611", ""}, // Tokyo Station: 54404029 as packed notation
+        {"35°44'5.4\"", "139°29'57.5\"", "53394389", ""}, // read positionally as 35°44'54"
+        {"35°4'30\"", "139°29'57.5\"", "52394399", ""},   // 35°43'00" in another first-level cell
+        {"35°44'8.8\"", "139°29'57.5\"", "53394389", ""}, // "seconds of 60 or more"
+        {"35度44分5.4秒", "139度29分57.5秒", "53394389", ""}, // not read at all
+        {"３５．６８１２３６", "１３９．７６７１２５", "53394611", ""}, // full-width digits
+        {"3.5681236e1", "139.767125", "53394611", ""},
+        {"35.5", "139.5", "53392400", ""}, // on the corner: the cell to the north-east
+        {"", "139.5", nullptr, "latitude: the position is empty"}, // was 00°00'00" and 039000…
+        {"  ", "139.5", nullptr, "latitude: the position is empty"},
+        {"35.5", "", nullptr, "longitude: the position is empty"},
+        {"35°60'00\"", "139.5", nullptr, "latitude: the position \"35°60'00\"\" has minutes of 60 or more"},
+        {"354030.5", "139.5", nullptr,
+         "latitude: the bare number \"354030.5\" could be packed degrees, minutes and seconds: write it with marks "
+         "(35°40'30.5\") or in decimal degrees"},
+        {"5", "139.5", nullptr, "no code for this position (outside 6°40′–66°40′ N, 110°–200° E)"},
+        {"139.767125", "35.681236", nullptr, "no code for this position (outside 6°40′–66°40′ N, 110°–200° E)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.latitude) + " " + c.longitude);
+        MemoryIo io;
+        const auto quoted = [](std::string_view text) {
+            std::string q = "\"";
+            for (const char ch : text)
+                q += ch == '"' ? std::string("\"\"") : std::string(1, ch);
+            return q + "\"";
+        };
+        const std::string record = "x," + quoted(c.latitude) + "," + quoted(c.longitude);
+        io.files["p.csv"] = "name,lat,lon\n" + record + "\n";
+        const int status = io.run({"convert", "--lat=lat", "--lon=lon", "--levels=3", "p.csv"});
+        if (c.code) {
+            EXPECT_EQ(status, 0) << io.err;
+            EXPECT_EQ(io.out, "name,lat,lon,基準地域メッシュ\n" + record + "," + c.code + "\n");
+            EXPECT_EQ(io.err, "");
+        } else {
+            EXPECT_EQ(status, 1);
+            EXPECT_EQ(io.out, "name,lat,lon,基準地域メッシュ\n" + record + ",\n");
+            EXPECT_EQ(io.err, "meshcode: p.csv:2: 不正データです (" + std::string(c.message) +
+                                  ")\nmeshcode: 1 records read, 1 bad, 1 written; the first bad record is at p.csv:2\n");
+        }
+    }
+}
+
+TEST(ConvertStrict, TheDefaultColumnsAreTheSixStrictCodes)
+{
+    MemoryIo io;
+    io.standardInput = "35.681236,139.767125,40\n";
+    ASSERT_EQ(io.run({"convert", "--elv=3"}), 0) << io.err;
+    EXPECT_EQ(io.out, "35.681236,139.767125,40,533946,5339461,533946005,53394611,533946113,5339461132\n");
+    ASSERT_EQ(io.run({"convert", "--elv=3", "--extension"}), 0) << io.err;
+    EXPECT_EQ(io.out, "35.681236,139.767125,40,533946.00,5339461.00,533946005.00,53394611.00,533946113.00,"
+                      "5339461132.00\n");
+    ASSERT_EQ(io.run({"convert", "--elv=3", "--position-texts"}), 0) << io.err;
+    EXPECT_EQ(io.out, "35.681236,139.767125,40,\" 35°40'52.44\"\"\",\"139°46'01.65\"\"\",40,"
+                      "\"35°40'52\"\",139°46'01\"\",40\",533946,5339461,533946005,53394611,533946113,5339461132\n");
+}
+
+// A Shift_JIS spreadsheet export with CRLF: the bad records go to the rejects file as they came,
+// byte for byte, after the header, whatever the encoding of the output.
+TEST(ConvertStrict, RejectsAreTheBadRecordsByteForByte)
+{
+    const std::string header = toCp932("施設名,緯度,経度,人数") + "\r\n";
+    const std::string good1 = toCp932("東京駅,35.681236,139.767125,\"1,327\"") + "\r\n";
+    const std::string bad1 = toCp932("空欄,,139.5,3") + "\r\n";
+    const std::string good2 = toCp932("只見,37°12'25.52\",139°25'51.02\",") + "\r\n";
+    const std::string bad2 = toCp932("記号,\"35°4x'\",139.5,\"a\r\nb\"") + "\r\n";
+    const std::string bad3 = std::string("\x82\xA0\xFF,354030.5,139.5,1") + "\r\n"; // a byte no character
+    const std::string input = header + good1 + bad1 + good2 + bad2 + bad3;
+    for (const char* encoding : {"--output-encoding=cp932", "--output-encoding=utf-8"}) {
+        for (const char* threads : {"--threads=1", "--threads=3"}) {
+            SCOPED_TRACE(std::string(encoding) + " " + threads);
+            MemoryIo io;
+            io.files["in.csv"] = input;
+            EXPECT_EQ(io.run({"convert", "--lat=緯度", "--lon=経度", "--levels=3", "--rejects=bad.csv", "-o",
+                              "out.csv", encoding, threads, "in.csv"}),
+                      1);
+            EXPECT_EQ(io.files["bad.csv"], header + bad1 + bad2 + bad3);
+            const std::string out = io.files["out.csv"];
+            EXPECT_NE(out.find("53394611\r\n"), std::string::npos);
+            EXPECT_NE(out.find("55396344\r\n"), std::string::npos);
+            EXPECT_EQ(withoutSummary(io.err),
+                      "meshcode: in.csv:3: 不正データです (latitude: the position is empty)\n"
+                      "meshcode: in.csv:5: 不正データです (latitude: the position \"35°4x'\" cannot be read at 'x' "
+                      "(character 5))\n"
+                      "meshcode: in.csv:7: 不正データです (latitude: the bare number \"354030.5\" could be packed "
+                      "degrees, minutes and seconds: write it with marks (35°40'30.5\") or in decimal degrees)\n");
+            EXPECT_NE(io.err.find("5 records read, 3 bad, 5 written; the first bad record is at in.csv:3"),
+                      std::string::npos);
+        }
+    }
+    // With no bad record the rejects file holds the header alone; it is never an input.
+    MemoryIo io;
+    io.files["in.csv"] = header + good1;
+    EXPECT_EQ(io.run({"convert", "--lat=緯度", "--lon=経度", "--rejects=bad.csv", "in.csv"}), 0) << io.err;
+    EXPECT_EQ(io.files["bad.csv"], header);
+    EXPECT_EQ(io.run({"convert", "--lat=緯度", "--lon=経度", "--rejects=in.csv", "in.csv"}), 2);
+    EXPECT_EQ(io.err, "meshcode: cannot write over an input: in.csv\n");
+    EXPECT_EQ(io.files["in.csv"], header + good1);
+}
+
+TEST(ConvertStrict, AFloodOfOneMessageIsCountedAndQuietSaysNothing)
+{
+    std::string input;
+    for (int i = 0; i < 25; ++i)
+        input += ",139.5\n35.5,139.5\n";
+    input += "35.5,1x\n";
+    MemoryIo io;
+    io.standardInput = input;
+    EXPECT_EQ(io.run({"convert", "--levels=1"}), 1);
+    std::string expected;
+    for (int line = 1; line <= 19; line += 2)
+        expected += "meshcode: standard input:" + std::to_string(line) +
+                    ": 不正データです (latitude: the position is empty)\n";
+    expected += "meshcode: standard input:51: 不正データです (longitude: the position \"1x\" cannot be read at 'x' "
+                "(character 2))\n"
+                "meshcode: 15 more bad records of this kind not shown (latitude: the position is empty)\n"
+                "meshcode: 51 records read, 26 bad, 51 written; the first bad record is at standard input:1\n";
+    EXPECT_EQ(io.err, expected);
+
+    io.standardInput = input;
+    EXPECT_EQ(io.run({"convert", "--levels=1", "--quiet"}), 1);
+    EXPECT_EQ(io.err, "");
+
+    io.env["LANG"] = "ja_JP.UTF-8";
+    io.standardInput = input;
+    EXPECT_EQ(io.run({"convert", "--levels=1"}), 1);
+    EXPECT_NE(io.err.find("meshcode: ほかに 15 レコードが同じ理由で不正です (緯度: 位置が空です)\n"
+                          "meshcode: 51 レコードを読み、不正 26、書いたのは 51 (最初の不正なレコードは 標準入力:1)\n"),
+              std::string::npos)
+        << io.err;
+}
+
+// A run whose every record is bad in one way that points at a wrong option stops with a hint,
+// leaving the output file as it was; records that may well be empty never stop a run.
+TEST(ConvertStrict, AHopelessRunStopsWithAHint)
+{
+    struct Case {
+        const char* record;
+        std::vector<std::string> args;
+        const char* hint; // none: the run goes to its end
+    };
+    const Case cases[] = {
+        {"354030.5,1394530.5", {}, "for positions in the windows' keyboard notation (dd.mmss and the like), give "
+                                   "--window-texts"},
+        {"139.5,35.5", {}, "are latitude and longitude the other way round? (--lat, --lon)"},
+        {"35.5;139.5", {}, "is the delimiter right? (--tsv, --delimiter)"},
+        {"35度44分5.4秒,139度29分57.5秒", {"--window-texts"},
+         "for decimal degrees or degrees-minutes-seconds by their marks, leave out --window-texts or add --decimal"},
+        {",", {}, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.record);
+        std::string input;
+        for (int i = 0; i < 5000; ++i)
+            input += std::string(c.record) + "\n";
+        MemoryIo io;
+        io.files["in.csv"] = input;
+        io.files["out.csv"] = "before";
+        std::vector<std::string> args = {"convert", "-o", "out.csv", "--threads=2", "in.csv"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const int status = io.run(args);
+        if (c.hint) {
+            EXPECT_EQ(status, 2);
+            EXPECT_TRUE(io.files["out.csv"] == "before");
+            EXPECT_NE(io.err.find("stopped: the first 4096 records are all bad in the same way"), std::string::npos)
+                << io.err;
+            EXPECT_TRUE(io.err.ends_with(std::string(c.hint) + "\n")) << io.err;
+        } else {
+            EXPECT_EQ(status, 1);
+            EXPECT_NE(io.err.find("5000 records read, 5000 bad, 5000 written"), std::string::npos) << io.err;
+        }
+    }
+}
+
+TEST(ConvertStrict, GeojsonPointsWithTypedProperties)
+{
+    MemoryIo io;
+    io.files["p.csv"] = toCp932("施設名,緯度,経度,人数,郵便,備考,人数\r\n") +
+                        toCp932("東京駅,35.681236,139.767125,12,0100001,\"a\"\"b\",1.5e3\r\n") +
+                        toCp932("只見,37°12'25.52\",139°25'51.02\",,123,\"tab\there\",-2\r\n") +
+                        toCp932("悪い,,139.5,1,2,3,4\r\n") + toCp932("短い,35.5,139.5\r\n");
+    EXPECT_EQ(io.run({"convert", "--format=geojson", "--lat=緯度", "--lon=経度", "--levels=3,6", "p.csv"}), 1);
+    EXPECT_EQ(io.out,
+              "{\"type\":\"FeatureCollection\",\"features\":[\n"
+              "{\"type\":\"Feature\",\"geometry\":{\"type\":\"Point\",\"coordinates\":[139.767125,35.681236]},"
+              "\"properties\":{\"施設名\":\"東京駅\",\"緯度\":\"35.681236\",\"経度\":\"139.767125\",\"人数\":12,"
+              "\"郵便\":\"0100001\",\"備考\":\"a\\\"b\",\"人数_2\":1.5e3,\"code_3\":\"53394611\","
+              "\"code_6\":\"53394611323\"}},\n"
+              "{\"type\":\"Feature\",\"geometry\":{\"type\":\"Point\",\"coordinates\":[139.4308388888889,"
+              "37.20708888888889]},\"properties\":{\"施設名\":\"只見\",\"緯度\":\"37°12'25.52\\\"\","
+              "\"経度\":\"139°25'51.02\\\"\",\"人数\":null,\"郵便\":\"123\",\"備考\":\"tab\\u0009here\","
+              "\"人数_2\":-2,\"code_3\":\"55396344\",\"code_6\":\"55396344342\"}},\n"
+              "{\"type\":\"Feature\",\"geometry\":{\"type\":\"Point\",\"coordinates\":[139.5,35.5]},"
+              "\"properties\":{\"施設名\":\"短い\",\"緯度\":\"35.5\",\"経度\":\"139.5\",\"code_3\":\"53392400\","
+              "\"code_6\":\"53392400111\"}}\n"
+              "]}\n");
+    EXPECT_NE(io.err.find("4 records read, 1 bad, 3 written"), std::string::npos) << io.err;
+
+    // Without a header the columns are field_1, field_2, ...; bytes that are no UTF-8 become U+FFFD.
+    io.standardInput = "35.5,139.5,\xFF\n";
+    EXPECT_EQ(io.run({"convert", "--format=geojson", "--encoding=utf-8"}), 0) << io.err;
+    EXPECT_NE(io.out.find("\"properties\":{\"field_1\":35.5,\"field_2\":139.5,\"field_3\":\"\\ufffd\",\"code_2\":"),
+              std::string::npos)
+        << io.out;
+    // Nothing good: an empty collection GIS programs still open.
+    io.standardInput = "";
+    EXPECT_EQ(io.run({"convert", "--format=geojson"}), 0);
+    EXPECT_EQ(io.out, "{\"type\":\"FeatureCollection\",\"features\":[\n]}\n");
+}
+
+} // namespace
+} // namespace mesh::cli::test
