@@ -147,6 +147,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Diagnostics diagnostics(io.standardError(), mesh::Language::English);
     runConvert(o, diagnostics, io);
     const int status = diagnostics.exitStatus();
+    // An input whose every record, a thousand or more, is bad in one way stops with a hint.
+    if (status == 2 && io.err.find("stopped: the first ") != std::string::npos && diagnostics.badRecords() >= 1000)
+        return 0;
     check(status == 0 || status == 1);
 
     // A byte order mark leaves with the input's and is no part of the first record.
