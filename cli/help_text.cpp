@@ -165,9 +165,8 @@ constexpr std::array<Prose, 9> kProse = {{
      "count\n"
      "  convert --jis と同じように位置の CSV を読み (度の小数も度分秒も記号で読みます。--lat、\n"
      "  --lon、-H、--tsv、--delimiter、--encoding、-o)、点のある区画ごとに code,count を\n"
-     "  コードの順に書きます。読めない\n"
-     "  レコードは convert と同じく行番号と理由を標準エラーに出し、数えません。メモリは\n"
-     "  行の数ではなく区画の数に比例します。\n",
+     "  コードの順に書きます。位置の読めないレコードは convert と同じく行番号と理由を標準エラーに\n"
+     "  出し、数えません。メモリは行の数ではなく区画の数に比例します。\n",
      "  Example: meshcode cover --level=3 --bbox=35.5,139.5,36,140 > cells.txt\n"
      "\n"
      "parent, children, neighbours\n"
@@ -184,9 +183,9 @@ constexpr std::array<Prose, 9> kProse = {{
      "count\n"
      "  Reads position CSV as convert --jis does (decimal degrees, and degrees-minutes-seconds by\n"
      "  their marks; --lat, --lon, -H, --tsv, --delimiter, --encoding, -o) and writes code,count\n"
-     "  for every cell with points, in code order. A bad\n"
-     "  record is reported with its line and reason as in convert, and not counted. Memory grows\n"
-     "  with the number of cells, not of rows.\n"},
+     "  for every cell with points, in code order. A record whose position cannot be read is\n"
+     "  reported with its line and reason as in convert, and not counted. Memory grows with the\n"
+     "  number of cells, not of rows.\n"},
     {"  例: meshcode count --level=3 --decimal -H --lat=緯度 --lon=経度 --sum=人数 点.csv\n"
      "\n"
      "GIS の出力\n"

@@ -403,9 +403,16 @@ constexpr OptionRow kOptions[] = {
     {"--sum", {}, true, kCount, [](C& c, const G& g) { c.cl.count.sums.push_back(c.column(g)); }, HelpPlace::Count,
      
      "    --sum=列             数の列の区画ごとの合計 (何度でも指定できます)。十進の値そのものを\n"
-     "                         足すので丸めはありません。数でない値のレコードは数えません\n",
+     "                         足すので丸めはありません。桁区切りのコンマ (1,327) と全角の数字も\n"
+     "                         読みます。空や数でない値はその合計にだけ入れず (点は数えます)、\n"
+     "                         区画の値がどれもそうなら合計は空 (GeoJSON では null)。入れなかった\n"
+     "                         値の数は、列ごとに最後に標準エラーへ一行で出ます\n",
      "    --sum=COL            the sum of a numeric column per cell (repeatable), added exactly\n"
-     "                         from the decimal text; a record whose value is no number is not counted\n"},
+     "                         from the decimal text; thousands separators (1,327) and full-width\n"
+     "                         digits are read. A value that is blank or no number is left out of its\n"
+     "                         sum alone (the point is counted); a sum with no value in a cell is empty\n"
+     "                         (null in GeoJSON). How many were left out comes at the end on standard\n"
+     "                         error, one line per column\n"},
     {"--format", {}, true, kCount, countFormat, HelpPlace::Count,
      "    --format=csv|geojson|wkt\n"
      "                         CSV (既定)、GeoJSON の FeatureCollection (count と合計は\n"
