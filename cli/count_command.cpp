@@ -324,8 +324,16 @@ private:
         return true;
     }
 
-    // RecordConsumer: the records decoded to UTF-8.
-    bool start(Encoding, bool, std::optional<std::uint64_t>) override { return false; }
+    // RecordConsumer: the records decoded to UTF-8. The first input that can be read chooses the
+    // output's encoding, as in convert.
+    bool start(Encoding input, bool byteOrderMark, std::optional<std::uint64_t>) override
+    {
+        if (!firstInput_) {
+            firstInput_ = input;
+            firstBom_ = byteOrderMark;
+        }
+        return false;
+    }
 
     bool record(const InputRecord& r) override { return record(file_, r.text, r.line, r.openQuote, headerPending_); }
 
@@ -571,19 +579,27 @@ private:
             sink->commit();
             return;
         }
+        // CSV in the first input's encoding unless one is chosen, with a byte order mark when that
+        // input had one, as convert chooses. Codes, counts, sums and polygons are ASCII: only the
+        // header is encoded.
+        const Encoding input = firstInput_.value_or(Encoding::Utf8);
+        const Encoding encoding = in_.outputEncoding.value_or(input);
+        const bool bom = encoding == Encoding::Utf8 && in_.outputBom.value_or(firstBom_ && input == Encoding::Utf8);
         const char d = in_.delimiter;
-        std::string out = "code";
-        out += d;
-        out += "count";
+        std::string header = "code";
+        header += d;
+        header += "count";
         for (const SumColumn& s : sums_) {
-            out += d;
-            appendField(out, s.title, d);
+            header += d;
+            appendField(header, s.title, d);
         }
         if (o_.format == CountOutput::Wkt) {
-            out += d;
-            out += "wkt";
+            header += d;
+            header += "wkt";
         }
-        out += '\n';
+        header += '\n';
+        std::string out(bom ? kUtf8Bom : std::string_view());
+        Encoder::make(encoding)->encode(header, out);
         std::string wkt;
         for (std::size_t e = 0; e < rows.size(); ++e) {
             const Row& r = rows[e];
@@ -616,6 +632,8 @@ private:
     Diagnostics& diagnostics_;
     Io& io_;
     std::vector<std::string> names_;
+    std::optional<Encoding> firstInput_; // the encoding of the first input read
+    bool firstBom_ = false;              // whether it began with a byte order mark
     std::size_t file_ = 0; // the file being read
     bool headerPending_ = false;
     std::vector<std::size_t> columns_; // latitude, longitude, then the sums

@@ -93,17 +93,20 @@ void lineFormat(C& c, const G& g)
         c.badValue(g);
 }
 
+// convert and count keep the choice with their input's encoding, which is the default; the
+// commands without an input have one place for it.
 void outputEncoding(C& c, const G& g)
 {
-    ConvertOptions& o = c.cl.convert;
-    if (*g.value == "utf-8-bom" || *g.value == "utf8-bom") {
-        o.outputEncoding = Encoding::Utf8;
-        o.outputBom = true;
-    } else if (const auto e = encodingNamed(*g.value)) {
-        o.outputEncoding = e;
-        o.outputBom = false;
+    const auto e = outputEncodingNamed(*g.value);
+    if (!e)
+        return c.badValue(g);
+    c.outputEncodingGiven = *g.value;
+    const CommandLine::Action a = c.cl.action;
+    if (a == CommandLine::Action::Convert || a == CommandLine::Action::Count) {
+        c.input().outputEncoding = e->encoding;
+        c.input().outputBom = e->byteOrderMark;
     } else {
-        c.badValue(g);
+        c.cl.outputEncoding = *e;
     }
 }
 
@@ -326,11 +329,15 @@ constexpr OptionRow kOptions[] = {
      "                         file beside it and puts it in FILE's place at the end, so an interrupted\n"
      "                         or failed run leaves FILE as it was; a FILE that is one of the inputs\n"
      "                         (under any name or link) is refused before anything is written\n"},
-    {"--output-encoding", {}, true, kConvert, outputEncoding, HelpPlace::ConvertOutput,
+    {"--output-encoding", {}, true, kConvert | kCount, outputEncoding, HelpPlace::ConvertOutput,
      "    --output-encoding=utf-8|utf-8-bom|cp932\n"
-     "                         既定は (最初の) 入力と同じ。入力に BOM があれば BOM も付けます\n",
+     "                         既定は (最初の) 入力と同じ。入力に BOM があれば BOM も付けます。\n"
+     "                         Shift_JIS (cp932) の CSV は GDAL や QGIS では列の名前が文字化け\n"
+     "                         します。それらで開くファイルには --output-encoding=utf-8 を指定します\n",
      "    --output-encoding=utf-8|utf-8-bom|cp932\n"
-     "                         default: that of the (first) input, with a byte order mark when it has one\n"},
+     "                         default: that of the (first) input, with a byte order mark when it has one.\n"
+     "                         GDAL and QGIS show the field names of a Shift_JIS (cp932) CSV garbled:\n"
+     "                         give --output-encoding=utf-8 for a file they are to read\n"},
     {"--threads", {}, true, kConvert, threads, HelpPlace::ConvertOutput,
      "    --threads=N          変換するスレッドの数 (既定はプロセッサの数)\n",
      "    --threads=N          conversion threads (default: one per processor)\n"},
@@ -431,6 +438,17 @@ constexpr OptionRow kOptions[] = {
      "    --lang=ja|en         メッセージの言語 (既定は LC_ALL、LC_MESSAGES、LANG から)\n",
      "    --lang=ja|en         the language of messages (default: from LC_ALL, LC_MESSAGES or LANG;\n"
      "                         Japanese when it begins with \"ja\")\n"},
+    {"--output-encoding", {}, true, kCell | kCover | kRelatives, outputEncoding, HelpPlace::Other,
+     "    --output-encoding=utf-8|utf-8-bom|cp932\n"
+     "                         cell、cover、parent、children、neighbours の出力の文字コード (既定は\n"
+     "                         UTF-8)。convert と count は上の「出力」のとおり。GeoJSON はどの\n"
+     "                         コマンドでもつねに BOM なしの UTF-8 (RFC 7946) なので、utf-8-bom と\n"
+     "                         cp932 は --format=geojson とともには指定できません\n",
+     "    --output-encoding=utf-8|utf-8-bom|cp932\n"
+     "                         the encoding of what cell, cover, parent, children and neighbours write\n"
+     "                         (default UTF-8); for convert and count see Output above. GeoJSON is\n"
+     "                         always UTF-8 without a byte order mark (RFC 7946), in every command, so\n"
+     "                         utf-8-bom and cp932 cannot go with --format=geojson\n"},
 };
 // clang-format on
 

@@ -39,6 +39,7 @@ public:
     CommandLine& cl;
     bool extensionChosen = false; // convert: --extension or --no-extension given
     std::optional<grid::Level> countLevel; // count: --level given
+    std::string outputEncodingGiven;       // --output-encoding as given, for a message
 
     Language language() const { return cl.language; }
     // The input options: convert's own, or those count reads its input with.

@@ -1,5 +1,5 @@
 // `meshcode count` as whole runs on texts in memory: sums that leave out blank values and texts
-// that are no number while every point is counted.
+// that are no number while every point is counted, and the encodings of what count writes.
 #include "tests/cli/memory_io.h"
 
 #include <gtest/gtest.h>
@@ -105,6 +105,50 @@ TEST(CountSums, TheFirstMissingValueIsNamedByItsFile)
 
     EXPECT_EQ(io.run({"count", "--lang=en", "--level=1", "-d", "--sum=3", "-o", "/missing/out.csv", "b.csv"}), 2);
     EXPECT_EQ(io.err.find("left out"), std::string::npos) << io.err;
+}
+
+// Shift_JIS bytes of 緯度,経度,人数 and of 人数.
+constexpr std::string_view kSjisHeader = "\x88\xdc\x93\x78,\x8c\x6f\x93\x78,\x90\x6c\x90\x94";
+constexpr std::string_view kSjisPeople = "\x90\x6c\x90\x94";
+
+TEST(CountEncoding, CsvInTheInputsEncodingUnlessChosen)
+{
+    const std::string rows = "\n35.681236,139.767125,3\n";
+    const std::string sjis = std::string(kSjisHeader) + rows;
+    const std::string utf8 = "緯度,経度,人数" + rows;
+    const std::string people = "53394611,1,3\n";
+    struct Case {
+        std::string input;
+        std::vector<std::string> options;
+        std::string output;
+    };
+    const Case cases[] = {
+        {sjis, {}, "code,count," + std::string(kSjisPeople) + "\n" + people},
+        {sjis, {"--output-encoding=utf-8"}, "code,count,人数\n" + people},
+        {sjis, {"--output-encoding=utf-8-bom"}, "\xEF\xBB\xBF" "code,count,人数\n" + people},
+        {utf8, {}, "code,count,人数\n" + people},
+        {utf8, {"--output-encoding=cp932"}, "code,count," + std::string(kSjisPeople) + "\n" + people},
+        {"\xEF\xBB\xBF" + utf8, {}, "\xEF\xBB\xBF" "code,count,人数\n" + people},
+        {"\xEF\xBB\xBF" + utf8, {"--output-encoding=utf-8"}, "code,count,人数\n" + people},
+        // A WKT column is ASCII whatever the encoding; only the header is encoded.
+        {sjis, {"--format=wkt"}, "code,count," + std::string(kSjisPeople) + ",wkt\n53394611,1,3,\"POLYGON(("},
+        // GeoJSON is UTF-8 without a byte order mark whatever the input.
+        {"\xEF\xBB\xBF" + utf8, {"--format=geojson"}, "{\"type\":\"FeatureCollection\""},
+        {sjis, {"--format=geojson", "--output-encoding=utf-8"}, "{\"type\":\"FeatureCollection\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.options.empty() ? "(default)" : c.options[0]);
+        MemoryIo io;
+        io.files["p.csv"] = c.input;
+        std::vector<std::string> args = {"count", "--level=3", "-d", "--lat=緯度", "--lon=経度", "--sum=人数"};
+        args.insert(args.end(), c.options.begin(), c.options.end());
+        args.push_back("p.csv");
+        ASSERT_EQ(io.run(args), 0) << io.err;
+        EXPECT_EQ(io.out.substr(0, c.output.size()), c.output);
+        if (c.output.front() == '{') {
+            EXPECT_NE(io.out.find("\"人数\":3"), std::string::npos) << io.out;
+        }
+    }
 }
 
 } // namespace
