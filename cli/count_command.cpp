@@ -52,6 +52,7 @@ struct Value {
     std::int64_t mantissa = 0;
     std::int64_t places = 0;
     std::optional<exact::Decimal> exact;
+    bool missing = false; // blank or no number: left out of its sum, as SQL's sum leaves out NULL
 
     std::int64_t placesNeeded() const { return exact ? exact->places() : places; }
 };
@@ -90,12 +91,93 @@ std::optional<Value> readValue(std::string_view s)
     return big;
 }
 
+// The ASCII image of a field with full-width characters, as the coordinate reader reads them
+// (their NFKC images: ０-９ ＋ － ． ｅ Ｅ, and ， for the thousands separator), the ideographic
+// space as a blank. False for any other character: the field is no number.
+bool asciiImage(std::string_view s, std::string& out)
+{
+    out.clear();
+    for (std::size_t i = 0; i < s.size();) {
+        const Utf8Character c = readUtf8(s, i);
+        if (c.length == 0 || c.length == std::string_view::npos)
+            return false;
+        i += c.length;
+        if (c.value < 0x80)
+            out += static_cast<char>(c.value);
+        else if (c.value >= 0xFF10 && c.value <= 0xFF19)
+            out += static_cast<char>('0' + (c.value - 0xFF10));
+        else if (c.value == 0x3000)
+            out += ' ';
+        else if ((c.value >= 0xFF0B && c.value <= 0xFF0E) || c.value == 0xFF25 || c.value == 0xFF45)
+            out += static_cast<char>(c.value - 0xFF00 + 0x20); // ＋ ， － ． Ｅ ｅ: the forms block mirrors ASCII
+        else
+            return false;
+    }
+    return true;
+}
+
+// The digits of a number written with thousands separators, as spreadsheets show them:
+// "1,327", "-1,000", "12,345,678.5". The first group has one to three digits and no leading
+// zero ("0,5" and "012,345" are decimal commas or typing slips, not thousands), every later one
+// exactly three; a fraction may follow, an exponent may not. False for anything else.
+bool withoutSeparators(std::string_view s, std::string& out)
+{
+    out.clear();
+    std::size_t i = 0;
+    if (i < s.size() && (s[i] == '-' || s[i] == '+'))
+        out += s[i++];
+    const auto digit = [&](std::size_t k) { return k < s.size() && s[k] >= '0' && s[k] <= '9'; };
+    const std::size_t first = i;
+    while (digit(i))
+        ++i;
+    if (i == first || i - first > 3 || s[first] == '0')
+        return false;
+    out.append(s.substr(first, i - first));
+    bool separated = false;
+    while (i < s.size() && s[i] == ',') {
+        if (!digit(i + 1) || !digit(i + 2) || !digit(i + 3) || digit(i + 4))
+            return false;
+        out.append(s.substr(i + 1, 3));
+        i += 4;
+        separated = true;
+    }
+    if (!separated)
+        return false;
+    if (i < s.size() && s[i] == '.') {
+        out += s[i++];
+        for (; digit(i); ++i)
+            out += s[i];
+    }
+    return i == s.size();
+}
+
+// A value of a sum column from its field; none when the field is blank or no number.
+std::optional<Value> readSumValue(std::string_view field, std::string& image, std::string& digits)
+{
+    std::string_view s = field;
+    if (std::any_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; })) {
+        if (!asciiImage(s, image))
+            return std::nullopt;
+        s = image;
+    }
+    s = trimmed(s);
+    if (s.find(',') != std::string_view::npos) {
+        if (!withoutSeparators(s, digits))
+            return std::nullopt;
+        s = digits;
+    }
+    return s.empty() ? std::nullopt : readValue(s);
+}
+
 // An exact sum in units of 10^-places of its column: in a machine integer while it fits.
 class Total {
 public:
     // Adds the value (whose places do not exceed `places`).
     void add(const Value& v, std::int64_t places)
     {
+        if (v.missing)
+            return;
+        seen_ = true;
         if (!big_ && !v.exact) {
             std::int64_t term = v.mantissa;
             if (scale(term, places - v.places) && sum(small_, term))
@@ -113,6 +195,8 @@ public:
         *big_ = *big_ * exact::Int::powerOfTen(n);
     }
     exact::Int value() const { return big_ ? *big_ : exact::Int(small_); }
+    // Whether any value was added: a sum of nothing but missing values is missing itself.
+    bool seen() const { return seen_; }
 
 private:
     static bool scale(std::int64_t& v, std::int64_t n)
@@ -138,6 +222,7 @@ private:
     }
 
     std::int64_t small_ = 0;
+    bool seen_ = false;
     std::unique_ptr<exact::Int> big_; // the value, once it has left the machine integer
 };
 
@@ -146,6 +231,9 @@ private:
 struct SumColumn {
     std::string title;
     std::int64_t places = 0;
+    std::uint64_t missing = 0; // values left out, and where the first of them was
+    std::size_t firstMissingFile = 0;
+    std::uint64_t firstMissingLine = 0;
 };
 
 class CountRun final : public RecordConsumer {
@@ -155,7 +243,7 @@ public:
     {
         for (std::size_t k = 0; k < o_.sums.size(); ++k) {
             const Column& c = o_.sums[k];
-            sums_.push_back({c.name.empty() ? "sum" + numberText(c.number) : c.name, 0});
+            sums_.push_back({c.name.empty() ? "sum" + numberText(c.number) : c.name});
         }
     }
 
@@ -183,7 +271,9 @@ public:
             write();
         } catch (const IoError& e) {
             diagnostics_.fatal(e.what());
+            return;
         }
+        reportMissing();
     }
 
 private:
@@ -234,8 +324,16 @@ private:
         return true;
     }
 
-    // RecordConsumer: the records decoded to UTF-8.
-    bool start(Encoding, bool, std::optional<std::uint64_t>) override { return false; }
+    // RecordConsumer: the records decoded to UTF-8. The first input that can be read chooses the
+    // output's encoding, as in convert.
+    bool start(Encoding input, bool byteOrderMark, std::optional<std::uint64_t>) override
+    {
+        if (!firstInput_) {
+            firstInput_ = input;
+            firstBom_ = byteOrderMark;
+        }
+        return false;
+    }
 
     bool record(const InputRecord& r) override { return record(file_, r.text, r.line, r.openQuote, headerPending_); }
 
@@ -271,13 +369,18 @@ private:
         const std::optional<grid::Cell> cell = position(f, line);
         if (!cell)
             return true;
-        // Every sum of the record is read before any is added, so a bad one leaves the cell as it was.
+        // A record with a position is counted whatever its values: one that is blank or no number
+        // is missing from its sum alone, and told of once per column at the end.
         values_.clear();
         for (std::size_t k = 0; k < sums_.size(); ++k) {
-            auto v = readValue(trimmed(fields_[2 + k]));
+            auto v = readSumValue(fields_[2 + k], image_, digits_);
             if (!v) {
-                report(f, line, kNotANumber, std::string(tr(lang_, "数ではありません: ", "not a number: ")) + quotedInput(fields_[2 + k]));
-                return true;
+                SumColumn& s = sums_[k];
+                if (s.missing++ == 0) {
+                    s.firstMissingFile = f;
+                    s.firstMissingLine = line;
+                }
+                v.emplace().missing = true;
             }
             values_.push_back(std::move(*v));
         }
@@ -406,9 +509,11 @@ private:
         chunkValues_.clear();
     }
 
+    // Empty when every value of the cell's sum was missing.
     std::string sumText(std::size_t entry, std::size_t k) const
     {
-        return exact::Decimal{totals_[entry * sums_.size() + k].value(), -sums_[k].places}.text();
+        const Total& t = totals_[entry * sums_.size() + k];
+        return t.seen() ? exact::Decimal{t.value(), -sums_[k].places}.text() : std::string();
     }
 
     grid::Cell cellOf(std::uint64_t code) const
@@ -430,6 +535,24 @@ private:
             out += buf[--n];
     }
 
+    // One line per sum that left values out. The records were counted, so these are no bad
+    // records and leave the exit status as it is.
+    void reportMissing()
+    {
+        for (const SumColumn& s : sums_) {
+            if (s.missing == 0)
+                continue;
+            const std::string n = numberText(s.missing);
+            const std::string where = displayName(s.firstMissingFile) + ":" + numberText(s.firstMissingLine);
+            diagnostics_.warning(
+                escapedInput(s.title) + ": " +
+                (lang_ == Language::Japanese ? n + " 個の値が空か数でないため、合計から除きました (最初は " + where + ")"
+                 : s.missing == 1 ? "1 value was blank or no number and was left out of the sums (first at " + where + ")"
+                                  : n + " values were blank or no number and were left out of the sums (first at " +
+                                        where + ")"));
+        }
+    }
+
     void write()
     {
         const std::vector<Row>& rows = rows_;
@@ -447,7 +570,8 @@ private:
                     const std::string& t = sums_[k].title;
                     appendJsonString(properties, t == "code" || t == "level" || t == "count" ? "sum_" + t : t);
                     properties += ':';
-                    properties += sumText(e, k);
+                    const std::string sum = sumText(e, k);
+                    properties += sum.empty() ? "null" : sum;
                 }
                 writer.cell(cellOf(r.code), properties);
             }
@@ -455,19 +579,27 @@ private:
             sink->commit();
             return;
         }
+        // CSV in the first input's encoding unless one is chosen, with a byte order mark when that
+        // input had one, as convert chooses. Codes, counts, sums and polygons are ASCII: only the
+        // header is encoded.
+        const Encoding input = firstInput_.value_or(Encoding::Utf8);
+        const Encoding encoding = in_.outputEncoding.value_or(input);
+        const bool bom = encoding == Encoding::Utf8 && in_.outputBom.value_or(firstBom_ && input == Encoding::Utf8);
         const char d = in_.delimiter;
-        std::string out = "code";
-        out += d;
-        out += "count";
+        std::string header = "code";
+        header += d;
+        header += "count";
         for (const SumColumn& s : sums_) {
-            out += d;
-            appendField(out, s.title, d);
+            header += d;
+            appendField(header, s.title, d);
         }
         if (o_.format == CountOutput::Wkt) {
-            out += d;
-            out += "wkt";
+            header += d;
+            header += "wkt";
         }
-        out += '\n';
+        header += '\n';
+        std::string out(bom ? kUtf8Bom : std::string_view());
+        Encoder::make(encoding)->encode(header, out);
         std::string wkt;
         for (std::size_t e = 0; e < rows.size(); ++e) {
             const Row& r = rows[e];
@@ -500,12 +632,16 @@ private:
     Diagnostics& diagnostics_;
     Io& io_;
     std::vector<std::string> names_;
+    std::optional<Encoding> firstInput_; // the encoding of the first input read
+    bool firstBom_ = false;              // whether it began with a byte order mark
     std::size_t file_ = 0; // the file being read
     bool headerPending_ = false;
     std::vector<std::size_t> columns_; // latitude, longitude, then the sums
     std::vector<std::string> fields_;
     std::vector<char> found_;
     std::string scratch_;
+    std::string image_;  // a value's field in ASCII
+    std::string digits_; // a value's text without its thousands separators
     std::vector<Value> values_;
     std::vector<SumColumn> sums_;
     static constexpr std::size_t kChunk = 1 << 20;

@@ -175,10 +175,9 @@ constexpr std::array<Prose, 9> kProse = {{
      "\n"
      "count\n"
      "  convert --jis と同じように位置の CSV を読み (度の小数も度分秒も記号で読みます。--lat、\n"
-     "  --lon、-H、--tsv、--delimiter、--encoding、-o)、点のある区画ごとに code,count を\n"
-     "  コードの順に書きます。読めない\n"
-     "  レコードは convert と同じく行番号と理由を標準エラーに出し、数えません。メモリは\n"
-     "  行の数ではなく区画の数に比例します。\n",
+     "  --lon、-H、--tsv、--delimiter、--encoding、--output-encoding、-o)、点のある区画ごとに\n"
+     "  code,count をコードの順に書きます。位置の読めないレコードは convert と同じく行番号と\n"
+     "  理由を標準エラーに出し、数えません。メモリは行の数ではなく区画の数に比例します。\n",
      "  Example: meshcode cover --level=3 --bbox=35.5,139.5,36,140 > cells.txt\n"
      "\n"
      "parent, children, neighbours\n"
@@ -194,10 +193,10 @@ constexpr std::array<Prose, 9> kProse = {{
      "\n"
      "count\n"
      "  Reads position CSV as convert --jis does (decimal degrees, and degrees-minutes-seconds by\n"
-     "  their marks; --lat, --lon, -H, --tsv, --delimiter, --encoding, -o) and writes code,count\n"
-     "  for every cell with points, in code order. A bad\n"
-     "  record is reported with its line and reason as in convert, and not counted. Memory grows\n"
-     "  with the number of cells, not of rows.\n"},
+     "  their marks; --lat, --lon, -H, --tsv, --delimiter, --encoding, --output-encoding, -o) and\n"
+     "  writes code,count for every cell with points, in code order. A record whose position\n"
+     "  cannot be read is reported with its line and reason as in convert, and not counted.\n"
+     "  Memory grows with the number of cells, not of rows.\n"},
     {"  例: meshcode count --level=3 --decimal -H --lat=緯度 --lon=経度 --sum=人数 点.csv\n"
      "\n"
      "GIS の出力\n"

@@ -5,12 +5,14 @@
 #include "cli/convert_command.h"
 #include "cli/count_command.h"
 #include "cli/diagnostics.h"
+#include "cli/encoded_output.h"
 #include "cli/gis_commands.h"
 #include "cli/help_text.h"
 #include "cli/io.h"
 #include "cli/options.h"
 
 #include <exception>
+#include <optional>
 
 namespace mesh::cli {
 
@@ -18,6 +20,11 @@ int run(const std::vector<std::string>& args, Io& io)
 {
     const CommandLine cl = parseCommandLine(args, languageFromEnvironment(io));
     Diagnostics diagnostics(io.standardError(), cl.language);
+    // The commands without an input write in the encoding chosen for them.
+    std::optional<EncodedOutputIo> encoded;
+    if (cl.outputEncoding && *cl.outputEncoding != OutputEncoding{})
+        encoded.emplace(io, *cl.outputEncoding);
+    Io& output = encoded ? static_cast<Io&>(*encoded) : io;
     try {
         for (const std::string& w : cl.warnings)
             diagnostics.warning(w);
@@ -35,20 +42,22 @@ int run(const std::vector<std::string>& args, Io& io)
             runConvert(cl.convert, diagnostics, io);
             break;
         case CommandLine::Action::Cell:
-            runCell(cl.cell, diagnostics, io);
+            runCell(cl.cell, diagnostics, output);
             break;
         case CommandLine::Action::Cover:
-            runCover(cl.gis, diagnostics, io);
+            runCover(cl.gis, diagnostics, output);
             break;
         case CommandLine::Action::Parent:
         case CommandLine::Action::Children:
         case CommandLine::Action::Neighbours:
-            runRelatives(cl.action, cl.gis, diagnostics, io);
+            runRelatives(cl.action, cl.gis, diagnostics, output);
             break;
         case CommandLine::Action::Count:
             runCount(cl.count, diagnostics, io);
             break;
         }
+        if (encoded)
+            encoded->finish();
     } catch (const IoError&) {
         diagnostics.fatalUnreported(); // standard output is gone; nothing is left to tell
     } catch (const std::exception& e) {

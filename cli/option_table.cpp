@@ -111,17 +111,20 @@ void convertFormat(C& c, const G& g)
     }
 }
 
+// convert and count keep the choice with their input's encoding, which is the default; the
+// commands without an input have one place for it.
 void outputEncoding(C& c, const G& g)
 {
-    ConvertOptions& o = c.cl.convert;
-    if (*g.value == "utf-8-bom" || *g.value == "utf8-bom") {
-        o.outputEncoding = Encoding::Utf8;
-        o.outputBom = true;
-    } else if (const auto e = encodingNamed(*g.value)) {
-        o.outputEncoding = e;
-        o.outputBom = false;
+    const auto e = outputEncodingNamed(*g.value);
+    if (!e)
+        return c.badValue(g);
+    c.outputEncodingGiven = *g.value;
+    const CommandLine::Action a = c.cl.action;
+    if (a == CommandLine::Action::Convert || a == CommandLine::Action::Count) {
+        c.input().outputEncoding = e->encoding;
+        c.input().outputBom = e->byteOrderMark;
     } else {
-        c.badValue(g);
+        c.cl.outputEncoding = *e;
     }
 }
 
@@ -356,15 +359,15 @@ constexpr OptionRow kOptions[] = {
      "                         file beside it and puts it in FILE's place at the end, so an interrupted\n"
      "                         or failed run leaves FILE as it was; a FILE that is one of the inputs\n"
      "                         (under any name or link) is refused before anything is written\n"},
-    {"--output-encoding", {}, true, kConvert, outputEncoding, HelpPlace::ConvertOutput,
+    {"--output-encoding", {}, true, kConvert | kCount, outputEncoding, HelpPlace::ConvertOutput,
      "    --output-encoding=utf-8|utf-8-bom|cp932\n"
      "                         既定は (最初の) 入力と同じ。入力に BOM があれば BOM も付けます。\n"
-     "                         GDAL や QGIS は CSV を UTF-8 として読むので、Shift_JIS の出力は列の\n"
-     "                         名前が文字化けします。GIS で使うときは --output-encoding=utf-8\n",
+     "                         Shift_JIS (cp932) の CSV は GDAL や QGIS では列の名前が文字化け\n"
+     "                         します。それらで開くファイルには --output-encoding=utf-8 を指定します\n",
      "    --output-encoding=utf-8|utf-8-bom|cp932\n"
-     "                         default: that of the (first) input, with a byte order mark when it has\n"
-     "                         one. GDAL and QGIS read CSV as UTF-8, so Shift_JIS output shows garbled\n"
-     "                         column names there: give --output-encoding=utf-8 for GIS\n",
+     "                         default: that of the (first) input, with a byte order mark when it has one.\n"
+     "                         GDAL and QGIS show the field names of a Shift_JIS (cp932) CSV garbled:\n"
+     "                         give --output-encoding=utf-8 for a file they are to read\n",
      "utf-8, utf-8-bom, cp932"},
     {"--rejects", {}, true, kConvert | kCount, [](C& c, const G& g) { c.input().rejects = *g.value; },
      HelpPlace::ConvertOutput,
@@ -448,9 +451,16 @@ constexpr OptionRow kOptions[] = {
     {"--sum", {}, true, kCount, [](C& c, const G& g) { c.cl.count.sums.push_back(c.column(g)); }, HelpPlace::Count,
      
      "    --sum=列             数の列の区画ごとの合計 (何度でも指定できます)。十進の値そのものを\n"
-     "                         足すので丸めはありません。数でない値のレコードは数えません\n",
+     "                         足すので丸めはありません。桁区切りのコンマ (1,327) と全角の数字も\n"
+     "                         読みます。空や数でない値はその合計にだけ入れず (点は数えます)、\n"
+     "                         区画の値がどれもそうなら合計は空 (GeoJSON では null)。入れなかった\n"
+     "                         値の数は、列ごとに最後に標準エラーへ一行で出ます\n",
      "    --sum=COL            the sum of a numeric column per cell (repeatable), added exactly\n"
-     "                         from the decimal text; a record whose value is no number is not counted\n"},
+     "                         from the decimal text; thousands separators (1,327) and full-width\n"
+     "                         digits are read. A value that is blank or no number is left out of its\n"
+     "                         sum alone (the point is counted); a sum with no value in a cell is empty\n"
+     "                         (null in GeoJSON). How many were left out comes at the end on standard\n"
+     "                         error, one line per column\n"},
     {"--format", {}, true, kCount, countFormat, HelpPlace::Count,
      "    --format=csv|geojson|wkt\n"
      "                         CSV (既定)、GeoJSON の FeatureCollection (count と合計は\n"
@@ -469,6 +479,17 @@ constexpr OptionRow kOptions[] = {
      "    --lang=ja|en         メッセージの言語 (既定は LC_ALL、LC_MESSAGES、LANG から)\n",
      "    --lang=ja|en         the language of messages (default: from LC_ALL, LC_MESSAGES or LANG;\n"
      "                         Japanese when it begins with \"ja\")\n"},
+    {"--output-encoding", {}, true, kCell | kCover | kRelatives, outputEncoding, HelpPlace::Other,
+     "    --output-encoding=utf-8|utf-8-bom|cp932\n"
+     "                         cell、cover、parent、children、neighbours の出力の文字コード (既定は\n"
+     "                         UTF-8)。convert と count は上の「出力」のとおり。GeoJSON はどの\n"
+     "                         コマンドでもつねに BOM なしの UTF-8 (RFC 7946) なので、utf-8-bom と\n"
+     "                         cp932 は --format=geojson とともには指定できません\n",
+     "    --output-encoding=utf-8|utf-8-bom|cp932\n"
+     "                         the encoding of what cell, cover, parent, children and neighbours write\n"
+     "                         (default UTF-8); for convert and count see Output above. GeoJSON is\n"
+     "                         always UTF-8 without a byte order mark (RFC 7946), in every command, so\n"
+     "                         utf-8-bom and cp932 cannot go with --format=geojson\n"},
 };
 // clang-format on
 

@@ -41,6 +41,7 @@ public:
     bool positionTexts = false;   // convert: --position-texts given
     const struct OptionRow* current = nullptr; // the option being applied
     std::optional<grid::Level> countLevel; // count: --level given
+    std::string outputEncodingGiven;       // --output-encoding as given, for a message
 
     Language language() const { return cl.language; }
     // The input options: convert's own, or those count reads its input with.

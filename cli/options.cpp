@@ -143,6 +143,9 @@ public:
         walk(command->bit);
         if (cl_.action == CommandLine::Action::Error)
             return;
+        refuseEncodedGeojson();
+        if (cl_.action == CommandLine::Action::Error)
+            return;
         switch (command->action) {
         case CommandLine::Action::Convert: return finishConvert();
         case CommandLine::Action::Cover:
@@ -207,6 +210,35 @@ private:
             break;
         default: cl_.gis.codes.push_back(a); break;
         }
+    }
+
+    // GeoJSON is UTF-8 without a byte order mark (RFC 7946) in every command: another encoding
+    // asked for with it is refused, not quietly ignored.
+    void refuseEncodedGeojson()
+    {
+        bool geojson = false;
+        OutputEncoding chosen = cl_.outputEncoding.value_or(OutputEncoding{});
+        switch (cl_.action) {
+        case CommandLine::Action::Cell: geojson = cl_.cell.output == CellOutput::Geojson; break;
+        case CommandLine::Action::Cover:
+        case CommandLine::Action::Parent:
+        case CommandLine::Action::Children:
+        case CommandLine::Action::Neighbours: geojson = cl_.gis.format == GeometryFormat::Geojson; break;
+        case CommandLine::Action::Count: {
+            const ConvertOptions& o = cl_.count.input;
+            geojson = cl_.count.format == CountOutput::Geojson;
+            chosen = {o.outputEncoding.value_or(Encoding::Utf8), o.outputBom.value_or(false)};
+            break;
+        }
+        default: return;
+        }
+        if (geojson && chosen != OutputEncoding{})
+            context_.error(std::string(tr(lang(), "GeoJSON はつねに BOM なしの UTF-8 です (RFC 7946)。--format=geojson と "
+                                                  "--output-encoding=",
+                                          "GeoJSON is always UTF-8 without a byte order mark (RFC 7946): "
+                                          "--format=geojson cannot go with --output-encoding=")) +
+                           context_.outputEncodingGiven +
+                           std::string(tr(lang(), " はともに指定できません", "")));
     }
 
     void finishConvert()

@@ -94,6 +94,9 @@ struct CommandLine {
     CellOptions cell;
     GisOptions gis;
     CountOptions count;
+    // What cell, cover, parent, children and neighbours write is in this encoding (none: UTF-8);
+    // they have no input to take one from. convert and count keep theirs with their input's.
+    std::optional<OutputEncoding> outputEncoding;
 };
 
 // args are the arguments after the program name.

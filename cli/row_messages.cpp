@@ -64,8 +64,6 @@ std::string badKindText(BadKind kind, Language lang)
         return std::string(tr(lang, "引用符が閉じていません", "unterminated quote"));
     if (kind == kMissingField)
         return std::string(tr(lang, "位置の列がありません", "no field where the position should be"));
-    if (kind == kNotANumber)
-        return std::string(tr(lang, "合計する値が数ではありません", "a value to be summed is no number"));
     const auto fault = static_cast<RowFault>((kind - kRowBase) / 256);
     const auto position = static_cast<Fault>((kind - kRowBase) % 256);
     std::string field;
@@ -88,7 +86,7 @@ std::string badKindText(BadKind kind, Language lang)
 
 std::string badKindHint(BadKind kind, bool windowTexts, Language lang)
 {
-    if (kind == kOpenQuote || kind == kNotANumber)
+    if (kind == kOpenQuote)
         return {};
     if (kind == kMissingField)
         return std::string(tr(lang, "区切り文字は合っていますか (--tsv、--delimiter)",

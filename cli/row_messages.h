@@ -26,7 +26,6 @@ std::string missingColumnText(std::string_view name, const std::vector<std::stri
 // in one way is stopped with a hint.
 inline constexpr BadKind kOpenQuote = 1;   // the input ended inside quotes
 inline constexpr BadKind kMissingField = 2; // the record has no field where the position should be
-inline constexpr BadKind kNotANumber = 3;   // a value to be summed is no number
 BadKind badKind(RowFault fault, const FaultAt& position);
 
 // The kind in a few words ("latitude: the position is empty"), for the count of the messages not

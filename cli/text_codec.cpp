@@ -144,6 +144,16 @@ std::optional<Encoding> encodingNamed(std::string_view name)
     return std::nullopt;
 }
 
+std::optional<OutputEncoding> outputEncodingNamed(std::string_view name)
+{
+    for (const std::string_view n : {"utf-8-bom", "utf8-bom"})
+        if (sameName(name, n))
+            return OutputEncoding{Encoding::Utf8, true};
+    if (const auto e = encodingNamed(name))
+        return OutputEncoding{*e, false};
+    return std::nullopt;
+}
+
 bool looksLikeUtf8(std::string_view sample)
 {
     for (std::size_t i = 0; i < sample.size();) {

@@ -16,6 +16,16 @@ inline constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
 // "utf-8", "utf8"; "cp932", "shift_jis", "sjis", "ms932", "windows-31j" (any case).
 std::optional<Encoding> encodingNamed(std::string_view name);
 
+// The encoding an output is written in: a byte order mark goes only with UTF-8.
+struct OutputEncoding {
+    Encoding encoding = Encoding::Utf8;
+    bool byteOrderMark = false;
+    bool operator==(const OutputEncoding&) const = default;
+};
+
+// "utf-8-bom", "utf8-bom", and every name encodingNamed takes (without a byte order mark).
+std::optional<OutputEncoding> outputEncodingNamed(std::string_view name);
+
 // The length of the UTF-8 character at s[i]: 0 when the bytes there are none (a stray
 // continuation byte, an overlong form, a surrogate), npos when s ends inside it.
 std::size_t utf8CharacterLength(std::string_view s, std::size_t i);

@@ -338,6 +338,8 @@ TEST(Count, CountsAndExactSumsPerCell)
     std::string expected = "code,count,value\n";
     for (const auto& [code, w] : want)
         expected += code + "," + std::to_string(w.first) + "," + decimal(w.second) + "\n";
+    // The record whose value is no number is counted, in a cell of its own with no sum.
+    expected += "53392600,1,\n";
     EXPECT_EQ(io.out, expected);
     const std::size_t records = lines(csv).size();
     EXPECT_EQ(io.err, "meshcode: p.csv:" + std::to_string(records - 2) +
@@ -345,18 +347,19 @@ TEST(Count, CountsAndExactSumsPerCell)
                           "meshcode: p.csv:" +
                           std::to_string(records - 1) +
                           ": 不正データです (no code for this position (outside 6°40′–66°40′ N, 110°–200° E))\n"
-                          "meshcode: p.csv:" +
-                          std::to_string(records) + ": 不正データです (not a number: \"abc\")\n");
+                          "meshcode: value: 1 value was blank or no number and was left out of the sums (first at "
+                          "p.csv:" +
+                          std::to_string(records) + ")\n");
 
     // GeoJSON with the same figures, and WKT in a last column.
     ASSERT_EQ(io.run({"count", "--level=3", "-d", "--lat=2", "--lon=3", "--sum=4", "-H", "--format=geojson", "p.csv"}),
               1);
-    EXPECT_EQ(occurrences(io.out, "\"type\":\"Feature\""), want.size());
+    EXPECT_EQ(occurrences(io.out, "\"type\":\"Feature\""), want.size() + 1);
+    EXPECT_NE(io.out.find("\"code\":\"53392600\",\"level\":\"3\",\"count\":1,\"sum4\":null}"), std::string::npos);
     const auto& [firstCode, first] = *want.begin();
     EXPECT_NE(io.out.find("\"code\":\"" + firstCode + "\",\"level\":\"3\",\"count\":" + std::to_string(first.first) +
                           ",\"sum4\":" + decimal(first.second) + "}"),
               std::string::npos);
-    // Without --sum the record with the bad value counts.
     ASSERT_EQ(io.run({"count", "--level=2", "-d", "--lat=lat", "--lon=lon", "--format=wkt", "p.csv"}), 1);
     ASSERT_EQ(lines(io.out).size(), 3u);
     EXPECT_EQ(lines(io.out)[0], "code,count,wkt");
@@ -473,7 +476,8 @@ TEST(Messages, InputIsEscapedInEveryCommand)
     EXPECT_EQ(io.run({"count", "--level=3", "--decimal", "--sum=3", "p.csv"}), 1);
     EXPECT_EQ(io.err, "meshcode: p.csv:1: 不正データです (latitude: the position \"35\\t1\" cannot be read at '1' "
                       "(character 4))\n"
-                      "meshcode: p.csv:2: 不正データです (not a number: \"2\\xc2\\x85\")\n");
+                      "meshcode: sum3: 1 value was blank or no number and was left out of the sums (first at "
+                      "p.csv:2)\n");
     EXPECT_EQ(io.run({"convert", "--decimal", "p.csv"}), 1);
     EXPECT_NE(io.err.find("(latitude: the position \"35\\t1\" cannot be read at '1' (character 4))"),
               std::string::npos);

@@ -65,6 +65,24 @@ printf 'lat,lon,people\n35.681236,139.767125,3\n35.681236,139.767125,4.5\n35.5,1
   > "$work/count.geojson"
 check "count" "$work/count.geojson" 2 "(139.750000, 35.500000) - (139.775000, 35.683333)" "count: Integer" "people: Real"
 
+# A Shift_JIS input: the count's field names read in GDAL when it is written in UTF-8, as the help
+# advises; a cell whose only value is blank has a null sum, which GDAL reads as null.
+printf 'lat,lon,\x90\x6c\x90\x94\n35.681236,139.767125,3\n35.5,139.75,\n' > "$work/sjis.csv"
+"$meshcode" count --level=3 --decimal --lat=lat --lon=lon --sum=人数 --output-encoding=utf-8 --format=wkt \
+  "$work/sjis.csv" > "$work/count-sjis.csv" 2>/dev/null
+if ! ogrinfo -ro -al -so "$work/count-sjis.csv" 2>&1 | grep -q "^人数: String"; then
+  echo "FAIL count of Shift_JIS in UTF-8: no field 人数" >&2
+  failures=$((failures + 1))
+fi
+"$meshcode" count --level=3 --decimal --lat=lat --lon=lon --sum=人数 --format=geojson "$work/sjis.csv" \
+  > "$work/count-null.geojson" 2>/dev/null
+check "count with a null sum" "$work/count-null.geojson" 2 "(139.750000, 35.500000) - (139.775000, 35.683333)" \
+  "人数: Integer"
+if ! ogrinfo -ro -al "$work/count-null.geojson" 2>&1 | grep -qF "人数 (Integer) = (null)"; then
+  echo "FAIL count with a null sum: GDAL reads no null" >&2
+  failures=$((failures + 1))
+fi
+
 if [ "$failures" -ne 0 ]; then
   exit 1
 fi
