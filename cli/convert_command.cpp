@@ -12,6 +12,7 @@
 #include "cli/output_guard.h"
 #include "cli/output_writer.h"
 #include "cli/record_reader.h"
+#include "cli/rejects_file.h"
 #include "cli/row_messages.h"
 #include "cli/text_codec.h"
 
@@ -27,12 +28,6 @@ namespace {
 constexpr std::size_t kBatchRecords = 4096; // records handed to a worker at a time
 constexpr std::size_t kBatchBytes = 1 << 20; // or this much record text
 
-// A CP932 delimiter below 0x40 is never the second byte of a character, so records of such
-// text are split and copied as bytes; any other would be looked for inside characters.
-bool splitsAsBytes(Encoding e, char delimiter)
-{
-    return e == Encoding::Utf8 || static_cast<unsigned char>(delimiter) < 0x40;
-}
 
 class ConvertRun final : public RecordConsumer {
 public:
@@ -64,13 +59,9 @@ public:
         writer_ = OutputWriter::open(io_, o_.output, diagnostics_, o_.progress.value_or(io_.standardErrorIsTerminal()));
         if (!writer_)
             return;
-        if (!o_.rejects.empty()) {
-            try {
-                rejects_ = io_.openOutput(o_.rejects);
-            } catch (const IoError& e) {
-                return diagnostics_.fatal(e.what());
-            }
-        }
+        rejects_.emplace(io_, o_.rejects, diagnostics_);
+        if (diagnostics_.fatalReported())
+            return;
         const ReadSettings settings{o_.delimiter, o_.inputEncoding, o_.maxRecord};
         for (file_ = 0; file_ < names_.size() && !writer_->broken(); ++file_) {
             if (!startFile())
@@ -88,7 +79,7 @@ public:
             diagnostics_.summary(o_.format == ConvertOutput::Geojson ? featureCount_ : rows_);
         if (o_.format == ConvertOutput::Geojson && !diagnostics_.fatalReported())
             writeFeatures();
-        finishRejects();
+        rejects_->finish();
         writer_->finish();
     }
 
@@ -101,14 +92,10 @@ public:
             startOutput(input, bom);
         // The records as they came when the output keeps their encoding, or when the bad ones are
         // to be written as they came; else in UTF-8.
-        const bool asTheyCame = (input == output_ || rejects_) && splitsAsBytes(input, o_.delimiter);
+        const bool asTheyCame = (input == output_ || rejects_->wanted()) && splitsAsBytes(input, o_.delimiter);
         textEncoding_ = asTheyCame ? input : Encoding::Utf8;
         inputEncoding_ = input;
-        if (rejects_ && !rejectsStarted_) {
-            rejectsStarted_ = true;
-            if (bom && input == Encoding::Utf8)
-                writeRejects(kUtf8Bom);
-        }
+        rejects_->start(input, bom);
         return asTheyCame;
     }
 
@@ -196,7 +183,7 @@ private:
         if (o_.format == ConvertOutput::Geojson)
             keepFeatures(b);
         rows_ += b.rows;
-        if (rejects_)
+        if (rejects_->wanted())
             rejectBatch(b);
         // Every record so far bad in one way: the options do not fit the input.
         if (const auto kind = diagnostics_.hopeless(); kind && !badKindHint(*kind, o_.windowTexts, lang_).empty())
@@ -315,15 +302,12 @@ private:
         return text;
     }
 
-    // The header, and the bad records as they came, each with its line end.
+    // The header, and the bad records as they came.
     void rejectBatch(const Batch& b)
     {
-        for (const BatchRecord& r : b.records) {
-            if (r.header && !rejectsHeader_) {
-                rejectsHeader_ = true;
+        for (const BatchRecord& r : b.records)
+            if (r.header)
                 rejectRecord(b, r);
-            }
-        }
         for (const std::size_t i : b.bad)
             rejectRecord(b, b.records[i]);
     }
@@ -331,39 +315,17 @@ private:
     void rejectRecord(const Batch& b, const BatchRecord& r)
     {
         const std::string_view text = std::string_view(b.text).substr(r.offset, r.length);
-        if (b.textEncoding == inputEncoding_) {
-            writeRejects(text);
-        } else {
-            // A delimiter that CP932 holds inside characters: the records were decoded to be split,
-            // and go back into the input's encoding.
-            std::string encoded;
+        std::string encoded;
+        if (b.textEncoding != inputEncoding_) {
+            // A delimiter that CP932 holds inside characters: the records were decoded to be
+            // split, and go back into the input's encoding.
             Encoder::make(inputEncoding_)->encode(text, encoded);
-            writeRejects(encoded);
         }
-        writeRejects(lineEndText(r.end));
-    }
-
-    void writeRejects(std::string_view bytes)
-    {
-        if (!rejects_ || rejectsBroken_)
-            return;
-        try {
-            rejects_->write(bytes);
-        } catch (const IoError& e) {
-            rejectsBroken_ = true;
-            diagnostics_.fatal(e.what());
-        }
-    }
-
-    void finishRejects()
-    {
-        if (!rejects_ || rejectsBroken_ || diagnostics_.fatalReported())
-            return;
-        try {
-            rejects_->commit();
-        } catch (const IoError& e) {
-            diagnostics_.fatal(e.what());
-        }
+        const std::string_view bytes = b.textEncoding != inputEncoding_ ? std::string_view(encoded) : text;
+        if (r.header)
+            rejects_->header(bytes, r.end);
+        else
+            rejects_->record(bytes, r.end);
     }
 
     void submit()
@@ -419,10 +381,7 @@ private:
     std::optional<Columns> columns_;
     Encoding textEncoding_ = Encoding::Utf8;
     Encoding inputEncoding_ = Encoding::Utf8;
-    std::unique_ptr<ByteSink> rejects_;
-    bool rejectsStarted_ = false;
-    bool rejectsHeader_ = false;
-    bool rejectsBroken_ = false;
+    std::optional<RejectsFile> rejects_;
     std::uint64_t rows_ = 0;
     std::optional<BadKind> stopped_;
     // --format=geojson: the good records, kept to the end.

@@ -8,6 +8,7 @@
 #include "core/fault.h"
 #include "cli/output_guard.h"
 #include "cli/record_reader.h"
+#include "cli/rejects_file.h"
 #include "cli/row_converter.h"
 #include "cli/row_messages.h"
 #include "core/text.h"
@@ -256,8 +257,17 @@ public:
                                displayName(static_cast<std::size_t>(it - names_.begin())));
             return;
         }
+        if (const auto input = inputWrittenOver(io_, names_, in_.rejects); input && !in_.rejects.empty()) {
+            diagnostics_.fatal(std::string(tr(lang_, "入力と同じファイルには書けません: ", "cannot write over an input: ")) +
+                               in_.rejects);
+            return;
+        }
+        diagnostics_.setQuiet(in_.quiet);
+        rejects_.emplace(io_, in_.rejects, diagnostics_);
+        if (diagnostics_.fatalReported())
+            return;
         const ReadSettings settings{in_.delimiter, in_.inputEncoding, in_.maxRecord};
-        for (file_ = 0; file_ < names_.size(); ++file_) {
+        for (file_ = 0; file_ < names_.size() && !stopped_; ++file_) {
             headerPending_ = in_.header;
             // Without a header the columns are numbers, and known now.
             if (!in_.header)
@@ -265,6 +275,8 @@ public:
             readInput(io_, names_[file_], settings, *this, diagnostics_);
         }
         merge();
+        if (stopped_)
+            diagnostics_.fatal(stopText(*stopped_));
         if (diagnostics_.fatalReported())
             return;
         try {
@@ -274,6 +286,8 @@ public:
             return;
         }
         reportMissing();
+        diagnostics_.summary(counted_, true);
+        rejects_->finish();
     }
 
 private:
@@ -294,6 +308,20 @@ private:
     void report(std::size_t f, std::uint64_t line, BadKind kind, std::string_view what)
     {
         diagnostics_.badRecord(displayName(f), line, kind, what);
+        bad_ = true;
+    }
+
+    std::string stopText(BadKind kind) const
+    {
+        std::string text = lang_ == Language::Japanese
+                               ? "最初の " + numberText(records_) + " レコードがすべて同じ理由で不正なので止めました (" +
+                                     badKindText(kind, lang_) + ")"
+                               : "stopped: the first " + numberText(records_) + " records are all bad in the same way (" +
+                                     badKindText(kind, lang_) + ")";
+        const std::string hint = badKindHint(kind, false, lang_);
+        if (!hint.empty())
+            text += std::string(tr(lang_, "。", "; ")) + hint;
+        return text;
     }
 
     bool resolve(const Column& col, const std::vector<std::string>& header, std::size_t f, std::size_t& out)
@@ -308,8 +336,7 @@ private:
                 return true;
             }
         }
-        diagnostics_.fatal(displayName(f) + ": " + std::string(tr(lang_, "見出しにない列です: ", "no such column in the header: ")) +
-                col.name);
+        diagnostics_.fatal(displayName(f) + ": " + missingColumnText(col.name, header, lang_));
         return false;
     }
 
@@ -332,10 +359,64 @@ private:
             firstInput_ = input;
             firstBom_ = byteOrderMark;
         }
-        return false;
+        rejects_->start(input, byteOrderMark);
+        input_ = input;
+        // The records as they came when the bad ones are to be written aside; they are decoded
+        // here then.
+        raw_ = rejects_->wanted() && splitsAsBytes(input, in_.delimiter) ? std::optional<Encoding>(input) : std::nullopt;
+        if (raw_ == Encoding::Cp932 && !decoder_)
+            decoder_ = Decoder::make(Encoding::Cp932);
+        return raw_.has_value();
     }
 
-    bool record(const InputRecord& r) override { return record(file_, r.text, r.line, r.openQuote, headerPending_); }
+    bool stopped() const override { return stopped_.has_value(); }
+
+    bool record(const InputRecord& r) override
+    {
+        std::string_view text = r.text;
+        if (raw_ == Encoding::Cp932) {
+            decoded_.clear();
+            decoder_->decode(r.text, true, decoded_);
+            text = decoded_;
+        }
+        const bool header = headerPending_;
+        bad_ = false;
+        const bool goOn = record(file_, text, r.line, r.openQuote, headerPending_);
+        if (header) {
+            rejected(r, true);
+            return goOn;
+        }
+        ++records_;
+        diagnostics_.recordsRead(1);
+        if (bad_) {
+            rejected(r, false);
+            // Every record so far bad in one way: the options do not fit the input.
+            if (records_ == kHopeless && counted_ == 0)
+                if (const auto kind = diagnostics_.hopeless(); kind && !badKindHint(*kind, false, lang_).empty()) {
+                    stopped_ = kind;
+                    return false; // reported at the end of the run
+                }
+        } else {
+            ++counted_;
+        }
+        return goOn;
+    }
+
+    // A header or a bad record, as it came, into the rejects file.
+    void rejected(const InputRecord& r, bool header)
+    {
+        if (!rejects_->wanted())
+            return;
+        std::string encoded;
+        const bool decoded = !raw_ && input_ != Encoding::Utf8;
+        if (decoded)
+            Encoder::make(input_)->encode(r.text, encoded); // decoded to be split
+        const std::string_view bytes = decoded ? std::string_view(encoded) : r.text;
+        if (header)
+            rejects_->header(bytes, r.end);
+        else
+            rejects_->record(bytes, r.end);
+    }
 
     // Returns false when the file cannot go on (a header without a named column).
     bool record(std::size_t f, std::string_view text, std::uint64_t line, bool openQuote, bool& headerPending)
@@ -632,6 +713,16 @@ private:
     Diagnostics& diagnostics_;
     Io& io_;
     std::vector<std::string> names_;
+    static constexpr std::uint64_t kHopeless = 1000; // records all bad in one way before a run stops
+    std::optional<RejectsFile> rejects_;
+    std::optional<Encoding> raw_;        // the records come as they came, in this encoding
+    Encoding input_ = Encoding::Utf8;    // the encoding of the input being read
+    std::unique_ptr<Decoder> decoder_;
+    std::string decoded_;
+    bool bad_ = false;                   // the record being read was reported
+    std::uint64_t records_ = 0;          // records read, headers left out
+    std::uint64_t counted_ = 0;
+    std::optional<BadKind> stopped_;
     std::optional<Encoding> firstInput_; // the encoding of the first input read
     bool firstBom_ = false;              // whether it began with a byte order mark
     std::size_t file_ = 0; // the file being read

@@ -2,6 +2,8 @@
 // that are no number while every point is counted, and the encodings of what count writes.
 #include "tests/cli/memory_io.h"
 
+#include "cli/text_codec.h"
+
 #include <gtest/gtest.h>
 
 namespace mesh::cli::test {
@@ -77,7 +79,8 @@ TEST(CountSums, EachSumIsMissingOnItsOwnAndEachCellOnItsOwn)
     EXPECT_EQ(io.err,
               "meshcode: p.csv:5: 不正データです (latitude: the position \"35.x\" cannot be read at 'x' (character 4))\n"
               "meshcode: a: 2 values were blank or no number and were left out of the sums (first at p.csv:2)\n"
-              "meshcode: b: 2 values were blank or no number and were left out of the sums (first at p.csv:4)\n");
+              "meshcode: b: 2 values were blank or no number and were left out of the sums (first at p.csv:4)\n"
+              "meshcode: 5 records read, 1 bad, 4 counted; the first bad record is at p.csv:5\n");
 
     ASSERT_EQ(io.run({"count", "--lang=ja", "--level=3", "-d", "--lat=lat", "--lon=lon", "--sum=a", "--sum=b",
                       "--format=geojson", "p.csv"}),
@@ -149,6 +152,50 @@ TEST(CountEncoding, CsvInTheInputsEncodingUnlessChosen)
             EXPECT_NE(io.out.find("\"人数\":3"), std::string::npos) << io.out;
         }
     }
+}
+
+// count reports its bad records as convert does: aside as they came, counted in a last line, or
+// not at all; and a run whose every record is bad in one way stops with a hint.
+TEST(CountMessages, RejectsQuietAndHopelessRuns)
+{
+    const auto cp932 = [](std::string_view utf8) {
+        std::string out;
+        Encoder::make(Encoding::Cp932)->encode(utf8, out);
+        return out;
+    };
+    const std::string header = cp932("名前,緯度,経度\r\n");
+    const std::string bad = cp932("空,,139.5\r\n北,北緯35度,139.5\r\n");
+    const std::string sjis = header + cp932("東京,35.681236,139.767125\r\n") + bad;
+    for (const char* encoding : {"--output-encoding=cp932", "--output-encoding=utf-8"}) {
+        SCOPED_TRACE(encoding);
+        MemoryIo io;
+        io.files["p.csv"] = sjis;
+        EXPECT_EQ(io.run({"count", "--level=3", "--lat=緯度", "--lon=経度", "--rejects=bad.csv", encoding, "p.csv"}), 1);
+        EXPECT_EQ(io.files["bad.csv"], header + bad);
+        EXPECT_TRUE(io.err.ends_with("meshcode: 3 records read, 2 bad, 1 counted; the first bad record is at p.csv:3\n"))
+            << io.err;
+        EXPECT_EQ(io.run({"count", "--level=3", "--lat=緯度", "--lon=経度", "--quiet", "p.csv"}), 1);
+        EXPECT_EQ(io.err, "");
+    }
+
+    std::string swapped;
+    for (int i = 0; i < 3000; ++i)
+        swapped += "139.767125,35.681236\n";
+    MemoryIo io;
+    io.files["p.csv"] = swapped;
+    EXPECT_EQ(io.run({"count", "--level=3", "-o", "out.csv", "p.csv"}), 2);
+    EXPECT_EQ(io.files.count("out.csv"), 0u);
+    EXPECT_TRUE(io.err.ends_with("meshcode: stopped: the first 1000 records are all bad in the same way (no code for "
+                                 "this position (outside 6°40′–66°40′ N, 110°–200° E)); are latitude and longitude "
+                                 "the other way round? (--lat, --lon)\n"))
+        << io.err;
+    // Records that may well be empty never stop a run.
+    io.files["p.csv"] = "";
+    for (int i = 0; i < 3000; ++i)
+        io.files["p.csv"] += ",139.5\n";
+    EXPECT_EQ(io.run({"count", "--level=3", "p.csv"}), 1);
+    EXPECT_TRUE(io.err.ends_with("3000 records read, 3000 bad, 0 counted; the first bad record is at p.csv:1\n"))
+        << io.err;
 }
 
 } // namespace

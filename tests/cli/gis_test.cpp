@@ -349,7 +349,9 @@ TEST(Count, CountsAndExactSumsPerCell)
                           ": 不正データです (no code for this position (outside 6°40′–66°40′ N, 110°–200° E))\n"
                           "meshcode: value: 1 value was blank or no number and was left out of the sums (first at "
                           "p.csv:" +
-                          std::to_string(records) + ")\n");
+                          std::to_string(records) + ")\n" + "meshcode: " + std::to_string(records - 1) +
+                          " records read, 2 bad, " + std::to_string(records - 3) +
+                          " counted; the first bad record is at p.csv:" + std::to_string(records - 2) + "\n");
 
     // GeoJSON with the same figures, and WKT in a last column.
     ASSERT_EQ(io.run({"count", "--level=3", "-d", "--lat=2", "--lon=3", "--sum=4", "-H", "--format=geojson", "p.csv"}),
@@ -477,7 +479,8 @@ TEST(Messages, InputIsEscapedInEveryCommand)
     EXPECT_EQ(io.err, "meshcode: p.csv:1: 不正データです (latitude: the position \"35\\t1\" cannot be read at '1' "
                       "(character 4))\n"
                       "meshcode: sum3: 1 value was blank or no number and was left out of the sums (first at "
-                      "p.csv:2)\n");
+                      "p.csv:2)\n"
+                      "meshcode: 2 records read, 1 bad, 1 counted; the first bad record is at p.csv:1\n");
     EXPECT_EQ(io.run({"convert", "--decimal", "p.csv"}), 1);
     EXPECT_NE(io.err.find("(latitude: the position \"35\\t1\" cannot be read at '1' (character 4))"),
               std::string::npos);
