@@ -277,7 +277,8 @@ constexpr OptionRow kOptions[] = {
      "                         書きます (レベルは下の「レベル」を参照)。\n"
      "                         例: meshcode convert -H --levels=1,3,6 gps.csv\n",
      "    --levels=LEVEL,...   instead of the six code columns, the codes of the listed levels in that\n"
-     "                         order (see Levels below). Example: meshcode convert -H --levels=1,3,6 gps.csv\n"},
+     "                         order (see Levels below).\n"
+     "                         Example: meshcode convert -H --levels=1,3,6 gps.csv\n"},
     {"--position-texts", {}, false, kConvert, [](C& c, const G&) { c.positionTexts = true; },
      HelpPlace::ConvertCodes,
      "    --position-texts     コードの前に北緯・東経・標高・座標の 4 列 (画面の欄の表示形) も書く\n",
