@@ -87,8 +87,8 @@ TEST(CellGeometry, GeojsonAndWktOfEveryLevel)
               "68333333333333],[139.75,35.68333333333333],[139.75,35.666666666666664]]]}}\n"
               "]}\n");
     ASSERT_EQ(io.run({"cell", "--format=wkt", "5339"}), 0);
-    EXPECT_EQ(io.out, "POLYGON((139 35.333333333333336, 140 35.333333333333336, 140 36, 139 36, "
-                      "139 35.333333333333336))\n");
+    EXPECT_EQ(io.out, "code,wkt\n5339,\"POLYGON((139 35.333333333333336, 140 35.333333333333336, 140 36, 139 36, "
+                      "139 35.333333333333336))\"\n");
     // An empty collection is still a collection; the bad code is named.
     EXPECT_EQ(io.run({"cell", "--format=geojson", "--jis", "533946015"}), 1);
     EXPECT_EQ(io.out, "{\"type\":\"FeatureCollection\",\"features\":[]}\n");
@@ -106,9 +106,10 @@ TEST(Cover, BoxInCodeOrderAndItsFormats)
     ASSERT_EQ(io.run({"cover", "--level=3", "--bbox=35.5,139.75,35.525,139.775", "--format=geojson"}), 0);
     EXPECT_EQ(occurrences(io.out, "\"type\":\"Feature\""), 6u);
     ASSERT_EQ(io.run({"cover", "--level=3", "--bbox=35.5,139.75,35.525,139.775", "--format=wkt", "-o", "c.wkt"}), 0);
-    EXPECT_EQ(lines(io.files["c.wkt"]).size(), 6u);
-    EXPECT_EQ(lines(io.files["c.wkt"])[0], "POLYGON((139.75 35.5, 139.7625 35.5, 139.7625 35.50833333333333, "
-                                           "139.75 35.50833333333333, 139.75 35.5))");
+    EXPECT_EQ(lines(io.files["c.wkt"]).size(), 7u);
+    EXPECT_EQ(lines(io.files["c.wkt"])[0], "code,wkt");
+    EXPECT_EQ(lines(io.files["c.wkt"])[1], "53392600,\"POLYGON((139.75 35.5, 139.7625 35.5, 139.7625 35.50833333333333, "
+                                           "139.75 35.50833333333333, 139.75 35.5))\"");
     // Outside the coded area nothing, and no error.
     ASSERT_EQ(io.run({"cover", "--level=1", "--bbox=-10,0,0,10"}), 0);
     EXPECT_EQ(io.out, "");
@@ -281,7 +282,8 @@ TEST(Relatives, ParentChildrenNeighbours)
     ASSERT_EQ(io.run({"children", "--level=3", "533946005"}), 0);
     EXPECT_EQ(io.out, "53394600\n53394601\n53394610\n53394611\n");
     ASSERT_EQ(io.run({"children", "--level=6", "5339461123", "--format=wkt"}), 0);
-    EXPECT_EQ(lines(io.out).size(), 4u);
+    EXPECT_EQ(lines(io.out).size(), 5u);
+    EXPECT_EQ(lines(io.out)[1].substr(0, 22), "53394611231,\"POLYGON((");
     EXPECT_EQ(io.run({"children", "--level=2x", "5339461"}), 1);
 
     // Across the corner of four first-level cells, and at the corner of the coded area.
@@ -470,6 +472,34 @@ TEST(Messages, InputIsEscapedInEveryCommand)
     EXPECT_EQ(io.run({"convert", "--decimal", "p.csv"}), 1);
     EXPECT_NE(io.err.find("(latitude: the position \"35\\t1\" cannot be read at '1' (character 4))"),
               std::string::npos);
+}
+
+} // namespace
+} // namespace mesh::cli::test
+
+namespace mesh::cli::test {
+namespace {
+
+// The WKT of every command has count's shape: the code, its other columns, the quoted polygon.
+TEST(GisOutput, WktRowsHaveCountsShape)
+{
+    MemoryIo io;
+    io.files["p.csv"] = "35.681236,139.767125\n";
+    ASSERT_EQ(io.run({"count", "--level=3", "--decimal", "--format=wkt", "p.csv"}), 0);
+    const std::vector<std::string> count = lines(io.out);
+    ASSERT_EQ(count.size(), 2u);
+    ASSERT_EQ(count[1].substr(0, 11), "53394611,1,");
+    const std::string row = "53394611," + count[1].substr(11);
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"cell", "--format=wkt", "53394611"},
+          {"cover", "--format=wkt", "--level=3", "--bbox=35.68,139.7626,35.6801,139.7627"},
+          {"parent", "--format=wkt", "--level=3", "53394611234"},
+          {"children", "--format=wkt", "--level=3", "5339461"}}) {
+        SCOPED_TRACE(args.front());
+        ASSERT_EQ(io.run(args), 0) << io.err;
+        EXPECT_EQ(lines(io.out).at(0), "code,wkt");
+        EXPECT_NE(io.out.find("\n" + row + "\n"), std::string::npos) << io.out;
+    }
 }
 
 } // namespace
