@@ -9,6 +9,7 @@
 #include "core/text.h"
 #include "cli/text_codec.h"
 
+#include <limits>
 #include <memory>
 
 namespace mesh::cli {
@@ -43,6 +44,102 @@ std::optional<grid::Level> defaultParent(grid::Level level)
     return std::nullopt;
 }
 
+std::string tooManyCells(Language lang, std::uint64_t count, std::uint64_t maxCells)
+{
+    return lang == Language::Japanese
+               ? "区画が " + numberText(count) + " 個あり、--max-cells=" + numberText(maxCells) +
+                     " を超えます。範囲を狭めるか --max-cells を大きくしてください"
+               : "the area holds " + numberText(count) + " cells, more than --max-cells=" + numberText(maxCells) +
+                     "; give a smaller area or a larger --max-cells";
+}
+
+constexpr std::string_view kReprojectJa = "経度・緯度 (度) に変換してください。例: ogr2ogr -t_srs EPSG:6668 out.geojson in.geojson";
+constexpr std::string_view kReprojectEn =
+    "reproject it to longitude and latitude in degrees, e.g. ogr2ogr -t_srs EPSG:6668 out.geojson in.geojson";
+
+// Whether the box overlaps the coded area by more than zero: a first-level cell overlaps it.
+bool overlapsArea(const exact::Decimal& south, const exact::Decimal& west, const exact::Decimal& north,
+                  const exact::Decimal& east)
+{
+    return grid::coverBox(south, west, north, east, grid::Level::First, std::numeric_limits<std::uint64_t>::max())
+               .cover.count > 0;
+}
+
+// What makes four numbers no box of SOUTH,WEST,NORTH,EAST that has cells; empty when nothing
+// does. A box of no area inside the area is left to cover as it is.
+std::string boxFault(const std::array<std::string, 4>& text, Language lang)
+{
+    std::array<exact::Decimal, 4> v;
+    for (std::size_t k = 0; k < 4; ++k)
+        v[k] = *exact::readDecimal(text[k]); // the option read them
+    const auto within = [](const exact::Decimal& x, std::int64_t low, std::int64_t high) {
+        return compare(x, exact::Decimal{exact::Int(low), 0}) >= 0 && compare(x, exact::Decimal{exact::Int(high), 0}) <= 0;
+    };
+    const auto& [south, west, north, east] = v;
+    for (const std::size_t k : {0, 2})
+        if (!within(v[k], -90, 90))
+            return lang == Language::Japanese ? "緯度 " + text[k] + " が ±90 を超えています"
+                                              : "the latitude " + text[k] + " is beyond ±90";
+    // East longitudes run past 180 to the grid's 200° E; 0 to 360 and -180 to 180 are both in use.
+    for (const std::size_t k : {1, 3})
+        if (!within(v[k], -180, 360))
+            return lang == Language::Japanese ? "経度 " + text[k] + " が -180〜360 の外です"
+                                              : "the longitude " + text[k] + " is not between -180 and 360";
+    if (compare(south, north) > 0)
+        return lang == Language::Japanese ? "南 " + text[0] + " が北 " + text[2] + " より北にあります"
+                                          : "the south " + text[0] + " lies north of the north " + text[2];
+    if (compare(west, east) > 0)
+        return lang == Language::Japanese ? "西 " + text[1] + " が東 " + text[3] + " より東にあります"
+                                          : "the west " + text[1] + " lies east of the east " + text[3];
+    if (compare(south, north) < 0 && compare(west, east) < 0 && !overlapsArea(south, west, north, east))
+        return lang == Language::Japanese
+                   ? "範囲がすべてコードのある区域 (北緯6°40′〜66°40′・東経110°〜200°) の外です"
+                   : "the box lies wholly outside the area that has codes (6°40′–66°40′ N, 110°–200° E)";
+    return {};
+}
+
+// The message for a box that is no box of cells, with the other reading of its numbers when
+// that one is: WEST,SOUTH,EAST,NORTH is the order of GeoJSON and of many GIS programs.
+std::string boxMessage(const std::array<std::string, 4>& b, const std::string& fault, Language lang)
+{
+    const std::string given = b[0] + "," + b[1] + "," + b[2] + "," + b[3];
+    const std::array<std::string, 4> swapped = {b[1], b[0], b[3], b[2]};
+    const bool suggest = boxFault(swapped, lang).empty();
+    const std::string other = swapped[0] + "," + swapped[1] + "," + swapped[2] + "," + swapped[3];
+    if (lang == Language::Japanese)
+        return "--bbox=" + given + ": " + fault + "。順序は 南,西,北,東 です" +
+               (suggest ? " (--bbox=" + other + " のことですか?)" : "");
+    return "--bbox=" + given + ": " + fault + "; the order is SOUTH,WEST,NORTH,EAST" +
+           (suggest ? " (did you mean --bbox=" + other + "?)" : "");
+}
+
+// Whether the positions of the areas, taken together, lie wholly outside the coded area: their
+// bounding box (when it has an area) overlaps none of it.
+bool whollyOutside(const std::vector<grid::Polygon>& polygons)
+{
+    const grid::DecimalPoint* first = nullptr;
+    exact::Decimal south, west, north, east;
+    for (const grid::Polygon& p : polygons)
+        for (const grid::Ring& ring : p)
+            for (const grid::DecimalPoint& pt : ring) {
+                if (!first) {
+                    first = &pt;
+                    south = north = pt.latitude;
+                    west = east = pt.longitude;
+                    continue;
+                }
+                if (compare(pt.latitude, south) < 0)
+                    south = pt.latitude;
+                if (compare(pt.latitude, north) > 0)
+                    north = pt.latitude;
+                if (compare(pt.longitude, west) < 0)
+                    west = pt.longitude;
+                if (compare(pt.longitude, east) > 0)
+                    east = pt.longitude;
+            }
+    return first && compare(south, north) < 0 && compare(west, east) < 0 && !overlapsArea(south, west, north, east);
+}
+
 } // namespace
 
 void runCover(const GisOptions& o, Diagnostics& diagnostics, Io& io)
@@ -52,6 +149,10 @@ void runCover(const GisOptions& o, Diagnostics& diagnostics, Io& io)
     grid::CoverResult result;
     if (o.bbox) {
         const auto& b = *o.bbox;
+        if (const std::string fault = boxFault(b, lang); !fault.empty()) {
+            diagnostics.fatal(boxMessage(b, fault, lang));
+            return;
+        }
         result = grid::coverBox(b[0], b[1], b[2], b[3], level, o.maxCells);
     } else {
         std::string text;
@@ -63,18 +164,26 @@ void runCover(const GisOptions& o, Diagnostics& diagnostics, Io& io)
         }
         const grid::GeojsonAreas areas = grid::readGeojsonAreas(text);
         if (!areas.error.empty()) {
-            diagnostics.fatal(o.geojson + ":" + numberText(areas.line),
-                              lang == Language::Japanese ? areas.errorJa : areas.error);
+            std::string message = lang == Language::Japanese ? areas.errorJa : areas.error;
+            if (areas.notDegrees)
+                message += std::string(tr(lang, "。", "; ")) + std::string(tr(lang, kReprojectJa, kReprojectEn));
+            diagnostics.fatal(o.geojson + ":" + numberText(areas.line), message);
+            return;
+        }
+        if (whollyOutside(areas.polygons)) {
+            diagnostics.fatal(o.geojson, std::string(tr(lang,
+                                                        "範囲がすべてコードのある区域 (北緯6°40′〜66°40′・東経110°〜"
+                                                        "200°) の外です。位置は [経度, 緯度] の順です。別の座標系なら",
+                                                        "the area lies wholly outside the area that has codes (6°40′–66°40′ "
+                                                        "N, 110°–200° E); positions are [longitude, latitude]; if the file "
+                                                        "is in another coordinate system, ")) +
+                                             std::string(tr(lang, kReprojectJa, kReprojectEn)));
             return;
         }
         result = grid::coverPolygons(areas.polygons, level, o.maxCells);
     }
     if (result.fault == grid::Fault::TooManyCells) {
-        diagnostics.fatal(lang == Language::Japanese
-                        ? "区画が " + numberText(result.cover.count) + " 個あり、--max-cells=" + numberText(o.maxCells) +
-                              " を超えます。範囲を狭めるか --max-cells を大きくしてください"
-                        : "the area holds " + numberText(result.cover.count) + " cells, more than --max-cells=" +
-                              numberText(o.maxCells) + "; give a smaller area or a larger --max-cells");
+        diagnostics.fatal(tooManyCells(lang, result.cover.count, o.maxCells));
         return;
     }
     try {

@@ -110,9 +110,6 @@ TEST(Cover, BoxInCodeOrderAndItsFormats)
     EXPECT_EQ(lines(io.files["c.wkt"])[0], "code,wkt");
     EXPECT_EQ(lines(io.files["c.wkt"])[1], "53392600,\"POLYGON((139.75 35.5, 139.7625 35.5, 139.7625 35.50833333333333, "
                                            "139.75 35.50833333333333, 139.75 35.5))\"");
-    // Outside the coded area nothing, and no error.
-    ASSERT_EQ(io.run({"cover", "--level=1", "--bbox=-10,0,0,10"}), 0);
-    EXPECT_EQ(io.out, "");
 }
 
 // -o replaces its file only at the end of a run that succeeds: every command that writes one must
@@ -499,6 +496,139 @@ TEST(GisOutput, WktRowsHaveCountsShape)
         ASSERT_EQ(io.run(args), 0) << io.err;
         EXPECT_EQ(lines(io.out).at(0), "code,wkt");
         EXPECT_NE(io.out.find("\n" + row + "\n"), std::string::npos) << io.out;
+    }
+}
+
+} // namespace
+} // namespace mesh::cli::test
+
+namespace mesh::cli::test {
+namespace {
+
+// Runs that used to end with status 0 and an empty or wrong result, and what each does now.
+// Boxes and files whose numbers cannot be latitude and longitude in the order asked for, or that
+// lie wholly outside the coded area, are refused with the reason; a box partly inside, and a box
+// of no area, keep what they gave.
+TEST(GisChecks, SilentRunsNowSayWhy)
+{
+    const std::string reproject =
+        "; reproject it to longitude and latitude in degrees, e.g. ogr2ogr -t_srs EPSG:6668 out.geojson in.geojson\n";
+    const auto polygon = [](const std::string& ring) {
+        return R"({"type":"Polygon","coordinates":[[)" + ring + "]]}";
+    };
+    struct Case {
+        std::vector<std::string> args;
+        std::string file; // a.json
+        int status;
+        std::string out;
+        std::string err;
+    };
+    const Case cases[] = {
+        // Longitude first, as GIS programs often write a box: the other reading is offered.
+        {{"--bbox=139.5,35.5,140,36"}, "", 2, "",
+         "meshcode: --bbox=139.5,35.5,140,36: the latitude 139.5 is beyond ±90; the order is SOUTH,WEST,NORTH,EAST "
+         "(did you mean --bbox=35.5,139.5,36,140?)\n"},
+        {{"--bbox=36,139.5,35.5,140"}, "", 2, "",
+         "meshcode: --bbox=36,139.5,35.5,140: the south 36 lies north of the north 35.5; the order is "
+         "SOUTH,WEST,NORTH,EAST\n"},
+        {{"--bbox=35.5,140,36,139.5"}, "", 2, "",
+         "meshcode: --bbox=35.5,140,36,139.5: the west 140 lies east of the east 139.5; the order is "
+         "SOUTH,WEST,NORTH,EAST\n"},
+        // Partly inside, but no latitude or longitude: before, the part inside was covered.
+        {{"--bbox=-91,139,36,140"}, "", 2, "", "meshcode: --bbox=-91,139,36,140: the latitude -91 is beyond ±90; the "
+                                               "order is SOUTH,WEST,NORTH,EAST\n"},
+        {{"--bbox=35,139,36,400"}, "", 2, "", "meshcode: --bbox=35,139,36,400: the longitude 400 is not between -180 "
+                                              "and 360; the order is SOUTH,WEST,NORTH,EAST\n"},
+        {{"--bbox=-10,0,0,10"}, "", 2, "",
+         "meshcode: --bbox=-10,0,0,10: the box lies wholly outside the area that has codes (6°40′–66°40′ N, "
+         "110°–200° E); the order is SOUTH,WEST,NORTH,EAST\n"},
+        // Touching the area along its west edge (110° E) is no overlap.
+        {{"--bbox=35,100,36,110"}, "", 2, "",
+         "meshcode: --bbox=35,100,36,110: the box lies wholly outside the area that has codes (6°40′–66°40′ N, "
+         "110°–200° E); the order is SOUTH,WEST,NORTH,EAST\n"},
+        // Unchanged: the part of a box inside the area, and boxes of no area (even outside it).
+        {{"--level=1", "--bbox=66.6,199.9,67,201"}, "", 0, "9999\n", ""},
+        {{"--bbox=35,139,35,140"}, "", 0, "", ""},
+        {{"--level=1", "--bbox=0,0,0,10"}, "", 0, "", ""},
+        // Metres of a plane rectangular system, written without a crs member.
+        {{"--geojson=a.json"}, polygon("[-12000.5,-35000.25],[-11000,-35000.25],[-11000,-34000],[-12000.5,-35000.25]"),
+         2, "",
+         "meshcode: a.json:1: the position [-12000.5, -35000.25] is not [longitude, latitude] in degrees (a latitude "
+         "lies within ±90)" + reproject},
+        {{"--geojson=a.json"}, polygon("[35.5,139.5],[35.5,140],[36,140],[35.5,139.5]"), 2, "",
+         "meshcode: a.json:1: the position [35.5, 139.5] is not [longitude, latitude] in degrees (a latitude lies "
+         "within ±90; are they in the order latitude, longitude?)" + reproject},
+        {{"--geojson=a.json"}, polygon("[139,35],[185,35],[185,36],[139,35]"), 2, "",
+         "meshcode: a.json:1: the position [185, 35] is not [longitude, latitude] in degrees (a longitude lies within "
+         "±180)" + reproject},
+        {{"--geojson=a.json"},
+         "{\"type\":\"FeatureCollection\",\n\"crs\":{\"type\":\"name\",\"properties\":{\"name\":\"urn:ogc:def:crs:"
+         "EPSG::6677\"}},\"features\":[]}",
+         2, "",
+         "meshcode: a.json:2: the crs urn:ogc:def:crs:EPSG::6677 is not longitude and latitude in degrees (read are "
+         "CRS84, EPSG:4326, EPSG:6668 and EPSG:4612)" + reproject},
+        {{"--geojson=a.json"},
+         R"({"type":"Feature","crs":{"type":"link","properties":{"href":"x.prj"}},"properties":{},"geometry":null})", 2,
+         "",
+         "meshcode: a.json:1: a crs that is not {\"type\":\"name\",\"properties\":{\"name\":...}}: its positions may "
+         "not be longitude and latitude" + reproject},
+        {{"--geojson=a.json"}, polygon("[10,40],[11,40],[11,41],[10,40]"), 2, "",
+         "meshcode: a.json: the area lies wholly outside the area that has codes (6°40′–66°40′ N, 110°–200° E); "
+         "positions are [longitude, latitude]; if the file is in another coordinate system, reproject it to "
+         "longitude and latitude in degrees, e.g. ogr2ogr -t_srs EPSG:6668 out.geojson in.geojson\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.back());
+        MemoryIo io;
+        io.files["a.json"] = c.file;
+        std::vector<std::string> args = {"cover", "--lang=en"};
+        if (c.args.front().rfind("--level", 0) != 0)
+            args.push_back("--level=3");
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        EXPECT_EQ(io.run(args), c.status);
+        EXPECT_EQ(io.out, c.out);
+        EXPECT_EQ(io.err, c.err);
+    }
+
+    MemoryIo io;
+    EXPECT_EQ(io.run({"cover", "--lang=ja", "--level=3", "--bbox=139.5,35.5,140,36"}), 2);
+    EXPECT_EQ(io.err, "meshcode: --bbox=139.5,35.5,140,36: 緯度 139.5 が ±90 を超えています。順序は 南,西,北,東 です "
+                      "(--bbox=35.5,139.5,36,140 のことですか?)\n");
+    io.files["a.json"] = polygon("[-12000.5,-35000.25],[-11000,-35000.25],[-11000,-34000],[-12000.5,-35000.25]");
+    EXPECT_EQ(io.run({"cover", "--lang=ja", "--level=3", "--geojson=a.json"}), 2);
+    EXPECT_EQ(io.err, "meshcode: a.json:1: 位置 [-12000.5, -35000.25] が [経度, 緯度] (度) ではありません (緯度は ±90 "
+                      "の範囲です)。経度・緯度 (度) に変換してください。例: ogr2ogr -t_srs EPSG:6668 out.geojson "
+                      "in.geojson\n");
+}
+
+// The crs names GDAL and QGIS write for the longitude/latitude systems are read as no crs is:
+// positions longitude first, even under the EPSG codes whose axes are latitude first.
+TEST(GisChecks, LongitudeLatitudeCrsReadAsDegrees)
+{
+    const std::string geometry =
+        R"("geometry":{"type":"Polygon","coordinates":[[[139.75,35.5],[139.77,35.5],[139.77,35.51],[139.75,35.5]]]})";
+    MemoryIo io;
+    io.files["a.json"] = R"({"type":"Feature","properties":{},)" + geometry + "}";
+    ASSERT_EQ(io.run({"cover", "--level=3", "--geojson=a.json"}), 0) << io.err;
+    const std::string plain = io.out;
+    // The triangle's long edge passes below the centre row's corner at 139.7625: not into 53392610.
+    ASSERT_EQ(plain, "53392600\n53392601\n53392611\n");
+    for (const char* name : {"urn:ogc:def:crs:EPSG::6668", "urn:ogc:def:crs:EPSG::4326", "urn:ogc:def:crs:EPSG:6.3:4612",
+                             "EPSG:6668", "epsg:4326", "urn:ogc:def:crs:OGC:1.3:CRS84", "urn:ogc:def:crs:OGC::CRS84",
+                             "CRS84", "http://www.opengis.net/def/crs/EPSG/0/6668"}) {
+        SCOPED_TRACE(name);
+        io.files["a.json"] = std::string(R"({"type":"FeatureCollection","crs":{"type":"name","properties":{"name":")") +
+                             name + R"("}},"features":[{"type":"Feature","properties":{},)" + geometry + "}]}";
+        EXPECT_EQ(io.run({"cover", "--level=3", "--geojson=a.json"}), 0) << io.err;
+        EXPECT_EQ(io.out, plain);
+    }
+    // The Tokyo datum is latitude and longitude too, but its cells are not these.
+    for (const char* name : {"EPSG:4301", "urn:ogc:def:crs:EPSG::6677", "EPSG:66680", "urn:ogc:def:crs:OGC:1.3:CRS83"}) {
+        SCOPED_TRACE(name);
+        io.files["a.json"] = std::string(R"({"type":"Feature","crs":{"type":"name","properties":{"name":")") + name +
+                             R"("}},"properties":{},)" + geometry + "}";
+        EXPECT_EQ(io.run({"cover", "--level=3", "--geojson=a.json"}), 2);
+        EXPECT_NE(io.err.find("is not longitude and latitude in degrees"), std::string::npos) << io.err;
     }
 }
 
