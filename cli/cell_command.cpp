@@ -220,8 +220,10 @@ std::string codeFaultText(const grid::CodeResult& r, std::string_view code, Lang
 void writeGeometry(const CellOptions& options, const grid::CodeForm& form, const std::vector<std::string>& codes,
                    Diagnostics& diagnostics, Io& io)
 {
-    CellWriter writer(io.standardOutput(), options.output == CellOutput::Geojson ? GeometryFormat::Geojson
-                                                                                 : GeometryFormat::Wkt);
+    CellLayout layout;
+    layout.crs = options.crs;
+    CellWriter writer(io.standardOutput(),
+                      options.output == CellOutput::Geojson ? GeometryFormat::Geojson : GeometryFormat::Wkt, layout);
     PendingMessages faults; // after the output
     for (const std::string& given : codes) {
         const std::string_view code = trimmed(given);

@@ -187,8 +187,10 @@ void runCover(const GisOptions& o, Diagnostics& diagnostics, Io& io)
         return;
     }
     try {
+        CellLayout layout;
+        layout.crs = o.crs;
         const std::unique_ptr<ByteSink> sink = io.openOutput(o.output);
-        CellWriter writer(*sink, o.format);
+        CellWriter writer(*sink, o.format, layout);
         writer.setLevel(level);
         result.cover.forEach(writer);
         writer.finish();
@@ -203,8 +205,10 @@ void runRelatives(CommandLine::Action action, const GisOptions& o, Diagnostics& 
 {
     const Language lang = diagnostics.language();
     try {
+        CellLayout layout;
+        layout.crs = o.crs;
         const std::unique_ptr<ByteSink> sink = io.openOutput(o.output);
-        CellWriter writer(*sink, o.format);
+        CellWriter writer(*sink, o.format, layout);
         for (const std::string& given : o.codes) {
             const std::string_view code = trimmed(given);
             const grid::CodeResult r = grid::readCode(code);

@@ -189,6 +189,16 @@ void maxCells(C& c, const G& g)
         c.badValue(g);
 }
 
+void crs(C& c, const G& g)
+{
+    if (const auto named = geojsonCrsNamed(*g.value))
+        c.crs = named;
+    else
+        c.error(std::string(tr(c.language(), "--crs は EPSG:6668、EPSG:4326、EPSG:4612、CRS84 のどれかです: ",
+                               "--crs is one of EPSG:6668, EPSG:4326, EPSG:4612, CRS84, not ")) +
+                *g.value);
+}
+
 void countFormat(C& c, const G& g)
 {
     if (*g.value == "csv")
@@ -394,6 +404,14 @@ constexpr OptionRow kOptions[] = {
      HelpPlace::Cover,
      "    -o, --output=ファイル  標準出力の代わりにファイルへ書く\n",
      "    -o, --output=FILE    write to FILE instead of standard output\n"},
+    {"--crs", {}, true, kCell | kCover | kRelatives | kCount, crs, HelpPlace::Cover,
+     "    --crs=EPSG:6668|EPSG:4326|EPSG:4612|CRS84\n"
+     "                         GeoJSON に GDAL や QGIS が読む crs を書く (cell、count でも。座標は\n"
+     "                         変わりません)。既定は書かず、RFC 7946 の経度・緯度です\n",
+     "    --crs=EPSG:6668|EPSG:4326|EPSG:4612|CRS84\n"
+     "                         write the crs member that GDAL and QGIS read into the GeoJSON (cell\n"
+     "                         and count too; the coordinates stay as they are). None by default:\n"
+     "                         RFC 7946's longitude and latitude\n"},
 
     // count.
     {"--level", {}, true, kCount, [](C& c, const G& g) { c.countLevel = c.level(g); }, HelpPlace::Count,

@@ -39,6 +39,7 @@ public:
     CommandLine& cl;
     bool extensionChosen = false; // convert: --extension or --no-extension given
     std::optional<grid::Level> countLevel; // count: --level given
+    std::optional<GeojsonCrs> crs;         // --crs given: the command's GeoJSON takes it
 
     Language language() const { return cl.language; }
     // The input options: convert's own, or those count reads its input with.

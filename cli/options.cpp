@@ -139,6 +139,9 @@ public:
         walk(command->bit);
         if (cl_.action == CommandLine::Action::Error)
             return;
+        finishCrs();
+        if (cl_.action == CommandLine::Action::Error)
+            return;
         switch (command->action) {
         case CommandLine::Action::Convert: return finishConvert();
         case CommandLine::Action::Cover:
@@ -216,6 +219,30 @@ private:
         if (o.settings.tokyo && !o.settings.extension)
             cl_.warnings.emplace_back(tr(lang(), "--tokyo の N は拡張区画 (--extension) とともにだけ付きます",
                                          "--tokyo adds its N only together with the extension (--extension)"));
+    }
+
+    // --crs names the system in a GeoJSON collection; no other output has a place for it.
+    void finishCrs()
+    {
+        if (!context_.crs)
+            return;
+        bool geojson = false;
+        switch (cl_.action) {
+        case CommandLine::Action::Cell:
+            geojson = cl_.cell.output == CellOutput::Geojson;
+            cl_.cell.crs = context_.crs;
+            break;
+        case CommandLine::Action::Count:
+            geojson = cl_.count.format == CountOutput::Geojson;
+            cl_.count.crs = context_.crs;
+            break;
+        default:
+            geojson = cl_.gis.format == GeometryFormat::Geojson;
+            cl_.gis.crs = context_.crs;
+            break;
+        }
+        if (!geojson)
+            context_.error(tr(lang(), "--crs は --format=geojson とともに指定します", "--crs goes with --format=geojson"));
     }
 
     // cover, parent, children, neighbours.

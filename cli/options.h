@@ -54,6 +54,7 @@ enum class CellOutput { Text, Csv, Tsv, Geojson, Wkt };
 struct CellOptions {
     bool jis = false;
     CellOutput output = CellOutput::Text;
+    std::optional<GeojsonCrs> crs;  // --crs: the crs member of the GeoJSON
     std::vector<std::string> codes; // none: one code a line from standard input
 };
 
@@ -61,6 +62,7 @@ struct CellOptions {
 struct GisOptions {
     std::optional<grid::Level> level;
     GeometryFormat format = GeometryFormat::Codes;
+    std::optional<GeojsonCrs> crs;                  // --crs: the crs member of the GeoJSON
     std::optional<std::array<std::string, 4>> bbox; // south, west, north, east as given
     std::string geojson;                            // cover: the file of the area
     std::uint64_t maxCells = 10000000;
@@ -76,6 +78,7 @@ struct CountOptions {
     grid::Level level = grid::Level::Standard;
     std::vector<Column> sums;
     CountOutput format = CountOutput::Csv;
+    std::optional<GeojsonCrs> crs; // --crs: the crs member of the GeoJSON
 };
 
 struct CommandLine {

@@ -634,3 +634,72 @@ TEST(GisChecks, LongitudeLatitudeCrsReadAsDegrees)
 
 } // namespace
 } // namespace mesh::cli::test
+
+namespace mesh::cli::test {
+namespace {
+
+// --crs writes the member GDAL and QGIS read in every command's GeoJSON, and changes no
+// coordinate; what it writes, cover reads back.
+TEST(GisOutput, CrsMemberInEveryCollection)
+{
+    const std::vector<std::vector<std::string>> commands = {
+        {"cell", "--format=geojson", "53394611"},
+        {"cover", "--format=geojson", "--level=3", "--bbox=35.5,139.75,35.51,139.77"},
+        {"parent", "--format=geojson", "53394611"},
+        {"children", "--format=geojson", "--level=3", "533946005"},
+        {"neighbours", "--format=geojson", "53394611"},
+        {"count", "--format=geojson", "--level=3", "--decimal", "p.csv"},
+    };
+    const std::pair<const char*, const char*> names[] = {
+        {"EPSG:6668", "urn:ogc:def:crs:EPSG::6668"},
+        {"EPSG:4326", "urn:ogc:def:crs:EPSG::4326"},
+        {"epsg:4612", "urn:ogc:def:crs:EPSG::4612"},
+        {"CRS84", "urn:ogc:def:crs:OGC:1.3:CRS84"},
+    };
+    for (const auto& command : commands) {
+        SCOPED_TRACE(command.front());
+        MemoryIo io;
+        io.files["p.csv"] = "35.681236,139.767125\n";
+        ASSERT_EQ(io.run(command), 0) << io.err;
+        const std::string plain = io.out;
+        ASSERT_EQ(plain.rfind("{\"type\":\"FeatureCollection\",\"features\":[", 0), 0u);
+        for (const auto& [option, urn] : names) {
+            std::vector<std::string> args = command;
+            args.push_back(std::string("--crs=") + option);
+            ASSERT_EQ(io.run(args), 0) << io.err;
+            const std::string member =
+                std::string("\"crs\":{\"type\":\"name\",\"properties\":{\"name\":\"") + urn + "\"}},";
+            EXPECT_EQ(io.out, std::string("{\"type\":\"FeatureCollection\",") + member + plain.substr(28));
+        }
+    }
+    MemoryIo io;
+    ASSERT_EQ(io.run({"cover", "--format=geojson", "--level=4", "--bbox=35.5,139.75,35.51,139.77", "--crs=EPSG:6668",
+                      "-o", "c.geojson"}),
+              0);
+    ASSERT_EQ(io.run({"cover", "--level=4", "--geojson=c.geojson"}), 0) << io.err;
+    ASSERT_EQ(io.run({"cover", "--level=4", "--bbox=35.5,139.75,35.51,139.77"}), 0);
+    const std::string fromBox = io.out;
+    ASSERT_EQ(io.run({"cover", "--level=4", "--geojson=c.geojson"}), 0);
+    EXPECT_EQ(io.out, fromBox);
+
+    struct Bad {
+        std::vector<std::string> args;
+        const char* message;
+    };
+    const Bad bad[] = {
+        {{"cover", "--level=3", "--bbox=35,139,36,140", "--crs=EPSG:6677", "--format=geojson"},
+         "--crs is one of EPSG:6668, EPSG:4326, EPSG:4612, CRS84, not EPSG:6677"},
+        {{"cover", "--level=3", "--bbox=35,139,36,140", "--crs=EPSG:6668"}, "--crs goes with --format=geojson"},
+        {{"cell", "--crs=EPSG:6668", "--format=wkt", "5339"}, "--crs goes with --format=geojson"},
+        {{"count", "--level=3", "--crs=EPSG:6668", "p.csv"}, "--crs goes with --format=geojson"},
+        {{"convert", "--crs=EPSG:6668", "p.csv"}, "unknown option: --crs"},
+    };
+    for (const Bad& b : bad) {
+        SCOPED_TRACE(b.message);
+        EXPECT_EQ(io.run(b.args), 2);
+        EXPECT_NE(io.err.find(b.message), std::string::npos) << io.err;
+    }
+}
+
+} // namespace
+} // namespace mesh::cli::test
