@@ -9,14 +9,13 @@
 #include "core/text.h"
 #include "cli/text_codec.h"
 
+#include <iterator>
 #include <limits>
 #include <memory>
 
 namespace mesh::cli {
 
 namespace {
-
-
 
 std::string readAll(ByteSource& in)
 {
@@ -140,20 +139,48 @@ bool whollyOutside(const std::vector<grid::Polygon>& polygons)
     return first && compare(south, north) < 0 && compare(west, east) < 0 && !overlapsArea(south, west, north, east);
 }
 
+// The label of a feature's cells: KEY's value, under a name that keeps clear of the columns
+// every cell has.
+CellLabel featureLabel(const std::string& key)
+{
+    const std::string name = key == "code" || key == "level" || key == "wkt" ? "feature_" + key : key;
+    return {name, {"code", name}, false};
+}
+
+void setFeatureLabel(CellWriter& writer, const grid::GeojsonValue& value)
+{
+    using Kind = grid::GeojsonValue::Kind;
+    std::string json;
+    switch (value.kind) {
+    case Kind::Missing:
+    case Kind::Null: json = "null"; break;
+    case Kind::Boolean:
+    case Kind::Number: json = value.text; break;
+    case Kind::String:
+    case Kind::Other: appendJsonString(json, value.text); break;
+    }
+    writer.setLabel(value.text, json);
+}
+
 } // namespace
 
 void runCover(const GisOptions& o, Diagnostics& diagnostics, Io& io)
 {
     const Language lang = diagnostics.language();
     const grid::Level level = *o.level;
-    grid::CoverResult result;
+    // One cover, or with --per-feature one for each feature with its label.
+    std::vector<grid::Cover> covers;
+    std::vector<grid::GeojsonValue> labels;
+    std::uint64_t total = 0;
     if (o.bbox) {
         const auto& b = *o.bbox;
         if (const std::string fault = boxFault(b, lang); !fault.empty()) {
             diagnostics.fatal(boxMessage(b, fault, lang));
             return;
         }
-        result = grid::coverBox(b[0], b[1], b[2], b[3], level, o.maxCells);
+        grid::CoverResult result = grid::coverBox(b[0], b[1], b[2], b[3], level, o.maxCells);
+        total = result.cover.count;
+        covers.push_back(std::move(result.cover));
     } else {
         std::string text;
         try {
@@ -162,7 +189,7 @@ void runCover(const GisOptions& o, Diagnostics& diagnostics, Io& io)
             diagnostics.fatal(e.what());
             return;
         }
-        const grid::GeojsonAreas areas = grid::readGeojsonAreas(text);
+        grid::GeojsonAreas areas = grid::readGeojsonAreas(text, o.perFeature.value_or(std::string()));
         if (!areas.error.empty()) {
             std::string message = lang == Language::Japanese ? areas.errorJa : areas.error;
             if (areas.notDegrees)
@@ -180,19 +207,41 @@ void runCover(const GisOptions& o, Diagnostics& diagnostics, Io& io)
                                              std::string(tr(lang, kReprojectJa, kReprojectEn)));
             return;
         }
-        result = grid::coverPolygons(areas.polygons, level, o.maxCells);
+        if (!o.perFeature) {
+            grid::CoverResult result = grid::coverPolygons(areas.polygons, level, o.maxCells);
+            total = result.cover.count;
+            covers.push_back(std::move(result.cover));
+        } else {
+            for (grid::GeojsonFeature& f : areas.features) {
+                std::vector<grid::Polygon> polygons(
+                    std::make_move_iterator(areas.polygons.begin() + static_cast<std::ptrdiff_t>(f.firstPolygon)),
+                    std::make_move_iterator(areas.polygons.begin() + static_cast<std::ptrdiff_t>(f.endPolygon)));
+                // Past the limit only the count goes on, to be told.
+                grid::CoverResult result =
+                    grid::coverPolygons(polygons, level, total > o.maxCells ? 0 : o.maxCells - total);
+                total += result.cover.count;
+                covers.push_back(std::move(result.cover));
+                labels.push_back(std::move(f.key));
+            }
+        }
     }
-    if (result.fault == grid::Fault::TooManyCells) {
-        diagnostics.fatal(tooManyCells(lang, result.cover.count, o.maxCells));
+    if (total > o.maxCells) {
+        diagnostics.fatal(tooManyCells(lang, total, o.maxCells));
         return;
     }
+    CellLayout layout;
+    layout.crs = o.crs;
+    if (o.perFeature)
+        layout.label = featureLabel(*o.perFeature);
     try {
-        CellLayout layout;
-        layout.crs = o.crs;
         const std::unique_ptr<ByteSink> sink = io.openOutput(o.output);
         CellWriter writer(*sink, o.format, layout);
         writer.setLevel(level);
-        result.cover.forEach(writer);
+        for (std::size_t i = 0; i < covers.size(); ++i) {
+            if (o.perFeature)
+                setFeatureLabel(writer, labels[i]);
+            covers[i].forEach(writer);
+        }
         writer.finish();
         sink->commit();
     } catch (const IoError& e) {

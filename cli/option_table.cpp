@@ -199,6 +199,13 @@ void crs(C& c, const G& g)
                 *g.value);
 }
 
+void perFeature(C& c, const G& g)
+{
+    if (g.value->empty())
+        return c.badValue(g);
+    c.cl.gis.perFeature = *g.value;
+}
+
 void countFormat(C& c, const G& g)
 {
     if (*g.value == "csv")
@@ -392,6 +399,16 @@ constexpr OptionRow kOptions[] = {
      "                         FeatureCollection の中にあっても読みます\n",
      "    --geojson=FILE       a GeoJSON Polygon or MultiPolygon, holes allowed, also inside a\n"
      "                         Feature or FeatureCollection\n"},
+    {"--per-feature", {}, true, kCover, perFeature, HelpPlace::Cover,
+     "    --per-feature=キー   --geojson の地物ごとに別々に区画を求め、区画ごとにその地物のキーの値を\n"
+     "                         添えて書く (キーは地物の id か properties の名前)。codes では見出し\n"
+     "                         付きの CSV code,キー、geojson では属性、wkt では列。キーのない地物は\n"
+     "                         空 (null)。地物の順に、地物の中はコードの順です\n",
+     "    --per-feature=KEY    cover each feature of --geojson on its own and write each cell with\n"
+     "                         the value of KEY of its feature (id, or the name of a property): CSV\n"
+     "                         code,KEY under a header in the codes format, a property in geojson, a\n"
+     "                         column in wkt; empty (null) when the feature has no KEY. Feature by\n"
+     "                         feature, in code order within each\n"},
     {"--max-cells", {}, true, kCover, maxCells, HelpPlace::Cover,
      "    --max-cells=N        区画がこの数を超えるときは何も書かずに終わる (既定 10000000)\n",
      "    --max-cells=N        write nothing and stop when there are more cells (default 10000000)\n"},

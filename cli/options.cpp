@@ -259,6 +259,9 @@ private:
             if (!o.codes.empty())
                 return context_.error(std::string(tr(lang(), "cover はコードをとりません: ", "cover takes no code: ")) +
                                       o.codes[0]);
+            if (o.perFeature && o.geojson.empty())
+                return context_.error(tr(lang(), "--per-feature は --geojson とともに指定します",
+                                         "--per-feature goes with --geojson"));
             return;
         }
         if (action == CommandLine::Action::Children && !o.level)

@@ -65,6 +65,7 @@ struct GisOptions {
     std::optional<GeojsonCrs> crs;                  // --crs: the crs member of the GeoJSON
     std::optional<std::array<std::string, 4>> bbox; // south, west, north, east as given
     std::string geojson;                            // cover: the file of the area
+    std::optional<std::string> perFeature;          // cover --geojson: the key that labels each feature's cells
     std::uint64_t maxCells = 10000000;
     std::string output = "-";
     std::vector<std::string> codes;

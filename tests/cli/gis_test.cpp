@@ -703,3 +703,56 @@ TEST(GisOutput, CrsMemberInEveryCollection)
 
 } // namespace
 } // namespace mesh::cli::test
+
+namespace mesh::cli::test {
+namespace {
+
+// Each feature covered on its own: its cells in code order, labelled with its value of the key,
+// feature after feature (a cell in two features is written for each).
+TEST(Cover, PerFeatureLabelsEachFeaturesCells)
+{
+    MemoryIo io;
+    // Third-level cells 1/80° wide and 1/120° high from 139.75 E, 35.5 N: the first feature holds
+    // column 1 of rows 0 and 1 (35.5166 lies below 35.51666…), the second columns 0 and 1 of row 0,
+    // the third (no id, no name) one cell of row 2; the fourth has no geometry.
+    io.files["f.json"] = R"({"type":"FeatureCollection","features":[
+{"type":"Feature","id":7,"properties":{"name":"east \"Q\", 1"},"geometry":{"type":"Polygon","coordinates":[[[139.7625,35.5],[139.775,35.5],[139.775,35.5166],[139.7625,35.5166],[139.7625,35.5]]]}},
+{"type":"Feature","id":"w","properties":{"name":"west \u6771","code":false},"geometry":{"type":"Polygon","coordinates":[[[139.75,35.5],[139.7701,35.5],[139.7701,35.508],[139.75,35.508],[139.75,35.5]]]}},
+{"type":"Feature","properties":{"id":3.50},"geometry":{"type":"Polygon","coordinates":[[[139.75,35.52],[139.76,35.52],[139.76,35.524],[139.75,35.52]]]}},
+{"type":"Feature","properties":{"name":"none"},"geometry":null}
+]})";
+    ASSERT_EQ(io.run({"cover", "--level=3", "--geojson=f.json", "--per-feature=name"}), 0) << io.err;
+    EXPECT_EQ(io.out, "code,name\n53392601,\"east \"\"Q\"\", 1\"\n53392611,\"east \"\"Q\"\", 1\"\n53392600,west 東\n"
+                      "53392601,west 東\n53392620,\n");
+    // id is the feature's id member, or its property "id" when it has none.
+    ASSERT_EQ(io.run({"cover", "--level=3", "--geojson=f.json", "--per-feature=id"}), 0) << io.err;
+    EXPECT_EQ(io.out, "code,id\n53392601,7\n53392611,7\n53392600,w\n53392601,w\n53392620,3.50\n");
+    // Its type is kept in GeoJSON, where a feature without the key has null.
+    ASSERT_EQ(io.run({"cover", "--level=3", "--geojson=f.json", "--per-feature=name", "--format=geojson"}), 0);
+    EXPECT_EQ(occurrences(io.out, "\"type\":\"Feature\""), 5u);
+    EXPECT_NE(io.out.find("{\"code\":\"53392611\",\"level\":\"3\",\"name\":\"east \\\"Q\\\", 1\"}"), std::string::npos)
+        << io.out;
+    EXPECT_NE(io.out.find("{\"code\":\"53392620\",\"level\":\"3\",\"name\":null}"), std::string::npos);
+    ASSERT_EQ(io.run({"cover", "--level=3", "--geojson=f.json", "--per-feature=id", "--format=geojson"}), 0);
+    EXPECT_NE(io.out.find("{\"code\":\"53392601\",\"level\":\"3\",\"id\":7}"), std::string::npos) << io.out;
+    EXPECT_NE(io.out.find("{\"code\":\"53392601\",\"level\":\"3\",\"id\":\"w\"}"), std::string::npos);
+    // A key named like a column every cell has keeps apart from it.
+    ASSERT_EQ(io.run({"cover", "--level=3", "--geojson=f.json", "--per-feature=code", "--format=wkt"}), 0);
+    const std::vector<std::string> wkt = lines(io.out);
+    ASSERT_EQ(wkt.size(), 6u);
+    EXPECT_EQ(wkt[0], "code,feature_code,wkt");
+    EXPECT_EQ(wkt[3].substr(0, 31), "53392600,false,\"POLYGON((139.75");
+
+    // --max-cells counts every cell written, over all features.
+    EXPECT_EQ(io.run({"cover", "--lang=en", "--level=3", "--geojson=f.json", "--per-feature=id", "--max-cells=4"}), 2);
+    EXPECT_EQ(io.out, "");
+    EXPECT_EQ(io.err, "meshcode: the area holds 5 cells, more than --max-cells=4; give a smaller area or a larger "
+                      "--max-cells\n");
+    EXPECT_EQ(io.run({"cover", "--level=3", "--geojson=f.json", "--per-feature=id", "--max-cells=5"}), 0);
+    EXPECT_EQ(io.run({"cover", "--lang=en", "--level=3", "--bbox=35,139,36,140", "--per-feature=id"}), 2);
+    EXPECT_NE(io.err.find("--per-feature goes with --geojson"), std::string::npos);
+    EXPECT_EQ(io.run({"cover", "--level=3", "--geojson=f.json", "--per-feature="}), 2);
+}
+
+} // namespace
+} // namespace mesh::cli::test
