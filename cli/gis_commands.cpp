@@ -164,6 +164,30 @@ void setFeatureLabel(CellWriter& writer, const grid::GeojsonValue& value)
 
 } // namespace
 
+std::vector<std::string> codesFromStandardInput(Io& io)
+{
+    // Spaces, tabs and line ends around a code; any other control character is part of it, and
+    // no digit.
+    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+    const std::string all = readAll(*io.openInput("-"));
+    std::vector<std::string> codes;
+    std::size_t at = 0;
+    while (at < all.size()) {
+        std::size_t end = all.find('\n', at);
+        if (end == std::string::npos)
+            end = all.size();
+        std::string_view code = std::string_view(all).substr(at, end - at);
+        while (!code.empty() && blank(code.front()))
+            code.remove_prefix(1);
+        while (!code.empty() && blank(code.back()))
+            code.remove_suffix(1);
+        if (!code.empty())
+            codes.emplace_back(code);
+        at = end + 1;
+    }
+    return codes;
+}
+
 void runCover(const GisOptions& o, Diagnostics& diagnostics, Io& io)
 {
     const Language lang = diagnostics.language();
@@ -253,12 +277,51 @@ void runCover(const GisOptions& o, Diagnostics& diagnostics, Io& io)
 void runRelatives(CommandLine::Action action, const GisOptions& o, Diagnostics& diagnostics, Io& io)
 {
     const Language lang = diagnostics.language();
+    std::vector<std::string> codes = o.codes;
+    const bool fromInput = codes.empty();
+    if (fromInput) {
+        try {
+            codes = codesFromStandardInput(io);
+        } catch (const IoError& e) {
+            diagnostics.fatal(e.what());
+            return;
+        }
+    }
+    // Before anything is written: a distance that would bury the output under one code's cells.
+    const auto steps = static_cast<std::uint64_t>(o.distance);
+    if (action == CommandLine::Action::Neighbours && 4 * steps * (steps + 1) > o.maxCells) {
+        for (const std::string& given : codes) {
+            const grid::CodeResult r = grid::readCode(trimmed(given));
+            if (r.fault != grid::Fault::None)
+                continue;
+            const std::uint64_t count = grid::neighboursWithin(r.cell, o.distance, 0).cover.count;
+            if (count > o.maxCells) {
+                diagnostics.fatal(escapedInput(trimmed(given)),
+                                  lang == Language::Japanese
+                                      ? "--distance=" + numberText(steps) + " の区画が " + numberText(count) +
+                                            " 個あり、--max-cells=" + numberText(o.maxCells) + " を超えます"
+                                      : "--distance=" + numberText(steps) + " reaches " + numberText(count) +
+                                            " cells, more than --max-cells=" + numberText(o.maxCells));
+                return;
+            }
+        }
+    }
+    // Several codes, or codes whose number is not known in advance, keep each result beside the
+    // code it came from.
+    CellLayout layout;
+    layout.crs = o.crs;
+    if (fromInput || codes.size() >= 2) {
+        switch (action) {
+        case CommandLine::Action::Parent: layout.label = CellLabel{"parent_of", {"code", "parent"}, true}; break;
+        case CommandLine::Action::Children: layout.label = CellLabel{"child_of", {"code", "child"}, true}; break;
+        default: layout.label = CellLabel{"neighbour_of", {"code", "neighbour"}, true}; break;
+        }
+    }
     try {
-        CellLayout layout;
-        layout.crs = o.crs;
         const std::unique_ptr<ByteSink> sink = io.openOutput(o.output);
         CellWriter writer(*sink, o.format, layout);
-        for (const std::string& given : o.codes) {
+        std::string json;
+        for (const std::string& given : codes) {
             const std::string_view code = trimmed(given);
             const grid::CodeResult r = grid::readCode(code);
             if (r.fault != grid::Fault::None) {
@@ -266,9 +329,12 @@ void runRelatives(CommandLine::Action action, const GisOptions& o, Diagnostics& 
                 continue;
             }
             const grid::Cell& cell = r.cell;
+            json.clear();
+            appendJsonString(json, code);
+            writer.setLabel(code, json);
             if (action == CommandLine::Action::Neighbours) {
-                for (const grid::Cell& n : grid::neighboursOf(cell))
-                    writer.cell(n);
+                writer.setLevel(cell.level);
+                grid::neighboursWithin(cell, o.distance, o.maxCells).cover.forEach(writer);
                 continue;
             }
             const std::optional<grid::Level> level =

@@ -17,7 +17,7 @@ struct Prose {
 };
 
 // Prose k is followed by the options of HelpPlace k + 1; the last closes the help.
-constexpr std::array<Prose, 9> kProse = {{
+constexpr std::array<Prose, 10> kProse = {{
     {"meshcode - 地域メッシュコード (JIS X 0410) を多数の位置についてまとめて求め、\n"
      "コードから区画を調べ、範囲の区画・区画ごとの集計を GIS 向けに書く\n"
      "\n"
@@ -157,8 +157,17 @@ constexpr std::array<Prose, 9> kProse = {{
      "  第2次、1/2 は基準、1/4 は 1/2、1/8 は 1/4、第2次は第1次)、children はコードの区画を\n"
      "  分ける --level の区画 (コードの順)、neighbours は周りの八つの区画 (第1次地域区画の\n"
      "  境界を越えて。コードのある範囲の端では少なくなります) をコードの順に書きます。\n"
-     "  5倍と2倍の区画は互いに含み合いません。--format と -o は cover と同じです。\n"
-     "  例: meshcode parent --level=2x 53394611234\n"
+     "  5倍と2倍の区画は互いに含み合いません。--format と -o は cover と同じです。\n",
+     "  Example: meshcode cover --level=3 --bbox=35.5,139.5,36,140 > cells.txt\n"
+     "\n"
+     "parent, children, neighbours\n"
+     "  parent writes the cell of a coarser level that holds the CODE's cell (without --level: the\n"
+     "  second level for the 2x, 5x and standard mesh, the standard mesh for the half, the half for\n"
+     "  the quarter, the quarter for the eighth, the first level for the second); children the\n"
+     "  cells of --level that divide it, in code order; neighbours the eight cells around it, across\n"
+     "  first-level edges too (fewer at the edge of the coded area), in code order. 5x and 2x cells\n"
+     "  do not hold each other. --format and -o as for cover.\n"},
+    {"  例: meshcode parent --level=2x 53394611234\n"
      "      meshcode children --level=4 53394611\n"
      "      meshcode neighbours 53390000\n"
      "\n"
@@ -168,15 +177,6 @@ constexpr std::array<Prose, 9> kProse = {{
      "  コードの順に書きます。読めない\n"
      "  レコードは convert と同じく行番号と理由を標準エラーに出し、数えません。メモリは\n"
      "  行の数ではなく区画の数に比例します。\n",
-     "  Example: meshcode cover --level=3 --bbox=35.5,139.5,36,140 > cells.txt\n"
-     "\n"
-     "parent, children, neighbours\n"
-     "  parent writes the cell of a coarser level that holds the CODE's cell (without --level: the\n"
-     "  second level for the 2x, 5x and standard mesh, the standard mesh for the half, the half for\n"
-     "  the quarter, the quarter for the eighth, the first level for the second); children the\n"
-     "  cells of --level that divide it, in code order; neighbours the eight cells around it, across\n"
-     "  first-level edges too (fewer at the edge of the coded area), in code order. 5x and 2x cells\n"
-     "  do not hold each other. --format and -o as for cover.\n"
      "  Examples: meshcode parent --level=2x 53394611234\n"
      "            meshcode children --level=4 53394611\n"
      "            meshcode neighbours 53390000\n"

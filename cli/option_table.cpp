@@ -199,6 +199,14 @@ void crs(C& c, const G& g)
                 *g.value);
 }
 
+void distance(C& c, const G& g)
+{
+    if (const auto d = positiveNumber(*g.value))
+        c.cl.gis.distance = static_cast<std::int64_t>(*d);
+    else
+        c.badValue(g);
+}
+
 void perFeature(C& c, const G& g)
 {
     if (g.value->empty())
@@ -409,9 +417,16 @@ constexpr OptionRow kOptions[] = {
      "                         code,KEY under a header in the codes format, a property in geojson, a\n"
      "                         column in wkt; empty (null) when the feature has no KEY. Feature by\n"
      "                         feature, in code order within each\n"},
-    {"--max-cells", {}, true, kCover, maxCells, HelpPlace::Cover,
-     "    --max-cells=N        区画がこの数を超えるときは何も書かずに終わる (既定 10000000)\n",
-     "    --max-cells=N        write nothing and stop when there are more cells (default 10000000)\n"},
+    {"--distance", {}, true, kNeighbours, distance, HelpPlace::Relatives,
+     "    --distance=K         neighbours: K 歩以内のすべての区画 (区画を中心とする (2K+1)² の\n"
+     "                         正方形から区画そのものを除いたもの。既定 1)\n",
+     "    --distance=K         neighbours: every cell within K steps, the square of (2K+1)² cells\n"
+     "                         around the cell less the cell itself (default 1)\n"},
+    {"--max-cells", {}, true, kCover | kNeighbours, maxCells, HelpPlace::Cover,
+     "    --max-cells=N        区画がこの数を超えるときは何も書かずに終わる (既定 10000000。\n"
+     "                         neighbours ではコード一つの周りの区画の数)\n",
+     "    --max-cells=N        write nothing and stop when there are more cells (default 10000000;\n"
+     "                         for neighbours, the cells around one code)\n"},
     {"--format", {}, true, kCover | kRelatives, geometryFormat, HelpPlace::Cover,
      "    --format=codes|geojson|wkt\n"
      "                         一行一コード (既定)、または GIS の出力\n",

@@ -61,6 +61,7 @@ enum class HelpPlace {
     ConvertOutput,
     Cell,
     Cover,
+    Relatives,
     Count,
     Other,
 };

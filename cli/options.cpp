@@ -192,7 +192,8 @@ private:
         }
     }
 
-    // Files for convert and count, codes for the others ("-" alone is standard input to cell).
+    // Files for convert and count, codes for the others ("-" alone is standard input to cell and
+    // the relatives).
     void operand(const std::string& a)
     {
         switch (cl_.action) {
@@ -201,6 +202,12 @@ private:
         case CommandLine::Action::Cell:
             if (a != "-")
                 cl_.cell.codes.push_back(a);
+            break;
+        case CommandLine::Action::Parent:
+        case CommandLine::Action::Children:
+        case CommandLine::Action::Neighbours:
+            if (a != "-")
+                cl_.gis.codes.push_back(a);
             break;
         default: cl_.gis.codes.push_back(a); break;
         }
@@ -266,8 +273,7 @@ private:
         }
         if (action == CommandLine::Action::Children && !o.level)
             return context_.error(tr(lang(), "children には --level が必要です", "children needs --level"));
-        if (o.codes.empty())
-            return context_.error(tr(lang(), "コードがありません", "no code given"));
+        // Without a code, the codes are the lines of standard input, as for cell.
     }
 
     void finishCount()

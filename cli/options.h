@@ -66,9 +66,10 @@ struct GisOptions {
     std::optional<std::array<std::string, 4>> bbox; // south, west, north, east as given
     std::string geojson;                            // cover: the file of the area
     std::optional<std::string> perFeature;          // cover --geojson: the key that labels each feature's cells
-    std::uint64_t maxCells = 10000000;
+    std::int64_t distance = 1;                      // neighbours: how many steps away
+    std::uint64_t maxCells = 10000000;              // cover: cells in all; neighbours: around one code
     std::string output = "-";
-    std::vector<std::string> codes;
+    std::vector<std::string> codes;                 // none: one code a line from standard input
 };
 
 enum class CountOutput { Csv, Geojson, Wkt };

@@ -196,7 +196,6 @@ TEST(Cover, GuardAndBadArguments)
         {{"cover", "--level=3", "--bbox=35,139,36,140", "--format=kml"}, "bad value: --format=kml"},
         {{"cover", "--level=3", "--bbox=35,139,36,140", "5339"}, "cover takes no code: 5339"},
         {{"children", "5339"}, "children needs --level"},
-        {{"parent"}, "no code given"},
         {{"neighbours", "--level=3", "5339"}, "unknown option: --level"},
     };
     for (const Case& c : cases) {
@@ -263,11 +262,11 @@ TEST(Relatives, ParentChildrenNeighbours)
 {
     MemoryIo io;
     ASSERT_EQ(io.run({"parent", "53394611234", "53394611", "5339461", "533946"}), 0);
-    EXPECT_EQ(io.out, "5339461123\n533946\n533946\n5339\n");
+    EXPECT_EQ(io.out, "code,parent\n53394611234,5339461123\n53394611,533946\n5339461,533946\n533946,5339\n");
     ASSERT_EQ(io.run({"parent", "--level=2x", "53394611234"}), 0);
     EXPECT_EQ(io.out, "533946005\n");
     EXPECT_EQ(io.run({"parent", "--level=5x", "533946005", "5339", "53394611"}), 1);
-    EXPECT_EQ(io.out, "5339461\n");
+    EXPECT_EQ(io.out, "code,parent\n53394611,5339461\n");
     EXPECT_EQ(io.err, "meshcode: 533946005: --level=5x is not a level of cells that hold this one\n"
                       "meshcode: 5339: --level=5x is not a level of cells that hold this one\n");
     EXPECT_EQ(io.run({"parent", "5339"}), 1);
@@ -405,7 +404,9 @@ TEST(GisHelp, EveryExampleRuns)
                 {"points.csv", "緯度,経度\n37°12'25.52\",139°25'51.02\"\n"},
                 {"地点.csv", "緯度,経度\n37°12'25.52\",139°25'51.02\"\n"},
                 {"市.geojson", area},
-                {"city.geojson", area}};
+                {"city.geojson", area},
+                {"コード.txt", "53394611\n"},
+                {"codes.txt", "53394611\n"}};
     for (const char* lang : {"--help=ja", "--help=en"}) {
         ASSERT_EQ(io.run({lang}), 0);
         const std::string help = io.out;
@@ -469,34 +470,6 @@ TEST(Messages, InputIsEscapedInEveryCommand)
     EXPECT_EQ(io.run({"convert", "--decimal", "p.csv"}), 1);
     EXPECT_NE(io.err.find("(latitude: the position \"35\\t1\" cannot be read at '1' (character 4))"),
               std::string::npos);
-}
-
-} // namespace
-} // namespace mesh::cli::test
-
-namespace mesh::cli::test {
-namespace {
-
-// The WKT of every command has count's shape: the code, its other columns, the quoted polygon.
-TEST(GisOutput, WktRowsHaveCountsShape)
-{
-    MemoryIo io;
-    io.files["p.csv"] = "35.681236,139.767125\n";
-    ASSERT_EQ(io.run({"count", "--level=3", "--decimal", "--format=wkt", "p.csv"}), 0);
-    const std::vector<std::string> count = lines(io.out);
-    ASSERT_EQ(count.size(), 2u);
-    ASSERT_EQ(count[1].substr(0, 11), "53394611,1,");
-    const std::string row = "53394611," + count[1].substr(11);
-    for (const std::vector<std::string>& args :
-         {std::vector<std::string>{"cell", "--format=wkt", "53394611"},
-          {"cover", "--format=wkt", "--level=3", "--bbox=35.68,139.7626,35.6801,139.7627"},
-          {"parent", "--format=wkt", "--level=3", "53394611234"},
-          {"children", "--format=wkt", "--level=3", "5339461"}}) {
-        SCOPED_TRACE(args.front());
-        ASSERT_EQ(io.run(args), 0) << io.err;
-        EXPECT_EQ(lines(io.out).at(0), "code,wkt");
-        EXPECT_NE(io.out.find("\n" + row + "\n"), std::string::npos) << io.out;
-    }
 }
 
 } // namespace
@@ -632,11 +605,143 @@ TEST(GisChecks, LongitudeLatitudeCrsReadAsDegrees)
     }
 }
 
-} // namespace
-} // namespace mesh::cli::test
+// Each feature covered on its own: its cells in code order, labelled with its value of the key,
+// feature after feature (a cell in two features is written for each).
+TEST(Cover, PerFeatureLabelsEachFeaturesCells)
+{
+    MemoryIo io;
+    // Third-level cells 1/80° wide and 1/120° high from 139.75 E, 35.5 N: the first feature holds
+    // column 1 of rows 0 and 1 (35.5166 lies below 35.51666…), the second columns 0 and 1 of row 0,
+    // the third (no id, no name) one cell of row 2; the fourth has no geometry.
+    io.files["f.json"] = R"({"type":"FeatureCollection","features":[
+{"type":"Feature","id":7,"properties":{"name":"east \"Q\", 1"},"geometry":{"type":"Polygon","coordinates":[[[139.7625,35.5],[139.775,35.5],[139.775,35.5166],[139.7625,35.5166],[139.7625,35.5]]]}},
+{"type":"Feature","id":"w","properties":{"name":"west \u6771","code":false},"geometry":{"type":"Polygon","coordinates":[[[139.75,35.5],[139.7701,35.5],[139.7701,35.508],[139.75,35.508],[139.75,35.5]]]}},
+{"type":"Feature","properties":{"id":3.50},"geometry":{"type":"Polygon","coordinates":[[[139.75,35.52],[139.76,35.52],[139.76,35.524],[139.75,35.52]]]}},
+{"type":"Feature","properties":{"name":"none"},"geometry":null}
+]})";
+    ASSERT_EQ(io.run({"cover", "--level=3", "--geojson=f.json", "--per-feature=name"}), 0) << io.err;
+    EXPECT_EQ(io.out, "code,name\n53392601,\"east \"\"Q\"\", 1\"\n53392611,\"east \"\"Q\"\", 1\"\n53392600,west 東\n"
+                      "53392601,west 東\n53392620,\n");
+    // id is the feature's id member, or its property "id" when it has none.
+    ASSERT_EQ(io.run({"cover", "--level=3", "--geojson=f.json", "--per-feature=id"}), 0) << io.err;
+    EXPECT_EQ(io.out, "code,id\n53392601,7\n53392611,7\n53392600,w\n53392601,w\n53392620,3.50\n");
+    // Its type is kept in GeoJSON, where a feature without the key has null.
+    ASSERT_EQ(io.run({"cover", "--level=3", "--geojson=f.json", "--per-feature=name", "--format=geojson"}), 0);
+    EXPECT_EQ(occurrences(io.out, "\"type\":\"Feature\""), 5u);
+    EXPECT_NE(io.out.find("{\"code\":\"53392611\",\"level\":\"3\",\"name\":\"east \\\"Q\\\", 1\"}"), std::string::npos)
+        << io.out;
+    EXPECT_NE(io.out.find("{\"code\":\"53392620\",\"level\":\"3\",\"name\":null}"), std::string::npos);
+    ASSERT_EQ(io.run({"cover", "--level=3", "--geojson=f.json", "--per-feature=id", "--format=geojson"}), 0);
+    EXPECT_NE(io.out.find("{\"code\":\"53392601\",\"level\":\"3\",\"id\":7}"), std::string::npos) << io.out;
+    EXPECT_NE(io.out.find("{\"code\":\"53392601\",\"level\":\"3\",\"id\":\"w\"}"), std::string::npos);
+    // A key named like a column every cell has keeps apart from it.
+    ASSERT_EQ(io.run({"cover", "--level=3", "--geojson=f.json", "--per-feature=code", "--format=wkt"}), 0);
+    const std::vector<std::string> wkt = lines(io.out);
+    ASSERT_EQ(wkt.size(), 6u);
+    EXPECT_EQ(wkt[0], "code,feature_code,wkt");
+    EXPECT_EQ(wkt[3].substr(0, 31), "53392600,false,\"POLYGON((139.75");
 
-namespace mesh::cli::test {
-namespace {
+    // --max-cells counts every cell written, over all features.
+    EXPECT_EQ(io.run({"cover", "--lang=en", "--level=3", "--geojson=f.json", "--per-feature=id", "--max-cells=4"}), 2);
+    EXPECT_EQ(io.out, "");
+    EXPECT_EQ(io.err, "meshcode: the area holds 5 cells, more than --max-cells=4; give a smaller area or a larger "
+                      "--max-cells\n");
+    EXPECT_EQ(io.run({"cover", "--level=3", "--geojson=f.json", "--per-feature=id", "--max-cells=5"}), 0);
+    EXPECT_EQ(io.run({"cover", "--lang=en", "--level=3", "--bbox=35,139,36,140", "--per-feature=id"}), 2);
+    EXPECT_NE(io.err.find("--per-feature goes with --geojson"), std::string::npos);
+    EXPECT_EQ(io.run({"cover", "--level=3", "--geojson=f.json", "--per-feature="}), 2);
+}
+
+// Several codes, or codes read from standard input, give each result beside its code; one code
+// given as an argument keeps the bare list.
+TEST(Relatives, PairsWithTheCodeTheyCameFrom)
+{
+    MemoryIo io;
+    io.standardInput = " 53394611\r\n\r\n5339461123\t\r\n";
+    ASSERT_EQ(io.run({"parent"}), 0) << io.err;
+    EXPECT_EQ(io.out, "code,parent\n53394611,533946\n5339461123,533946112\n");
+    io.standardInput = "533946005\n";
+    ASSERT_EQ(io.run({"children", "--level=3", "-"}), 0) << io.err;
+    EXPECT_EQ(io.out, "code,child\n533946005,53394600\n533946005,53394601\n533946005,53394610\n533946005,53394611\n");
+    io.standardInput = "";
+    ASSERT_EQ(io.run({"neighbours"}), 0);
+    EXPECT_EQ(io.out, "code,neighbour\n");
+
+    ASSERT_EQ(io.run({"children", "--level=2x", "533946", "533947", "--format=geojson"}), 0);
+    EXPECT_EQ(occurrences(io.out, "\"child_of\":\"533946\"}"), 25u);
+    EXPECT_EQ(occurrences(io.out, "\"child_of\":\"533947\"}"), 25u);
+    ASSERT_EQ(io.run({"neighbours", "1010", "9999", "--format=wkt"}), 0);
+    const std::vector<std::string> rows = lines(io.out);
+    ASSERT_EQ(rows.size(), 7u);
+    EXPECT_EQ(rows[0], "code,neighbour_of,wkt");
+    EXPECT_EQ(rows[1].substr(0, 24), "1011,1010,\"POLYGON((111 ");
+    EXPECT_EQ(rows[6].substr(0, 24), "9998,9999,\"POLYGON((198 ");
+    ASSERT_EQ(io.run({"neighbours", "1010"}), 0);
+    EXPECT_EQ(io.out, "1011\n1110\n1111\n");
+}
+
+// The square of cells within a distance, against every cell of the square tried one by one:
+// inside the area, across first-level edges, and cut at the area's corners.
+TEST(Relatives, NeighboursWithinADistance)
+{
+    const auto referee = [](const grid::Cell& c, std::int64_t k) {
+        std::vector<grid::Cell> out;
+        for (std::int64_t dr = -k; dr <= k; ++dr)
+            for (std::int64_t dc = -k; dc <= k; ++dc) {
+                const grid::Cell n{c.level, c.row + dr, c.column + dc};
+                if ((dr != 0 || dc != 0) && grid::inArea(n))
+                    out.push_back(n);
+            }
+        std::sort(out.begin(), out.end(), [](const grid::Cell& a, const grid::Cell& b) {
+            return grid::codeNumber(a) < grid::codeNumber(b);
+        });
+        return out;
+    };
+    for (const char* code : {"53390000", "53394611234", "1010", "9999", "533946005", "10100000", "99997799", "5339455"}) {
+        const grid::Cell cell = grid::readCode(code).cell;
+        for (const std::int64_t k : {1, 2, 3, 7}) {
+            SCOPED_TRACE(std::string(code) + " within " + std::to_string(k));
+            const grid::CoverResult r = grid::neighboursWithin(cell, k, 1000);
+            ASSERT_EQ(r.fault, grid::Fault::None);
+            const std::vector<grid::Cell> want = referee(cell, k);
+            EXPECT_EQ(r.cover.count, want.size());
+            EXPECT_EQ(r.cover.cells(), want);
+            if (k == 1) {
+                EXPECT_EQ(grid::neighboursOf(cell), want);
+            }
+        }
+    }
+    // Beyond the whole area: every other first-level cell, and no overflow.
+    const grid::Cell first = grid::readCode("5339").cell;
+    EXPECT_EQ(grid::neighboursWithin(first, INT64_MAX, 10000).cover.count, 90u * 90u - 1u);
+    const grid::CoverResult tooMany = grid::neighboursWithin(first, 2, 23);
+    EXPECT_EQ(tooMany.fault, grid::Fault::TooManyCells);
+    EXPECT_EQ(tooMany.cover.count, 24u);
+    EXPECT_TRUE(tooMany.cover.rows.empty());
+    EXPECT_TRUE(grid::neighboursWithin(first, 0, 100).cover.cells().empty());
+
+    MemoryIo io;
+    ASSERT_EQ(io.run({"neighbours", "--distance=2", "53390000"}), 0);
+    std::string want;
+    for (const grid::Cell& c : referee(grid::readCode("53390000").cell, 2))
+        want += grid::codeOf(c) + "\n";
+    EXPECT_EQ(io.out, want);
+    // A distance whose square exceeds --max-cells writes nothing, not even the file: 21² − 1 = 440
+    // cells around a cell far from the area's edges, 11² − 1 around its corner, and at the first
+    // level a square of any size is cut to the 90 × 90 cells of the area.
+    EXPECT_EQ(io.run({"neighbours", "--lang=en", "--distance=10", "--max-cells=439", "1010", "53394611", "-o", "n.txt"}),
+              2);
+    EXPECT_EQ(io.err, "meshcode: 53394611: --distance=10 reaches 440 cells, more than --max-cells=439\n");
+    EXPECT_FALSE(io.files.count("n.txt"));
+    ASSERT_EQ(io.run({"neighbours", "--distance=10", "--max-cells=440", "53394611"}), 0);
+    EXPECT_EQ(lines(io.out).size(), 440u);
+    ASSERT_EQ(io.run({"neighbours", "--distance=999999999", "--max-cells=8099", "5339"}), 0);
+    EXPECT_EQ(lines(io.out).size(), 8099u);
+    for (const char* bad : {"--distance=0", "--distance=-1", "--distance=x"}) {
+        EXPECT_EQ(io.run({"neighbours", "--lang=en", bad, "5339"}), 2);
+        EXPECT_EQ(io.err.rfind(std::string("meshcode: bad value: ") + bad, 0), 0u) << io.err;
+    }
+}
 
 // --crs writes the member GDAL and QGIS read in every command's GeoJSON, and changes no
 // coordinate; what it writes, cover reads back.
@@ -701,57 +806,26 @@ TEST(GisOutput, CrsMemberInEveryCollection)
     }
 }
 
-} // namespace
-} // namespace mesh::cli::test
-
-namespace mesh::cli::test {
-namespace {
-
-// Each feature covered on its own: its cells in code order, labelled with its value of the key,
-// feature after feature (a cell in two features is written for each).
-TEST(Cover, PerFeatureLabelsEachFeaturesCells)
+// The WKT of every command has count's shape: the code, its other columns, the quoted polygon.
+TEST(GisOutput, WktRowsHaveCountsShape)
 {
     MemoryIo io;
-    // Third-level cells 1/80° wide and 1/120° high from 139.75 E, 35.5 N: the first feature holds
-    // column 1 of rows 0 and 1 (35.5166 lies below 35.51666…), the second columns 0 and 1 of row 0,
-    // the third (no id, no name) one cell of row 2; the fourth has no geometry.
-    io.files["f.json"] = R"({"type":"FeatureCollection","features":[
-{"type":"Feature","id":7,"properties":{"name":"east \"Q\", 1"},"geometry":{"type":"Polygon","coordinates":[[[139.7625,35.5],[139.775,35.5],[139.775,35.5166],[139.7625,35.5166],[139.7625,35.5]]]}},
-{"type":"Feature","id":"w","properties":{"name":"west \u6771","code":false},"geometry":{"type":"Polygon","coordinates":[[[139.75,35.5],[139.7701,35.5],[139.7701,35.508],[139.75,35.508],[139.75,35.5]]]}},
-{"type":"Feature","properties":{"id":3.50},"geometry":{"type":"Polygon","coordinates":[[[139.75,35.52],[139.76,35.52],[139.76,35.524],[139.75,35.52]]]}},
-{"type":"Feature","properties":{"name":"none"},"geometry":null}
-]})";
-    ASSERT_EQ(io.run({"cover", "--level=3", "--geojson=f.json", "--per-feature=name"}), 0) << io.err;
-    EXPECT_EQ(io.out, "code,name\n53392601,\"east \"\"Q\"\", 1\"\n53392611,\"east \"\"Q\"\", 1\"\n53392600,west 東\n"
-                      "53392601,west 東\n53392620,\n");
-    // id is the feature's id member, or its property "id" when it has none.
-    ASSERT_EQ(io.run({"cover", "--level=3", "--geojson=f.json", "--per-feature=id"}), 0) << io.err;
-    EXPECT_EQ(io.out, "code,id\n53392601,7\n53392611,7\n53392600,w\n53392601,w\n53392620,3.50\n");
-    // Its type is kept in GeoJSON, where a feature without the key has null.
-    ASSERT_EQ(io.run({"cover", "--level=3", "--geojson=f.json", "--per-feature=name", "--format=geojson"}), 0);
-    EXPECT_EQ(occurrences(io.out, "\"type\":\"Feature\""), 5u);
-    EXPECT_NE(io.out.find("{\"code\":\"53392611\",\"level\":\"3\",\"name\":\"east \\\"Q\\\", 1\"}"), std::string::npos)
-        << io.out;
-    EXPECT_NE(io.out.find("{\"code\":\"53392620\",\"level\":\"3\",\"name\":null}"), std::string::npos);
-    ASSERT_EQ(io.run({"cover", "--level=3", "--geojson=f.json", "--per-feature=id", "--format=geojson"}), 0);
-    EXPECT_NE(io.out.find("{\"code\":\"53392601\",\"level\":\"3\",\"id\":7}"), std::string::npos) << io.out;
-    EXPECT_NE(io.out.find("{\"code\":\"53392601\",\"level\":\"3\",\"id\":\"w\"}"), std::string::npos);
-    // A key named like a column every cell has keeps apart from it.
-    ASSERT_EQ(io.run({"cover", "--level=3", "--geojson=f.json", "--per-feature=code", "--format=wkt"}), 0);
-    const std::vector<std::string> wkt = lines(io.out);
-    ASSERT_EQ(wkt.size(), 6u);
-    EXPECT_EQ(wkt[0], "code,feature_code,wkt");
-    EXPECT_EQ(wkt[3].substr(0, 31), "53392600,false,\"POLYGON((139.75");
-
-    // --max-cells counts every cell written, over all features.
-    EXPECT_EQ(io.run({"cover", "--lang=en", "--level=3", "--geojson=f.json", "--per-feature=id", "--max-cells=4"}), 2);
-    EXPECT_EQ(io.out, "");
-    EXPECT_EQ(io.err, "meshcode: the area holds 5 cells, more than --max-cells=4; give a smaller area or a larger "
-                      "--max-cells\n");
-    EXPECT_EQ(io.run({"cover", "--level=3", "--geojson=f.json", "--per-feature=id", "--max-cells=5"}), 0);
-    EXPECT_EQ(io.run({"cover", "--lang=en", "--level=3", "--bbox=35,139,36,140", "--per-feature=id"}), 2);
-    EXPECT_NE(io.err.find("--per-feature goes with --geojson"), std::string::npos);
-    EXPECT_EQ(io.run({"cover", "--level=3", "--geojson=f.json", "--per-feature="}), 2);
+    io.files["p.csv"] = "35.681236,139.767125\n";
+    ASSERT_EQ(io.run({"count", "--level=3", "--decimal", "--format=wkt", "p.csv"}), 0);
+    const std::vector<std::string> count = lines(io.out);
+    ASSERT_EQ(count.size(), 2u);
+    ASSERT_EQ(count[1].substr(0, 11), "53394611,1,");
+    const std::string row = "53394611," + count[1].substr(11);
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"cell", "--format=wkt", "53394611"},
+          {"cover", "--format=wkt", "--level=3", "--bbox=35.68,139.7626,35.6801,139.7627"},
+          {"parent", "--format=wkt", "--level=3", "53394611234"},
+          {"children", "--format=wkt", "--level=3", "5339461"}}) {
+        SCOPED_TRACE(args.front());
+        ASSERT_EQ(io.run(args), 0) << io.err;
+        EXPECT_EQ(lines(io.out).at(0), "code,wkt");
+        EXPECT_NE(io.out.find("\n" + row + "\n"), std::string::npos) << io.out;
+    }
 }
 
 } // namespace
