@@ -216,12 +216,15 @@ std::string codeFaultText(const grid::CodeResult& r, std::string_view code, Lang
     return text;
 }
 
-// GeoJSON and WKT: strict codes of every level, written for GIS programs.
+// GeoJSON and WKT: strict codes of every level, written for GIS programs. The WKT rows carry
+// the cell's code in the standard's form, as the GeoJSON properties do.
 void writeGeometry(const CellOptions& options, const grid::CodeForm& form, const std::vector<std::string>& codes,
                    Diagnostics& diagnostics, Io& io)
 {
-    CellWriter writer(io.standardOutput(), options.output == CellOutput::Geojson ? GeometryFormat::Geojson
-                                                                                 : GeometryFormat::Wkt);
+    CellLayout layout;
+    layout.crs = options.crs;
+    CellWriter writer(io.standardOutput(),
+                      options.output == CellOutput::Geojson ? GeometryFormat::Geojson : GeometryFormat::Wkt, layout);
     PendingMessages faults; // after the output
     for (const std::string& given : codes) {
         const std::string_view code = trimmed(given);
@@ -246,23 +249,8 @@ void runCell(const CellOptions& options, Diagnostics& diagnostics, Io& io)
     const grid::CodeForm form{options.jis ? grid::TwofoldForm::EvenDigits : grid::TwofoldForm::RowColumn, true};
     std::vector<std::string> codes = options.codes;
     if (codes.empty()) {
-        // One code a line from standard input.
         try {
-            const auto in = io.openInput("-");
-            std::string all;
-            std::string buf(1 << 16, '\0');
-            for (std::size_t n; (n = in->read(buf.data(), buf.size())) != 0;)
-                all.append(buf, 0, n);
-            std::size_t at = 0;
-            while (at < all.size()) {
-                std::size_t end = all.find('\n', at);
-                if (end == std::string::npos)
-                    end = all.size();
-                const std::string_view code = trimmed(std::string_view(all).substr(at, end - at));
-                if (!code.empty())
-                    codes.emplace_back(code);
-                at = end + 1;
-            }
+            codes = codesFromStandardInput(io);
         } catch (const IoError& e) {
             diagnostics.fatal(e.what());
             return;

@@ -639,7 +639,7 @@ private:
         const std::vector<Row>& rows = rows_;
         const std::unique_ptr<ByteSink> sink = io_.openOutput(in_.output);
         if (o_.format == CountOutput::Geojson) {
-            CellWriter writer(*sink, GeometryFormat::Geojson);
+            CellWriter writer(*sink, GeometryFormat::Geojson, {o_.crs, {}});
             std::string properties;
             for (std::size_t e = 0; e < rows.size(); ++e) {
                 const Row& r = rows[e];

@@ -1,8 +1,8 @@
 // Cells as codes, GeoJSON features and WKT polygons.
 #include "cli/geometry_output.h"
 
+#include "cli/csv.h"
 #include "core/text.h"
-
 #include "cli/io.h"
 
 #include <charconv>
@@ -39,6 +39,41 @@ std::optional<GeometryFormat> geometryFormatNamed(std::string_view name)
     if (name == "wkt")
         return GeometryFormat::Wkt;
     return std::nullopt;
+}
+
+std::optional<GeojsonCrs> geojsonCrsNamed(std::string_view name)
+{
+    std::string upper(name);
+    for (char& c : upper)
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+    if (upper == "CRS84")
+        return GeojsonCrs::Crs84;
+    if (upper == "EPSG:4326")
+        return GeojsonCrs::Epsg4326;
+    if (upper == "EPSG:6668")
+        return GeojsonCrs::Epsg6668;
+    if (upper == "EPSG:4612")
+        return GeojsonCrs::Epsg4612;
+    return std::nullopt;
+}
+
+std::string_view crsUrn(GeojsonCrs crs)
+{
+    switch (crs) {
+    case GeojsonCrs::Crs84: return "urn:ogc:def:crs:OGC:1.3:CRS84";
+    case GeojsonCrs::Epsg4326: return "urn:ogc:def:crs:EPSG::4326";
+    case GeojsonCrs::Epsg6668: return "urn:ogc:def:crs:EPSG::6668";
+    case GeojsonCrs::Epsg4612: return "urn:ogc:def:crs:EPSG::4612";
+    }
+    return {};
+}
+
+void appendJsonString(std::string& out, std::string_view text)
+{
+    out += '"';
+    appendJsonContent(out, text);
+    out += '"';
 }
 
 void appendJsonContent(std::string& out, std::string_view text)
@@ -121,22 +156,71 @@ void appendWktPolygon(std::string& out, const grid::Cell& cell)
     out += "))";
 }
 
-CellWriter::CellWriter(ByteSink& sink, GeometryFormat format) : sink_(sink), format_(format)
+CellWriter::CellWriter(ByteSink& sink, GeometryFormat format, const CellLayout& layout)
+    : sink_(sink), format_(format), label_(layout.label)
 {
-    if (format_ == GeometryFormat::Geojson)
-        buffer_ = "{\"type\":\"FeatureCollection\",\"features\":[";
+    switch (format_) {
+    case GeometryFormat::Codes:
+        if (label_) {
+            appendField(buffer_, label_->codesTitles[0], ',');
+            buffer_ += ',';
+            appendField(buffer_, label_->codesTitles[1], ',');
+            buffer_ += '\n';
+        }
+        break;
+    case GeometryFormat::Wkt:
+        buffer_ = "code,";
+        if (label_) {
+            appendField(buffer_, label_->name, ',');
+            buffer_ += ',';
+        }
+        buffer_ += "wkt\n";
+        break;
+    case GeometryFormat::Geojson:
+        buffer_ = "{\"type\":\"FeatureCollection\",";
+        if (layout.crs) {
+            buffer_ += "\"crs\":{\"type\":\"name\",\"properties\":{\"name\":\"";
+            buffer_ += crsUrn(*layout.crs);
+            buffer_ += "\"}},";
+        }
+        buffer_ += "\"features\":[";
+        break;
+    }
+}
+
+void CellWriter::setLabel(std::string_view text, std::string_view json)
+{
+    labelText_ = text;
+    labelJson_ = json;
 }
 
 void CellWriter::cell(const grid::Cell& c, std::string_view properties)
 {
     switch (format_) {
     case GeometryFormat::Codes:
+        if (label_ && label_->labelFirst) {
+            appendField(buffer_, labelText_, ',');
+            buffer_ += ',';
+        }
         grid::appendCode(buffer_, c);
+        if (label_ && !label_->labelFirst) {
+            buffer_ += ',';
+            appendField(buffer_, labelText_, ',');
+        }
         buffer_ += '\n';
         break;
     case GeometryFormat::Wkt:
+        // The shape of count --format=wkt: the code, the other columns, the polygon quoted (it
+        // holds commas).
+        grid::appendCode(buffer_, c);
+        buffer_ += ',';
+        if (label_) {
+            appendField(buffer_, labelText_, ',');
+            buffer_ += ',';
+        }
+        buffer_ += "\"";
         appendWktPolygon(buffer_, c);
-        buffer_ += '\n';
+        buffer_ += "\"\n";
         break;
     case GeometryFormat::Geojson:
         buffer_ += first_ ? "\n" : ",\n";
@@ -146,6 +230,12 @@ void CellWriter::cell(const grid::Cell& c, std::string_view properties)
         buffer_ += "\",\"level\":\"";
         buffer_ += grid::levelKey(c.level);
         buffer_ += '"';
+        if (label_) {
+            buffer_ += ',';
+            appendJsonString(buffer_, label_->name);
+            buffer_ += ':';
+            buffer_ += labelJson_;
+        }
         if (!properties.empty()) {
             buffer_ += ',';
             buffer_ += properties;
@@ -160,7 +250,7 @@ void CellWriter::cell(const grid::Cell& c, std::string_view properties)
 
 void CellWriter::run(std::int64_t row, std::int64_t column0, std::int64_t column1)
 {
-    if (format_ != GeometryFormat::Codes) {
+    if (format_ != GeometryFormat::Codes || label_) {
         for (std::int64_t c = column0; c < column1; ++c)
             cell({level_, row, c});
         return;

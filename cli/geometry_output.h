@@ -1,9 +1,10 @@
 // Cells written out for GIS programs: one code a line, an RFC 7946 GeoJSON FeatureCollection of
-// polygons, or a WKT polygon a line.
+// polygons, or CSV with a code and a WKT polygon a line.
 #pragma once
 
 #include "core/mesh_levels.h"
 
+#include <array>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -14,15 +15,26 @@ class ByteSink;
 
 enum class GeometryFormat { Codes, Geojson, Wkt };
 
+// The longitude/latitude systems a GeoJSON file may name in its crs member for GDAL and QGIS.
+// Every one of them takes the cells' corners as they are (their differences lie far below a
+// 1/8 cell), so the choice changes the member and never a coordinate.
+enum class GeojsonCrs { Crs84, Epsg4326, Epsg6668, Epsg4612 };
+
 // The column title of a level's codes, as convert writes the titles of the window's six.
 std::string_view levelTitle(grid::Level level);
 
 // "codes", "geojson", "wkt".
 std::optional<GeometryFormat> geometryFormatNamed(std::string_view name);
+// "EPSG:6668", "EPSG:4326", "EPSG:4612", "CRS84", in any case.
+std::optional<GeojsonCrs> geojsonCrsNamed(std::string_view name);
+// "urn:ogc:def:crs:EPSG::6668", "urn:ogc:def:crs:OGC:1.3:CRS84": the names GDAL writes and reads.
+std::string_view crsUrn(GeojsonCrs crs);
 
 // The shortest decimal text that reads back as exactly this double (no exponent for the
 // magnitudes of positions).
 void appendShortest(std::string& out, double value);
+// A JSON string of the UTF-8 text: quotes, backslashes and control characters escaped.
+void appendJsonString(std::string& out, std::string_view text);
 
 // The contents of a JSON string for a UTF-8 text (without the quotes): quotes, backslashes and
 // control characters escaped.
@@ -33,15 +45,35 @@ void appendJsonContent(std::string& out, std::string_view text);
 void appendGeojsonRing(std::string& out, const grid::Cell& cell);
 void appendWktPolygon(std::string& out, const grid::Cell& cell);
 
+// A value that every cell carries beside its code: the feature it was covered for, or the code
+// it is a relative of.
+struct CellLabel {
+    std::string name; // the GeoJSON property, and the CSV column between code and wkt
+    // The codes format writes two CSV columns under these titles: the cell's code and the label,
+    // or with labelFirst the label and the code ("code,parent": the code given, then its parent).
+    std::array<std::string, 2> codesTitles;
+    bool labelFirst = false;
+};
+
+struct CellLayout {
+    std::optional<GeojsonCrs> crs; // GeoJSON: the crs member; none for RFC 7946's own
+    std::optional<CellLabel> label;
+};
+
 // Writes cells as they come, in the chosen format, through a buffer. Also a sink for the runs
 // of a cover.
+//   codes    53394611                    a line per cell; with a label, CSV under a header
+//   geojson  one FeatureCollection       properties code, level (and the label)
+//   wkt      code,wkt                    CSV: 53394611,"POLYGON((…))"; a label's column before wkt
 class CellWriter : public grid::RunSink {
 public:
-    CellWriter(ByteSink& sink, GeometryFormat format);
+    CellWriter(ByteSink& sink, GeometryFormat format, const CellLayout& layout = {});
     CellWriter(const CellWriter&) = delete;
     CellWriter& operator=(const CellWriter&) = delete;
 
     void setLevel(grid::Level level) { level_ = level; }
+    // The label of the cells that follow: its text for CSV (empty for none), and its JSON value.
+    void setLabel(std::string_view text, std::string_view json);
     // One cell; `properties` are more GeoJSON members (`"count":3`) for the feature.
     void cell(const grid::Cell& cell, std::string_view properties = {});
     void run(std::int64_t row, std::int64_t column0, std::int64_t column1) override;
@@ -53,6 +85,9 @@ private:
 
     ByteSink& sink_;
     GeometryFormat format_;
+    std::optional<CellLabel> label_;
+    std::string labelText_;
+    std::string labelJson_ = "null";
     grid::Level level_ = grid::Level::First;
     std::string buffer_;
     bool first_ = true;

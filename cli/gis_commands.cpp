@@ -9,13 +9,13 @@
 #include "core/text.h"
 #include "cli/text_codec.h"
 
+#include <iterator>
+#include <limits>
 #include <memory>
 
 namespace mesh::cli {
 
 namespace {
-
-
 
 std::string readAll(ByteSource& in)
 {
@@ -43,16 +43,168 @@ std::optional<grid::Level> defaultParent(grid::Level level)
     return std::nullopt;
 }
 
+std::string tooManyCells(Language lang, std::uint64_t count, std::uint64_t maxCells)
+{
+    return lang == Language::Japanese
+               ? "区画が " + numberText(count) + " 個あり、--max-cells=" + numberText(maxCells) +
+                     " を超えます。範囲を狭めるか --max-cells を大きくしてください"
+               : "the area holds " + numberText(count) + " cells, more than --max-cells=" + numberText(maxCells) +
+                     "; give a smaller area or a larger --max-cells";
+}
+
+constexpr std::string_view kReprojectJa = "経度・緯度 (度) に変換してください。例: ogr2ogr -t_srs EPSG:6668 out.geojson in.geojson";
+constexpr std::string_view kReprojectEn =
+    "reproject it to longitude and latitude in degrees, e.g. ogr2ogr -t_srs EPSG:6668 out.geojson in.geojson";
+
+// Whether the box overlaps the coded area by more than zero: a first-level cell overlaps it.
+bool overlapsArea(const exact::Decimal& south, const exact::Decimal& west, const exact::Decimal& north,
+                  const exact::Decimal& east)
+{
+    return grid::coverBox(south, west, north, east, grid::Level::First, std::numeric_limits<std::uint64_t>::max())
+               .cover.count > 0;
+}
+
+// What makes four numbers no box of SOUTH,WEST,NORTH,EAST that has cells; empty when nothing
+// does. A box of no area inside the area is left to cover as it is.
+std::string boxFault(const std::array<std::string, 4>& text, Language lang)
+{
+    std::array<exact::Decimal, 4> v;
+    for (std::size_t k = 0; k < 4; ++k)
+        v[k] = *exact::readDecimal(text[k]); // the option read them
+    const auto within = [](const exact::Decimal& x, std::int64_t low, std::int64_t high) {
+        return compare(x, exact::Decimal{exact::Int(low), 0}) >= 0 && compare(x, exact::Decimal{exact::Int(high), 0}) <= 0;
+    };
+    const auto& [south, west, north, east] = v;
+    for (const std::size_t k : {0, 2})
+        if (!within(v[k], -90, 90))
+            return lang == Language::Japanese ? "緯度 " + text[k] + " が ±90 を超えています"
+                                              : "the latitude " + text[k] + " is beyond ±90";
+    // East longitudes run past 180 to the grid's 200° E; 0 to 360 and -180 to 180 are both in use.
+    for (const std::size_t k : {1, 3})
+        if (!within(v[k], -180, 360))
+            return lang == Language::Japanese ? "経度 " + text[k] + " が -180〜360 の外です"
+                                              : "the longitude " + text[k] + " is not between -180 and 360";
+    if (compare(south, north) > 0)
+        return lang == Language::Japanese ? "南 " + text[0] + " が北 " + text[2] + " より北にあります"
+                                          : "the south " + text[0] + " lies north of the north " + text[2];
+    if (compare(west, east) > 0)
+        return lang == Language::Japanese ? "西 " + text[1] + " が東 " + text[3] + " より東にあります"
+                                          : "the west " + text[1] + " lies east of the east " + text[3];
+    if (compare(south, north) < 0 && compare(west, east) < 0 && !overlapsArea(south, west, north, east))
+        return lang == Language::Japanese
+                   ? "範囲がすべてコードのある区域 (北緯6°40′〜66°40′・東経110°〜200°) の外です"
+                   : "the box lies wholly outside the area that has codes (6°40′–66°40′ N, 110°–200° E)";
+    return {};
+}
+
+// The message for a box that is no box of cells, with the other reading of its numbers when
+// that one is: WEST,SOUTH,EAST,NORTH is the order of GeoJSON and of many GIS programs.
+std::string boxMessage(const std::array<std::string, 4>& b, const std::string& fault, Language lang)
+{
+    const std::string given = b[0] + "," + b[1] + "," + b[2] + "," + b[3];
+    const std::array<std::string, 4> swapped = {b[1], b[0], b[3], b[2]};
+    const bool suggest = boxFault(swapped, lang).empty();
+    const std::string other = swapped[0] + "," + swapped[1] + "," + swapped[2] + "," + swapped[3];
+    if (lang == Language::Japanese)
+        return "--bbox=" + given + ": " + fault + "。順序は 南,西,北,東 です" +
+               (suggest ? " (--bbox=" + other + " のことですか?)" : "");
+    return "--bbox=" + given + ": " + fault + "; the order is SOUTH,WEST,NORTH,EAST" +
+           (suggest ? " (did you mean --bbox=" + other + "?)" : "");
+}
+
+// Whether the positions of the areas, taken together, lie wholly outside the coded area: their
+// bounding box (when it has an area) overlaps none of it.
+bool whollyOutside(const std::vector<grid::Polygon>& polygons)
+{
+    const grid::DecimalPoint* first = nullptr;
+    exact::Decimal south, west, north, east;
+    for (const grid::Polygon& p : polygons)
+        for (const grid::Ring& ring : p)
+            for (const grid::DecimalPoint& pt : ring) {
+                if (!first) {
+                    first = &pt;
+                    south = north = pt.latitude;
+                    west = east = pt.longitude;
+                    continue;
+                }
+                if (compare(pt.latitude, south) < 0)
+                    south = pt.latitude;
+                if (compare(pt.latitude, north) > 0)
+                    north = pt.latitude;
+                if (compare(pt.longitude, west) < 0)
+                    west = pt.longitude;
+                if (compare(pt.longitude, east) > 0)
+                    east = pt.longitude;
+            }
+    return first && compare(south, north) < 0 && compare(west, east) < 0 && !overlapsArea(south, west, north, east);
+}
+
+// The label of a feature's cells: KEY's value, under a name that keeps clear of the columns
+// every cell has.
+CellLabel featureLabel(const std::string& key)
+{
+    const std::string name = key == "code" || key == "level" || key == "wkt" ? "feature_" + key : key;
+    return {name, {"code", name}, false};
+}
+
+void setFeatureLabel(CellWriter& writer, const grid::GeojsonValue& value)
+{
+    using Kind = grid::GeojsonValue::Kind;
+    std::string json;
+    switch (value.kind) {
+    case Kind::Missing:
+    case Kind::Null: json = "null"; break;
+    case Kind::Boolean:
+    case Kind::Number: json = value.text; break;
+    case Kind::String:
+    case Kind::Other: appendJsonString(json, value.text); break;
+    }
+    writer.setLabel(value.text, json);
+}
+
 } // namespace
+
+std::vector<std::string> codesFromStandardInput(Io& io)
+{
+    // Spaces, tabs and line ends around a code; any other control character is part of it, and
+    // no digit.
+    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+    const std::string all = readAll(*io.openInput("-"));
+    std::vector<std::string> codes;
+    std::size_t at = 0;
+    while (at < all.size()) {
+        std::size_t end = all.find('\n', at);
+        if (end == std::string::npos)
+            end = all.size();
+        std::string_view code = std::string_view(all).substr(at, end - at);
+        while (!code.empty() && blank(code.front()))
+            code.remove_prefix(1);
+        while (!code.empty() && blank(code.back()))
+            code.remove_suffix(1);
+        if (!code.empty())
+            codes.emplace_back(code);
+        at = end + 1;
+    }
+    return codes;
+}
 
 void runCover(const GisOptions& o, Diagnostics& diagnostics, Io& io)
 {
     const Language lang = diagnostics.language();
     const grid::Level level = *o.level;
-    grid::CoverResult result;
+    // One cover, or with --per-feature one for each feature with its label.
+    std::vector<grid::Cover> covers;
+    std::vector<grid::GeojsonValue> labels;
+    std::uint64_t total = 0;
     if (o.bbox) {
         const auto& b = *o.bbox;
-        result = grid::coverBox(b[0], b[1], b[2], b[3], level, o.maxCells);
+        if (const std::string fault = boxFault(b, lang); !fault.empty()) {
+            diagnostics.fatal(boxMessage(b, fault, lang));
+            return;
+        }
+        grid::CoverResult result = grid::coverBox(b[0], b[1], b[2], b[3], level, o.maxCells);
+        total = result.cover.count;
+        covers.push_back(std::move(result.cover));
     } else {
         std::string text;
         try {
@@ -61,27 +213,59 @@ void runCover(const GisOptions& o, Diagnostics& diagnostics, Io& io)
             diagnostics.fatal(e.what());
             return;
         }
-        const grid::GeojsonAreas areas = grid::readGeojsonAreas(text);
+        grid::GeojsonAreas areas = grid::readGeojsonAreas(text, o.perFeature.value_or(std::string()));
         if (!areas.error.empty()) {
-            diagnostics.fatal(o.geojson + ":" + numberText(areas.line),
-                              lang == Language::Japanese ? areas.errorJa : areas.error);
+            std::string message = lang == Language::Japanese ? areas.errorJa : areas.error;
+            if (areas.notDegrees)
+                message += std::string(tr(lang, "。", "; ")) + std::string(tr(lang, kReprojectJa, kReprojectEn));
+            diagnostics.fatal(o.geojson + ":" + numberText(areas.line), message);
             return;
         }
-        result = grid::coverPolygons(areas.polygons, level, o.maxCells);
+        if (whollyOutside(areas.polygons)) {
+            diagnostics.fatal(o.geojson, std::string(tr(lang,
+                                                        "範囲がすべてコードのある区域 (北緯6°40′〜66°40′・東経110°〜"
+                                                        "200°) の外です。位置は [経度, 緯度] の順です。別の座標系なら",
+                                                        "the area lies wholly outside the area that has codes (6°40′–66°40′ "
+                                                        "N, 110°–200° E); positions are [longitude, latitude]; if the file "
+                                                        "is in another coordinate system, ")) +
+                                             std::string(tr(lang, kReprojectJa, kReprojectEn)));
+            return;
+        }
+        if (!o.perFeature) {
+            grid::CoverResult result = grid::coverPolygons(areas.polygons, level, o.maxCells);
+            total = result.cover.count;
+            covers.push_back(std::move(result.cover));
+        } else {
+            for (grid::GeojsonFeature& f : areas.features) {
+                std::vector<grid::Polygon> polygons(
+                    std::make_move_iterator(areas.polygons.begin() + static_cast<std::ptrdiff_t>(f.firstPolygon)),
+                    std::make_move_iterator(areas.polygons.begin() + static_cast<std::ptrdiff_t>(f.endPolygon)));
+                // Past the limit only the count goes on, to be told.
+                grid::CoverResult result =
+                    grid::coverPolygons(polygons, level, total > o.maxCells ? 0 : o.maxCells - total);
+                total += result.cover.count;
+                covers.push_back(std::move(result.cover));
+                labels.push_back(std::move(f.key));
+            }
+        }
     }
-    if (result.fault == grid::Fault::TooManyCells) {
-        diagnostics.fatal(lang == Language::Japanese
-                        ? "区画が " + numberText(result.cover.count) + " 個あり、--max-cells=" + numberText(o.maxCells) +
-                              " を超えます。範囲を狭めるか --max-cells を大きくしてください"
-                        : "the area holds " + numberText(result.cover.count) + " cells, more than --max-cells=" +
-                              numberText(o.maxCells) + "; give a smaller area or a larger --max-cells");
+    if (total > o.maxCells) {
+        diagnostics.fatal(tooManyCells(lang, total, o.maxCells));
         return;
     }
+    CellLayout layout;
+    layout.crs = o.crs;
+    if (o.perFeature)
+        layout.label = featureLabel(*o.perFeature);
     try {
         const std::unique_ptr<ByteSink> sink = io.openOutput(o.output);
-        CellWriter writer(*sink, o.format);
+        CellWriter writer(*sink, o.format, layout);
         writer.setLevel(level);
-        result.cover.forEach(writer);
+        for (std::size_t i = 0; i < covers.size(); ++i) {
+            if (o.perFeature)
+                setFeatureLabel(writer, labels[i]);
+            covers[i].forEach(writer);
+        }
         writer.finish();
         sink->commit();
     } catch (const IoError& e) {
@@ -93,10 +277,51 @@ void runCover(const GisOptions& o, Diagnostics& diagnostics, Io& io)
 void runRelatives(CommandLine::Action action, const GisOptions& o, Diagnostics& diagnostics, Io& io)
 {
     const Language lang = diagnostics.language();
+    std::vector<std::string> codes = o.codes;
+    const bool fromInput = codes.empty();
+    if (fromInput) {
+        try {
+            codes = codesFromStandardInput(io);
+        } catch (const IoError& e) {
+            diagnostics.fatal(e.what());
+            return;
+        }
+    }
+    // Before anything is written: a distance that would bury the output under one code's cells.
+    const auto steps = static_cast<std::uint64_t>(o.distance);
+    if (action == CommandLine::Action::Neighbours && 4 * steps * (steps + 1) > o.maxCells) {
+        for (const std::string& given : codes) {
+            const grid::CodeResult r = grid::readCode(trimmed(given));
+            if (r.fault != grid::Fault::None)
+                continue;
+            const std::uint64_t count = grid::neighboursWithin(r.cell, o.distance, 0).cover.count;
+            if (count > o.maxCells) {
+                diagnostics.fatal(escapedInput(trimmed(given)),
+                                  lang == Language::Japanese
+                                      ? "--distance=" + numberText(steps) + " の区画が " + numberText(count) +
+                                            " 個あり、--max-cells=" + numberText(o.maxCells) + " を超えます"
+                                      : "--distance=" + numberText(steps) + " reaches " + numberText(count) +
+                                            " cells, more than --max-cells=" + numberText(o.maxCells));
+                return;
+            }
+        }
+    }
+    // Several codes, or codes whose number is not known in advance, keep each result beside the
+    // code it came from.
+    CellLayout layout;
+    layout.crs = o.crs;
+    if (fromInput || codes.size() >= 2) {
+        switch (action) {
+        case CommandLine::Action::Parent: layout.label = CellLabel{"parent_of", {"code", "parent"}, true}; break;
+        case CommandLine::Action::Children: layout.label = CellLabel{"child_of", {"code", "child"}, true}; break;
+        default: layout.label = CellLabel{"neighbour_of", {"code", "neighbour"}, true}; break;
+        }
+    }
     try {
         const std::unique_ptr<ByteSink> sink = io.openOutput(o.output);
-        CellWriter writer(*sink, o.format);
-        for (const std::string& given : o.codes) {
+        CellWriter writer(*sink, o.format, layout);
+        std::string json;
+        for (const std::string& given : codes) {
             const std::string_view code = trimmed(given);
             const grid::CodeResult r = grid::readCode(code);
             if (r.fault != grid::Fault::None) {
@@ -104,9 +329,12 @@ void runRelatives(CommandLine::Action action, const GisOptions& o, Diagnostics& 
                 continue;
             }
             const grid::Cell& cell = r.cell;
+            json.clear();
+            appendJsonString(json, code);
+            writer.setLabel(code, json);
             if (action == CommandLine::Action::Neighbours) {
-                for (const grid::Cell& n : grid::neighboursOf(cell))
-                    writer.cell(n);
+                writer.setLevel(cell.level);
+                grid::neighboursWithin(cell, o.distance, o.maxCells).cover.forEach(writer);
                 continue;
             }
             const std::optional<grid::Level> level =

@@ -210,6 +210,31 @@ void maxCells(C& c, const G& g)
         c.badValue(g);
 }
 
+void crs(C& c, const G& g)
+{
+    if (const auto named = geojsonCrsNamed(*g.value))
+        c.crs = named;
+    else
+        c.error(std::string(tr(c.language(), "--crs は EPSG:6668、EPSG:4326、EPSG:4612、CRS84 のどれかです: ",
+                               "--crs is one of EPSG:6668, EPSG:4326, EPSG:4612, CRS84, not ")) +
+                *g.value);
+}
+
+void distance(C& c, const G& g)
+{
+    if (const auto d = positiveNumber(*g.value))
+        c.cl.gis.distance = static_cast<std::int64_t>(*d);
+    else
+        c.badValue(g);
+}
+
+void perFeature(C& c, const G& g)
+{
+    if (g.value->empty())
+        return c.badValue(g);
+    c.cl.gis.perFeature = *g.value;
+}
+
 void countFormat(C& c, const G& g)
 {
     if (*g.value == "csv")
@@ -431,9 +456,26 @@ constexpr OptionRow kOptions[] = {
      "                         FeatureCollection の中にあっても読みます\n",
      "    --geojson=FILE       a GeoJSON Polygon or MultiPolygon, holes allowed, also inside a\n"
      "                         Feature or FeatureCollection\n"},
-    {"--max-cells", {}, true, kCover, maxCells, HelpPlace::Cover,
-     "    --max-cells=N        区画がこの数を超えるときは何も書かずに終わる (既定 10000000)\n",
-     "    --max-cells=N        write nothing and stop when there are more cells (default 10000000)\n"},
+    {"--per-feature", {}, true, kCover, perFeature, HelpPlace::Cover,
+     "    --per-feature=キー   --geojson の地物ごとに別々に区画を求め、区画ごとにその地物のキーの値を\n"
+     "                         添えて書く (キーは地物の id か properties の名前)。codes では見出し\n"
+     "                         付きの CSV code,キー、geojson では属性、wkt では列。キーのない地物は\n"
+     "                         空 (null)。地物の順に、地物の中はコードの順です\n",
+     "    --per-feature=KEY    cover each feature of --geojson on its own and write each cell with\n"
+     "                         the value of KEY of its feature (id, or the name of a property): CSV\n"
+     "                         code,KEY under a header in the codes format, a property in geojson, a\n"
+     "                         column in wkt; empty (null) when the feature has no KEY. Feature by\n"
+     "                         feature, in code order within each\n"},
+    {"--distance", {}, true, kNeighbours, distance, HelpPlace::Relatives,
+     "    --distance=K         neighbours: K 歩以内のすべての区画 (区画を中心とする (2K+1)² の\n"
+     "                         正方形から区画そのものを除いたもの。既定 1)\n",
+     "    --distance=K         neighbours: every cell within K steps, the square of (2K+1)² cells\n"
+     "                         around the cell less the cell itself (default 1)\n"},
+    {"--max-cells", {}, true, kCover | kNeighbours, maxCells, HelpPlace::Cover,
+     "    --max-cells=N        区画がこの数を超えるときは何も書かずに終わる (既定 10000000。\n"
+     "                         neighbours ではコード一つの周りの区画の数)\n",
+     "    --max-cells=N        write nothing and stop when there are more cells (default 10000000;\n"
+     "                         for neighbours, the cells around one code)\n"},
     {"--format", {}, true, kCover | kRelatives, geometryFormat, HelpPlace::Cover,
      "    --format=codes|geojson|wkt\n"
      "                         一行一コード (既定)、または GIS の出力\n",
@@ -443,6 +485,14 @@ constexpr OptionRow kOptions[] = {
      HelpPlace::Cover,
      "    -o, --output=ファイル  標準出力の代わりにファイルへ書く\n",
      "    -o, --output=FILE    write to FILE instead of standard output\n"},
+    {"--crs", {}, true, kCell | kCover | kRelatives | kCount, crs, HelpPlace::Cover,
+     "    --crs=EPSG:6668|EPSG:4326|EPSG:4612|CRS84\n"
+     "                         GeoJSON に GDAL や QGIS が読む crs を書く (cell、count でも。座標は\n"
+     "                         変わりません)。既定は書かず、RFC 7946 の経度・緯度です\n",
+     "    --crs=EPSG:6668|EPSG:4326|EPSG:4612|CRS84\n"
+     "                         write the crs member that GDAL and QGIS read into the GeoJSON (cell\n"
+     "                         and count too; the coordinates stay as they are). None by default:\n"
+     "                         RFC 7946's longitude and latitude\n"},
 
     // count.
     {"--level", {}, true, kCount, [](C& c, const G& g) { c.countLevel = c.level(g); }, HelpPlace::Count,

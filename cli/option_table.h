@@ -42,6 +42,7 @@ public:
     const struct OptionRow* current = nullptr; // the option being applied
     std::optional<grid::Level> countLevel; // count: --level given
     std::string outputEncodingGiven;       // --output-encoding as given, for a message
+    std::optional<GeojsonCrs> crs;         // --crs given: the command's GeoJSON takes it
 
     Language language() const { return cl.language; }
     // The input options: convert's own, or those count reads its input with.
@@ -63,6 +64,7 @@ enum class HelpPlace {
     ConvertOutput,
     Cell,
     Cover,
+    Relatives,
     Count,
     Other,
 };

@@ -144,6 +144,7 @@ public:
         if (cl_.action == CommandLine::Action::Error)
             return;
         refuseEncodedGeojson();
+        finishCrs();
         if (cl_.action == CommandLine::Action::Error)
             return;
         switch (command->action) {
@@ -198,7 +199,8 @@ private:
         }
     }
 
-    // Files for convert and count, codes for the others ("-" alone is standard input to cell).
+    // Files for convert and count, codes for the others ("-" alone is standard input to cell and
+    // the relatives).
     void operand(const std::string& a)
     {
         switch (cl_.action) {
@@ -207,6 +209,12 @@ private:
         case CommandLine::Action::Cell:
             if (a != "-")
                 cl_.cell.codes.push_back(a);
+            break;
+        case CommandLine::Action::Parent:
+        case CommandLine::Action::Children:
+        case CommandLine::Action::Neighbours:
+            if (a != "-")
+                cl_.gis.codes.push_back(a);
             break;
         default: cl_.gis.codes.push_back(a); break;
         }
@@ -281,6 +289,30 @@ private:
                                          "--tokyo adds its N only together with the extension (--extension)"));
     }
 
+    // --crs names the system in a GeoJSON collection; no other output has a place for it.
+    void finishCrs()
+    {
+        if (!context_.crs)
+            return;
+        bool geojson = false;
+        switch (cl_.action) {
+        case CommandLine::Action::Cell:
+            geojson = cl_.cell.output == CellOutput::Geojson;
+            cl_.cell.crs = context_.crs;
+            break;
+        case CommandLine::Action::Count:
+            geojson = cl_.count.format == CountOutput::Geojson;
+            cl_.count.crs = context_.crs;
+            break;
+        default:
+            geojson = cl_.gis.format == GeometryFormat::Geojson;
+            cl_.gis.crs = context_.crs;
+            break;
+        }
+        if (!geojson)
+            context_.error(tr(lang(), "--crs は --format=geojson とともに指定します", "--crs goes with --format=geojson"));
+    }
+
     // cover, parent, children, neighbours.
     void finishGis()
     {
@@ -295,12 +327,14 @@ private:
             if (!o.codes.empty())
                 return context_.error(std::string(tr(lang(), "cover はコードをとりません: ", "cover takes no code: ")) +
                                       o.codes[0]);
+            if (o.perFeature && o.geojson.empty())
+                return context_.error(tr(lang(), "--per-feature は --geojson とともに指定します",
+                                         "--per-feature goes with --geojson"));
             return;
         }
         if (action == CommandLine::Action::Children && !o.level)
             return context_.error(tr(lang(), "children には --level が必要です", "children needs --level"));
-        if (o.codes.empty())
-            return context_.error(tr(lang(), "コードがありません", "no code given"));
+        // Without a code, the codes are the lines of standard input, as for cell.
     }
 
     void finishCount()

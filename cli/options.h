@@ -60,6 +60,7 @@ enum class CellOutput { Text, Csv, Tsv, Geojson, Wkt };
 struct CellOptions {
     bool jis = false;
     CellOutput output = CellOutput::Text;
+    std::optional<GeojsonCrs> crs;  // --crs: the crs member of the GeoJSON
     std::vector<std::string> codes; // none: one code a line from standard input
 };
 
@@ -67,11 +68,14 @@ struct CellOptions {
 struct GisOptions {
     std::optional<grid::Level> level;
     GeometryFormat format = GeometryFormat::Codes;
+    std::optional<GeojsonCrs> crs;                  // --crs: the crs member of the GeoJSON
     std::optional<std::array<std::string, 4>> bbox; // south, west, north, east as given
     std::string geojson;                            // cover: the file of the area
-    std::uint64_t maxCells = 10000000;
+    std::optional<std::string> perFeature;          // cover --geojson: the key that labels each feature's cells
+    std::int64_t distance = 1;                      // neighbours: how many steps away
+    std::uint64_t maxCells = 10000000;              // cover: cells in all; neighbours: around one code
     std::string output = "-";
-    std::vector<std::string> codes;
+    std::vector<std::string> codes;                 // none: one code a line from standard input
 };
 
 enum class CountOutput { Csv, Geojson, Wkt };
@@ -82,6 +86,7 @@ struct CountOptions {
     grid::Level level = grid::Level::Standard;
     std::vector<Column> sums;
     CountOutput format = CountOutput::Csv;
+    std::optional<GeojsonCrs> crs; // --crs: the crs member of the GeoJSON
 };
 
 struct CommandLine {

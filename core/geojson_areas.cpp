@@ -1,6 +1,8 @@
 // A small JSON reader (numbers kept as text) and the walk from GeoJSON objects to polygons.
 #include "core/geojson_areas.h"
 
+#include <algorithm>
+#include <array>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -14,8 +16,9 @@ constexpr int kMaxDepth = 100;
 struct Json {
     enum class Kind { Null, Boolean, Number, String, Array, Object };
     Kind kind = Kind::Null;
-    std::string text; // a number's or a string's text
+    std::string text; // a number's text, or a string's characters
     std::size_t line = 0;
+    std::size_t begin = 0, end = 0; // where the value stands in the text
     std::vector<Json> items;        // of an array; of an object, the members' values
     std::vector<std::string> names; // of an object, the members' names
 
@@ -33,7 +36,139 @@ const Json* Json::member(std::string_view name) const
 struct Failure {
     std::string en, ja;
     std::size_t line;
+    bool notDegrees = false;
 };
+
+void appendUtf8(std::string& out, std::uint32_t c)
+{
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | c >> 6);
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += static_cast<char>(0xE0 | c >> 12);
+        out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | c >> 18);
+        out += static_cast<char>(0x80 | (c >> 12 & 0x3F));
+        out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
+// The four hex digits of a "\\u" escape at s[at..at+4), or none.
+std::optional<std::uint32_t> hex4(std::string_view s, std::size_t at)
+{
+    if (at + 4 > s.size())
+        return std::nullopt;
+    std::uint32_t v = 0;
+    for (std::size_t i = at; i < at + 4; ++i) {
+        const char c = s[i];
+        const int d = c >= '0' && c <= '9' ? c - '0'
+                      : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                      : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                             : -1;
+        if (d < 0)
+            return std::nullopt;
+        v = v * 16 + static_cast<std::uint32_t>(d);
+    }
+    return v;
+}
+
+// JSON's own number: -?(0|[1-9][0-9]*)(.[0-9]+)?([eE][+-]?[0-9]+)?
+bool isJsonNumber(std::string_view s)
+{
+    std::size_t i = 0;
+    const auto digits = [&] {
+        const std::size_t from = i;
+        while (i < s.size() && s[i] >= '0' && s[i] <= '9')
+            ++i;
+        return i - from;
+    };
+    if (i < s.size() && s[i] == '-')
+        ++i;
+    const std::size_t whole = i;
+    if (digits() == 0 || (s[whole] == '0' && i - whole > 1))
+        return false;
+    if (i < s.size() && s[i] == '.') {
+        ++i;
+        if (digits() == 0)
+            return false;
+    }
+    if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
+        ++i;
+        if (i < s.size() && (s[i] == '+' || s[i] == '-'))
+            ++i;
+        if (digits() == 0)
+            return false;
+    }
+    return i == s.size();
+}
+
+// A number or name of the file in a message: long ones are cut.
+std::string shown(std::string_view s)
+{
+    constexpr std::size_t kShown = 40;
+    return s.size() <= kShown ? std::string(s) : std::string(s.substr(0, kShown)) + "...";
+}
+
+bool equalsIgnoringCase(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+        if (lower(a[i]) != lower(b[i]))
+            return false;
+    }
+    return true;
+}
+
+// Whether a crs name is one of the longitude/latitude systems whose positions are the mesh
+// grid's: CRS84, and the EPSG codes of WGS 84 (4326), JGD2011 (6668) and JGD2000 (4612), whose
+// differences lie far below a 1/8 cell. The Tokyo datum (4301) is no such system.
+bool degreesCrs(std::string_view name)
+{
+    std::string_view authority;
+    std::string_view code;
+    const auto cut = [](std::string_view& rest, char sep) {
+        const std::size_t at = rest.find(sep);
+        const std::string_view head = rest.substr(0, at);
+        rest = at == std::string_view::npos ? std::string_view() : rest.substr(at + 1);
+        return head;
+    };
+    std::string_view rest = name;
+    static constexpr std::string_view kUrn = "urn:ogc:def:crs:";
+    static constexpr std::string_view kHttp[] = {"http://www.opengis.net/def/crs/",
+                                                 "https://www.opengis.net/def/crs/"};
+    if (rest.size() > kUrn.size() && equalsIgnoringCase(rest.substr(0, kUrn.size()), kUrn)) {
+        rest.remove_prefix(kUrn.size()); // AUTHORITY:VERSION:CODE, the version often empty
+        authority = cut(rest, ':');
+        cut(rest, ':');
+        code = rest;
+    } else if (const auto http = std::find_if(std::begin(kHttp), std::end(kHttp),
+                                              [&](std::string_view p) {
+                                                  return rest.size() > p.size() &&
+                                                         equalsIgnoringCase(rest.substr(0, p.size()), p);
+                                              });
+               http != std::end(kHttp)) {
+        rest.remove_prefix(http->size()); // AUTHORITY/VERSION/CODE
+        authority = cut(rest, '/');
+        cut(rest, '/');
+        code = rest;
+    } else if (rest.find(':') != std::string_view::npos) {
+        authority = cut(rest, ':'); // EPSG:6668, OGC:CRS84
+        code = rest;
+    } else {
+        authority = "OGC";
+        code = rest; // CRS84
+    }
+    if (equalsIgnoringCase(authority, "OGC"))
+        return equalsIgnoringCase(code, "CRS84");
+    return equalsIgnoringCase(authority, "EPSG") && (code == "4326" || code == "6668" || code == "4612");
+}
 
 class Parser {
 public:
@@ -78,10 +213,18 @@ private:
 
     Json value(int depth)
     {
-        if (depth > kMaxDepth)
-            fail("nested too deeply", "入れ子が深すぎます");
         Json v;
         v.line = line_;
+        v.begin = at_;
+        valueAt(v, depth);
+        v.end = at_;
+        return v;
+    }
+
+    void valueAt(Json& v, int depth)
+    {
+        if (depth > kMaxDepth)
+            fail("nested too deeply", "入れ子が深すぎます");
         if (at_ >= s_.size())
             fail("the text ends where a value should be", "値があるべきところでテキストが終わっています");
         const char c = s_[at_];
@@ -90,7 +233,7 @@ private:
             v.kind = Json::Kind::Object;
             skipSpace();
             if (take('}'))
-                return v;
+                return;
             for (;;) {
                 skipSpace();
                 if (at_ >= s_.size() || s_[at_] != '"')
@@ -103,7 +246,7 @@ private:
                 v.items.push_back(value(depth + 1));
                 skipSpace();
                 if (take('}'))
-                    return v;
+                    return;
                 expect(',');
             }
         }
@@ -112,20 +255,20 @@ private:
             v.kind = Json::Kind::Array;
             skipSpace();
             if (take(']'))
-                return v;
+                return;
             for (;;) {
                 skipSpace();
                 v.items.push_back(value(depth + 1));
                 skipSpace();
                 if (take(']'))
-                    return v;
+                    return;
                 expect(',');
             }
         }
         if (c == '"') {
             v.kind = Json::Kind::String;
             v.text = string();
-            return v;
+            return;
         }
         for (const auto& [word, kind] : {std::pair{std::string_view("true"), Json::Kind::Boolean},
                                          {std::string_view("false"), Json::Kind::Boolean},
@@ -133,7 +276,7 @@ private:
             if (s_.substr(at_, word.size()) == word) {
                 at_ += word.size();
                 v.kind = kind;
-                return v;
+                return;
             }
         }
         if (c == '-' || (c >= '0' && c <= '9')) {
@@ -143,13 +286,13 @@ private:
                 ++at_;
             v.kind = Json::Kind::Number;
             v.text = std::string(s_.substr(start, at_ - start));
-            return v;
+            return;
         }
         fail("not a JSON value", "JSON の値ではありません");
     }
 
-    // A string's text; escapes other than \" and \\ are kept as written (names and types that
-    // matter here have none).
+    // A string's characters, its escapes decoded (a property's value is written out again); an
+    // escape JSON does not have is kept as written, and a lone surrogate becomes U+FFFD.
     std::string string()
     {
         ++at_; // the opening quote
@@ -159,10 +302,31 @@ private:
                 fail("a line break inside a string", "文字列の中に改行があります");
             if (s_[at_] == '\\' && at_ + 1 < s_.size()) {
                 const char e = s_[at_ + 1];
-                if (e == '"' || e == '\\' || e == '/') {
-                    out += e;
+                static constexpr std::string_view kFrom = "\"\\/bfnrt";
+                static constexpr std::string_view kTo = "\"\\/\b\f\n\r\t";
+                if (const std::size_t k = kFrom.find(e); k != std::string_view::npos) {
+                    out += kTo[k];
                     at_ += 2;
                     continue;
+                }
+                if (e == 'u') {
+                    if (const auto unit = hex4(s_, at_ + 2)) {
+                        at_ += 6;
+                        std::uint32_t c = *unit;
+                        if (c >= 0xD800 && c < 0xDC00) {
+                            const auto low = s_.substr(at_, 2) == "\\u" ? hex4(s_, at_ + 2) : std::nullopt;
+                            if (low && *low >= 0xDC00 && *low < 0xE000) {
+                                c = 0x10000 + ((c - 0xD800) << 10) + (*low - 0xDC00);
+                                at_ += 6;
+                            } else {
+                                c = 0xFFFD;
+                            }
+                        } else if (c >= 0xDC00 && c < 0xE000) {
+                            c = 0xFFFD;
+                        }
+                        appendUtf8(out, c);
+                        continue;
+                    }
                 }
                 out += s_[at_++];
             }
@@ -181,7 +345,7 @@ private:
 
 class Areas {
 public:
-    explicit Areas(std::vector<Polygon>& out) : out_(out) {}
+    Areas(std::string_view text, std::string_view key, GeojsonAreas& out) : text_(text), key_(key), out_(out) {}
 
     void object(const Json& v, bool topLevel)
     {
@@ -192,6 +356,7 @@ public:
             fail(v, "an object without a \"type\"", "\"type\" のないオブジェクトです");
         const std::string& t = type->text;
         if (t == "FeatureCollection" && topLevel) {
+            crs(v);
             const Json* features = v.member("features");
             if (!features || features->kind != Json::Kind::Array)
                 fail(v, "a FeatureCollection without \"features\"", "\"features\" のない FeatureCollection です");
@@ -202,20 +367,80 @@ public:
                 object(f, false);
             }
         } else if (t == "Feature") {
+            crs(v);
             const Json* g = v.member("geometry");
             if (!g)
                 fail(v, "a Feature without \"geometry\"", "\"geometry\" のない Feature です");
+            GeojsonFeature feature;
+            feature.firstPolygon = out_.polygons.size();
             if (g->kind != Json::Kind::Null)
                 geometry(*g);
+            feature.endPolygon = out_.polygons.size();
+            if (!key_.empty())
+                feature.key = keyOf(v);
+            out_.features.push_back(std::move(feature));
         } else {
             geometry(v);
+            out_.features.push_back({0, out_.polygons.size(), {}});
         }
     }
 
 private:
-    [[noreturn]] void fail(const Json& at, std::string en, std::string ja)
+    [[noreturn]] void fail(const Json& at, std::string en, std::string ja, bool notDegrees = false)
     {
-        throw Failure{std::move(en), std::move(ja), at.line};
+        throw Failure{std::move(en), std::move(ja), at.line, notDegrees};
+    }
+
+    // A crs member that names a system whose positions are no longitude and latitude is refused
+    // rather than read as degrees: a file in a plane rectangular system would cover nothing, or
+    // the wrong cells, without a word.
+    void crs(const Json& v)
+    {
+        const Json* c = v.member("crs");
+        if (!c || c->kind == Json::Kind::Null)
+            return;
+        const Json* type = c->kind == Json::Kind::Object ? c->member("type") : nullptr;
+        const Json* properties = c->kind == Json::Kind::Object ? c->member("properties") : nullptr;
+        const Json* name = properties && properties->kind == Json::Kind::Object ? properties->member("name") : nullptr;
+        if (!type || type->text != "name" || !name || name->kind != Json::Kind::String)
+            fail(*c, "a crs that is not {\"type\":\"name\",\"properties\":{\"name\":...}}: its positions may not be "
+                     "longitude and latitude",
+                 "crs が {\"type\":\"name\",\"properties\":{\"name\":...}} の形ではありません。位置が経度・緯度か"
+                 "わかりません",
+                 true);
+        if (!degreesCrs(name->text))
+            fail(*c, "the crs " + shown(name->text) +
+                         " is not longitude and latitude in degrees (read are CRS84, EPSG:4326, EPSG:6668 and "
+                         "EPSG:4612)",
+                 "crs の " + shown(name->text) +
+                     " は経度・緯度 (度) ではありません (読めるのは CRS84、EPSG:4326、EPSG:6668、EPSG:4612)",
+                 true);
+    }
+
+    GeojsonValue keyOf(const Json& feature) const
+    {
+        if (key_ == "id")
+            if (const Json* id = feature.member("id"))
+                return valueOf(*id);
+        const Json* properties = feature.member("properties");
+        if (properties && properties->kind == Json::Kind::Object)
+            if (const Json* p = properties->member(key_))
+                return valueOf(*p);
+        return {};
+    }
+
+    GeojsonValue valueOf(const Json& v) const
+    {
+        using Kind = GeojsonValue::Kind;
+        switch (v.kind) {
+        case Json::Kind::Null: return {Kind::Null, {}};
+        case Json::Kind::Boolean: return {Kind::Boolean, std::string(text_.substr(v.begin, v.end - v.begin))};
+        case Json::Kind::Number: return {isJsonNumber(v.text) ? Kind::Number : Kind::String, v.text};
+        case Json::Kind::String: return {Kind::String, v.text};
+        case Json::Kind::Array:
+        case Json::Kind::Object: break;
+        }
+        return {Kind::Other, std::string(text_.substr(v.begin, v.end - v.begin))};
     }
 
     void geometry(const Json& g)
@@ -223,6 +448,7 @@ private:
         const Json* type = g.kind == Json::Kind::Object ? g.member("type") : nullptr;
         if (!type || type->kind != Json::Kind::String)
             fail(g, "a geometry without a \"type\"", "\"type\" のないジオメトリです");
+        crs(g);
         const std::string& t = type->text;
         if (t == "GeometryCollection") {
             const Json* list = g.member("geometries");
@@ -239,14 +465,37 @@ private:
         if (!coordinates || coordinates->kind != Json::Kind::Array)
             fail(g, t + " without \"coordinates\"", "\"coordinates\" のない " + t + " です");
         if (t == "Polygon") {
-            out_.push_back(polygon(*coordinates));
+            out_.polygons.push_back(polygon(*coordinates));
         } else {
             for (const Json& p : coordinates->items) {
                 if (p.kind != Json::Kind::Array)
                     fail(p, "a polygon of a MultiPolygon is not an array", "MultiPolygon の多角形が配列ではありません");
-                out_.push_back(polygon(p));
+                out_.polygons.push_back(polygon(p));
             }
         }
+    }
+
+    // RFC 7946 positions are longitude and latitude in degrees: a number beyond them means
+    // another coordinate system (metres of a plane rectangular system, say) or the two swapped.
+    void checkDegrees(const Json& pos, const DecimalPoint& p)
+    {
+        const auto within = [](const exact::Decimal& v, std::int64_t limit) {
+            return compare(v, exact::Decimal{exact::Int(-limit), 0}) >= 0 &&
+                   compare(v, exact::Decimal{exact::Int(limit), 0}) <= 0;
+        };
+        if (within(p.longitude, 180) && within(p.latitude, 90))
+            return;
+        const std::string lon = shown(pos.items[0].text);
+        const std::string lat = shown(pos.items[1].text);
+        const bool swapped = within(p.latitude, 180) && within(p.longitude, 90);
+        fail(pos,
+             "the position [" + lon + ", " + lat + "] is not [longitude, latitude] in degrees (" +
+                 (within(p.latitude, 90) ? "a longitude lies within ±180" : "a latitude lies within ±90") +
+                 (swapped ? "; are they in the order latitude, longitude?" : "") + ")",
+             "位置 [" + lon + ", " + lat + "] が [経度, 緯度] (度) ではありません (" +
+                 (within(p.latitude, 90) ? "経度は ±180 の範囲です" : "緯度は ±90 の範囲です") +
+                 (swapped ? "。緯度, 経度の順になっていませんか" : "") + ")",
+             true);
     }
 
     Polygon polygon(const Json& rings)
@@ -266,6 +515,7 @@ private:
                     fail(pos, "not a number: " + (lon ? pos.items[1].text : pos.items[0].text),
                          "数ではありません: " + (lon ? pos.items[1].text : pos.items[0].text));
                 ring.push_back({*lon, *lat});
+                checkDegrees(pos, ring.back());
             }
             p.push_back(std::move(ring));
         }
@@ -274,22 +524,26 @@ private:
         return p;
     }
 
-    std::vector<Polygon>& out_;
+    std::string_view text_;
+    std::string_view key_;
+    GeojsonAreas& out_;
 };
 
 } // namespace
 
-GeojsonAreas readGeojsonAreas(std::string_view text)
+GeojsonAreas readGeojsonAreas(std::string_view text, std::string_view key)
 {
     GeojsonAreas result;
     try {
         const Json doc = Parser(text).document();
-        Areas(result.polygons).object(doc, true);
+        Areas(text, key, result).object(doc, true);
     } catch (const Failure& f) {
         result.polygons.clear();
+        result.features.clear();
         result.error = f.en;
         result.errorJa = f.ja;
         result.line = f.line;
+        result.notDegrees = f.notDegrees;
     }
     return result;
 }

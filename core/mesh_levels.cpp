@@ -434,15 +434,46 @@ std::vector<Cell> childrenOf(const Cell& cell, Level level)
 
 std::vector<Cell> neighboursOf(const Cell& cell)
 {
-    std::vector<Cell> out;
-    for (int dr = -1; dr <= 1; ++dr)
-        for (int dc = -1; dc <= 1; ++dc) {
-            const Cell n{cell.level, cell.row + dr, cell.column + dc};
-            if ((dr != 0 || dc != 0) && inArea(n))
-                out.push_back(n);
-        }
-    std::sort(out.begin(), out.end(), [](const Cell& a, const Cell& b) { return codeNumber(a) < codeNumber(b); });
-    return out;
+    return neighboursWithin(cell, 1, 8).cover.cells();
+}
+
+CoverResult neighboursWithin(const Cell& cell, std::int64_t distance, std::uint64_t maxCells)
+{
+    CoverResult res;
+    res.cover.level = cell.level;
+    if (distance < 1)
+        return res;
+    const std::int64_t span = eighthsPerCell(cell.level);
+    const std::int64_t lo = kAreaBegin / span;
+    const std::int64_t hi = kAreaEnd / span;
+    // A square wider than the area reaches nothing more; cut to it, and the centre held within
+    // reach of the area, every sum below stays far from the 64-bit limits.
+    const std::int64_t d = std::min(distance, hi - lo);
+    const std::int64_t row = std::clamp(cell.row, lo - d - 1, hi + d);
+    const std::int64_t column = std::clamp(cell.column, lo - d - 1, hi + d);
+    const std::int64_t r0 = std::max(row - d, lo);
+    const std::int64_t r1 = std::min(row + d + 1, hi);
+    const std::int64_t c0 = std::max(column - d, lo);
+    const std::int64_t c1 = std::min(column + d + 1, hi);
+    if (r0 >= r1 || c0 >= c1)
+        return res;
+    const bool centreInside = inArea(cell);
+    res.cover.count = static_cast<std::uint64_t>(r1 - r0) * static_cast<std::uint64_t>(c1 - c0) - (centreInside ? 1 : 0);
+    if (res.cover.count > maxCells) {
+        res.fault = Fault::TooManyCells;
+        return res;
+    }
+    res.cover.firstRow = r0;
+    res.cover.rows.assign(static_cast<std::size_t>(r1 - r0), {{c0, c1}});
+    if (centreInside) {
+        auto& spans = res.cover.rows[static_cast<std::size_t>(cell.row - r0)];
+        spans.clear();
+        if (c0 < cell.column)
+            spans.push_back({c0, cell.column});
+        if (cell.column + 1 < c1)
+            spans.push_back({cell.column + 1, c1});
+    }
+    return res;
 }
 
 namespace {

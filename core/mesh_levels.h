@@ -205,7 +205,7 @@ CellResult parentOf(const Cell& cell, Level level);
 // The cells of the finer level inside it, in code order; empty unless nests(cell.level, level).
 std::vector<Cell> childrenOf(const Cell& cell, Level level);
 // The up to eight cells of its level around it, across first-level edges too, in code order;
-// cells outside the coded area are left out.
+// cells outside the coded area are left out. The same cells as neighboursWithin(cell, 1, 8).
 std::vector<Cell> neighboursOf(const Cell& cell);
 
 // Runs of cells: one row, columns column0 .. column1 − 1, consecutive in code order.
@@ -239,6 +239,14 @@ struct CoverResult {
     Fault fault = Fault::None;
     Cover cover;
 };
+
+// The cells of its level within `distance` steps of it, a step being to any of the eight cells
+// around (so the square of (2 × distance + 1)² cells centred on it, less the cell itself), across
+// first-level edges too; cells outside the coded area are left out, so the square is cut at the
+// area's edges. No cells for a distance below 1. More than maxCells cells is
+// Fault::TooManyCells, with the count and no rows. Exact for any distance: one that reaches
+// beyond the whole area gives the same cells as one that just reaches it.
+CoverResult neighboursWithin(const Cell& cell, std::int64_t distance, std::uint64_t maxCells);
 
 // The cells of the level whose area overlaps the box (south, west, north, east in degrees) by
 // more than zero: a cell that only touches the box along an edge or at a corner is not in it.

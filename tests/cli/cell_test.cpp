@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 
 namespace mesh::cli::test {
@@ -81,7 +82,9 @@ TEST(Cell, CodesThatAreNoCell)
             std::vector<std::string> args = {"cell", std::string("--lang=") + lang};
             args.insert(args.end(), c.args.begin(), c.args.end());
             EXPECT_EQ(io.run(args), 1);
-            EXPECT_EQ(io.out, "");
+            // The WKT table keeps its header when no code is a cell.
+            const bool wkt = std::find(c.args.begin(), c.args.end(), "--format=wkt") != c.args.end();
+            EXPECT_EQ(io.out, wkt ? "code,wkt\n" : "");
             EXPECT_EQ(io.err, "meshcode: " + code + ": " + message + "\n");
         }
     }
@@ -275,7 +278,9 @@ TEST(Cell, EveryFormatNamesTheSameCell)
         const double lat = parse(csv[1][8]);
         const double lon = parse(csv[1][9]);
 
-        const std::string wkt = run({"cell", "--format=wkt"});
+        const std::string table = run({"cell", "--format=wkt"});
+        ASSERT_EQ(table.rfind("code,wkt\n", 0), 0u) << table;
+        const std::string wkt = table.substr(table.find(",\"") + 2);
         ASSERT_EQ(wkt.rfind("POLYGON((", 0), 0u) << wkt;
         const std::size_t space = wkt.find(' ', 9);
         EXPECT_NEAR(parse(wkt.substr(9, space - 9)), lon, 1e-9);

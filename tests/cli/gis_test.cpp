@@ -94,8 +94,8 @@ TEST(CellGeometry, GeojsonAndWktOfEveryLevel)
               "68333333333333],[139.75,35.68333333333333],[139.75,35.666666666666664]]]}}\n"
               "]}\n");
     ASSERT_EQ(io.run({"cell", "--format=wkt", "5339"}), 0);
-    EXPECT_EQ(io.out, "POLYGON((139 35.333333333333336, 140 35.333333333333336, 140 36, 139 36, "
-                      "139 35.333333333333336))\n");
+    EXPECT_EQ(io.out, "code,wkt\n5339,\"POLYGON((139 35.333333333333336, 140 35.333333333333336, 140 36, 139 36, "
+                      "139 35.333333333333336))\"\n");
     // An empty collection is still a collection; the bad code is named.
     EXPECT_EQ(io.run({"cell", "--format=geojson", "--jis", "533946015"}), 1);
     EXPECT_EQ(io.out, "{\"type\":\"FeatureCollection\",\"features\":[]}\n");
@@ -113,12 +113,10 @@ TEST(Cover, BoxInCodeOrderAndItsFormats)
     ASSERT_EQ(io.run({"cover", "--level=3", "--bbox=35.5,139.75,35.525,139.775", "--format=geojson"}), 0);
     EXPECT_EQ(occurrences(io.out, "\"type\":\"Feature\""), 6u);
     ASSERT_EQ(io.run({"cover", "--level=3", "--bbox=35.5,139.75,35.525,139.775", "--format=wkt", "-o", "c.wkt"}), 0);
-    EXPECT_EQ(lines(io.files["c.wkt"]).size(), 6u);
-    EXPECT_EQ(lines(io.files["c.wkt"])[0], "POLYGON((139.75 35.5, 139.7625 35.5, 139.7625 35.50833333333333, "
-                                           "139.75 35.50833333333333, 139.75 35.5))");
-    // Outside the coded area nothing, and no error.
-    ASSERT_EQ(io.run({"cover", "--level=1", "--bbox=-10,0,0,10"}), 0);
-    EXPECT_EQ(io.out, "");
+    EXPECT_EQ(lines(io.files["c.wkt"]).size(), 7u);
+    EXPECT_EQ(lines(io.files["c.wkt"])[0], "code,wkt");
+    EXPECT_EQ(lines(io.files["c.wkt"])[1], "53392600,\"POLYGON((139.75 35.5, 139.7625 35.5, 139.7625 35.50833333333333, "
+                                           "139.75 35.50833333333333, 139.75 35.5))\"");
 }
 
 // -o replaces its file only at the end of a run that succeeds: every command that writes one must
@@ -205,7 +203,6 @@ TEST(Cover, GuardAndBadArguments)
         {{"cover", "--level=3", "--bbox=35,139,36,140", "--format=kml"}, "bad value: --format=kml"},
         {{"cover", "--level=3", "--bbox=35,139,36,140", "5339"}, "cover takes no code: 5339"},
         {{"children", "5339"}, "children needs --level"},
-        {{"parent"}, "no code given"},
         {{"neighbours", "--level=3", "5339"}, "unknown option: --level"},
     };
     for (const Case& c : cases) {
@@ -272,11 +269,11 @@ TEST(Relatives, ParentChildrenNeighbours)
 {
     MemoryIo io;
     ASSERT_EQ(io.run({"parent", "53394611234", "53394611", "5339461", "533946"}), 0);
-    EXPECT_EQ(io.out, "5339461123\n533946\n533946\n5339\n");
+    EXPECT_EQ(io.out, "code,parent\n53394611234,5339461123\n53394611,533946\n5339461,533946\n533946,5339\n");
     ASSERT_EQ(io.run({"parent", "--level=2x", "53394611234"}), 0);
     EXPECT_EQ(io.out, "533946005\n");
     EXPECT_EQ(io.run({"parent", "--level=5x", "533946005", "5339", "53394611"}), 1);
-    EXPECT_EQ(io.out, "5339461\n");
+    EXPECT_EQ(io.out, "code,parent\n53394611,5339461\n");
     EXPECT_EQ(io.err, "meshcode: 533946005: --level=5x is not a level of cells that hold this one\n"
                       "meshcode: 5339: --level=5x is not a level of cells that hold this one\n");
     EXPECT_EQ(io.run({"parent", "5339"}), 1);
@@ -288,7 +285,8 @@ TEST(Relatives, ParentChildrenNeighbours)
     ASSERT_EQ(io.run({"children", "--level=3", "533946005"}), 0);
     EXPECT_EQ(io.out, "53394600\n53394601\n53394610\n53394611\n");
     ASSERT_EQ(io.run({"children", "--level=6", "5339461123", "--format=wkt"}), 0);
-    EXPECT_EQ(lines(io.out).size(), 4u);
+    EXPECT_EQ(lines(io.out).size(), 5u);
+    EXPECT_EQ(lines(io.out)[1].substr(0, 22), "53394611231,\"POLYGON((");
     EXPECT_EQ(io.run({"children", "--level=2x", "5339461"}), 1);
 
     // Across the corner of four first-level cells, and at the corner of the coded area.
@@ -413,12 +411,16 @@ TEST(GisHelp, EveryExampleRuns)
     const std::string area = R"({"type":"Polygon","coordinates":[[[139.7,35.6],[139.8,35.6],[139.8,35.7],[139.7,35.6]]]})";
     io.files = {{"gps.csv", points},
                 {"gps.tsv", "35.681236\t139.767125\n"},
+                {"画面の位置.tsv", "37°12'25.52\"\t139°25'51.02\"\t1137\n"},
+                {"window-positions.tsv", "37°1225\t139°2551\t1137\n"},
                 {"点.csv", "緯度,経度,人数\n" + points.substr(0, 20) + ",3\n"},
                 {"observations.csv", "lat,lon,people\n" + points.substr(0, 20) + ",3\n"},
                 {"points.csv", "緯度,経度\n37°12'25.52\",139°25'51.02\"\n"},
                 {"地点.csv", "緯度,経度\n37°12'25.52\",139°25'51.02\"\n"},
                 {"市.geojson", area},
-                {"city.geojson", area}};
+                {"city.geojson", area},
+                {"コード.txt", "53394611\n"},
+                {"codes.txt", "53394611\n"}};
     for (const char* lang : {"--help=ja", "--help=en"}) {
         ASSERT_EQ(io.run({lang}), 0);
         const std::string help = io.out;
@@ -484,6 +486,362 @@ TEST(Messages, InputIsEscapedInEveryCommand)
     EXPECT_EQ(io.run({"convert", "--decimal", "p.csv"}), 1);
     EXPECT_NE(io.err.find("(latitude: the position \"35\\t1\" cannot be read at '1' (character 4))"),
               std::string::npos);
+}
+
+} // namespace
+} // namespace mesh::cli::test
+
+namespace mesh::cli::test {
+namespace {
+
+// Runs that used to end with status 0 and an empty or wrong result, and what each does now.
+// Boxes and files whose numbers cannot be latitude and longitude in the order asked for, or that
+// lie wholly outside the coded area, are refused with the reason; a box partly inside, and a box
+// of no area, keep what they gave.
+TEST(GisChecks, SilentRunsNowSayWhy)
+{
+    const std::string reproject =
+        "; reproject it to longitude and latitude in degrees, e.g. ogr2ogr -t_srs EPSG:6668 out.geojson in.geojson\n";
+    const auto polygon = [](const std::string& ring) {
+        return R"({"type":"Polygon","coordinates":[[)" + ring + "]]}";
+    };
+    struct Case {
+        std::vector<std::string> args;
+        std::string file; // a.json
+        int status;
+        std::string out;
+        std::string err;
+    };
+    const Case cases[] = {
+        // Longitude first, as GIS programs often write a box: the other reading is offered.
+        {{"--bbox=139.5,35.5,140,36"}, "", 2, "",
+         "meshcode: --bbox=139.5,35.5,140,36: the latitude 139.5 is beyond ±90; the order is SOUTH,WEST,NORTH,EAST "
+         "(did you mean --bbox=35.5,139.5,36,140?)\n"},
+        {{"--bbox=36,139.5,35.5,140"}, "", 2, "",
+         "meshcode: --bbox=36,139.5,35.5,140: the south 36 lies north of the north 35.5; the order is "
+         "SOUTH,WEST,NORTH,EAST\n"},
+        {{"--bbox=35.5,140,36,139.5"}, "", 2, "",
+         "meshcode: --bbox=35.5,140,36,139.5: the west 140 lies east of the east 139.5; the order is "
+         "SOUTH,WEST,NORTH,EAST\n"},
+        // Partly inside, but no latitude or longitude: before, the part inside was covered.
+        {{"--bbox=-91,139,36,140"}, "", 2, "", "meshcode: --bbox=-91,139,36,140: the latitude -91 is beyond ±90; the "
+                                               "order is SOUTH,WEST,NORTH,EAST\n"},
+        {{"--bbox=35,139,36,400"}, "", 2, "", "meshcode: --bbox=35,139,36,400: the longitude 400 is not between -180 "
+                                              "and 360; the order is SOUTH,WEST,NORTH,EAST\n"},
+        {{"--bbox=-10,0,0,10"}, "", 2, "",
+         "meshcode: --bbox=-10,0,0,10: the box lies wholly outside the area that has codes (6°40′–66°40′ N, "
+         "110°–200° E); the order is SOUTH,WEST,NORTH,EAST\n"},
+        // Touching the area along its west edge (110° E) is no overlap.
+        {{"--bbox=35,100,36,110"}, "", 2, "",
+         "meshcode: --bbox=35,100,36,110: the box lies wholly outside the area that has codes (6°40′–66°40′ N, "
+         "110°–200° E); the order is SOUTH,WEST,NORTH,EAST\n"},
+        // Unchanged: the part of a box inside the area, and boxes of no area (even outside it).
+        {{"--level=1", "--bbox=66.6,199.9,67,201"}, "", 0, "9999\n", ""},
+        {{"--bbox=35,139,35,140"}, "", 0, "", ""},
+        {{"--level=1", "--bbox=0,0,0,10"}, "", 0, "", ""},
+        // Metres of a plane rectangular system, written without a crs member.
+        {{"--geojson=a.json"}, polygon("[-12000.5,-35000.25],[-11000,-35000.25],[-11000,-34000],[-12000.5,-35000.25]"),
+         2, "",
+         "meshcode: a.json:1: the position [-12000.5, -35000.25] is not [longitude, latitude] in degrees (a latitude "
+         "lies within ±90)" + reproject},
+        {{"--geojson=a.json"}, polygon("[35.5,139.5],[35.5,140],[36,140],[35.5,139.5]"), 2, "",
+         "meshcode: a.json:1: the position [35.5, 139.5] is not [longitude, latitude] in degrees (a latitude lies "
+         "within ±90; are they in the order latitude, longitude?)" + reproject},
+        {{"--geojson=a.json"}, polygon("[139,35],[185,35],[185,36],[139,35]"), 2, "",
+         "meshcode: a.json:1: the position [185, 35] is not [longitude, latitude] in degrees (a longitude lies within "
+         "±180)" + reproject},
+        {{"--geojson=a.json"},
+         "{\"type\":\"FeatureCollection\",\n\"crs\":{\"type\":\"name\",\"properties\":{\"name\":\"urn:ogc:def:crs:"
+         "EPSG::6677\"}},\"features\":[]}",
+         2, "",
+         "meshcode: a.json:2: the crs urn:ogc:def:crs:EPSG::6677 is not longitude and latitude in degrees (read are "
+         "CRS84, EPSG:4326, EPSG:6668 and EPSG:4612)" + reproject},
+        {{"--geojson=a.json"},
+         R"({"type":"Feature","crs":{"type":"link","properties":{"href":"x.prj"}},"properties":{},"geometry":null})", 2,
+         "",
+         "meshcode: a.json:1: a crs that is not {\"type\":\"name\",\"properties\":{\"name\":...}}: its positions may "
+         "not be longitude and latitude" + reproject},
+        {{"--geojson=a.json"}, polygon("[10,40],[11,40],[11,41],[10,40]"), 2, "",
+         "meshcode: a.json: the area lies wholly outside the area that has codes (6°40′–66°40′ N, 110°–200° E); "
+         "positions are [longitude, latitude]; if the file is in another coordinate system, reproject it to "
+         "longitude and latitude in degrees, e.g. ogr2ogr -t_srs EPSG:6668 out.geojson in.geojson\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.back());
+        MemoryIo io;
+        io.files["a.json"] = c.file;
+        std::vector<std::string> args = {"cover", "--lang=en"};
+        if (c.args.front().rfind("--level", 0) != 0)
+            args.push_back("--level=3");
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        EXPECT_EQ(io.run(args), c.status);
+        EXPECT_EQ(io.out, c.out);
+        EXPECT_EQ(io.err, c.err);
+    }
+
+    MemoryIo io;
+    EXPECT_EQ(io.run({"cover", "--lang=ja", "--level=3", "--bbox=139.5,35.5,140,36"}), 2);
+    EXPECT_EQ(io.err, "meshcode: --bbox=139.5,35.5,140,36: 緯度 139.5 が ±90 を超えています。順序は 南,西,北,東 です "
+                      "(--bbox=35.5,139.5,36,140 のことですか?)\n");
+    io.files["a.json"] = polygon("[-12000.5,-35000.25],[-11000,-35000.25],[-11000,-34000],[-12000.5,-35000.25]");
+    EXPECT_EQ(io.run({"cover", "--lang=ja", "--level=3", "--geojson=a.json"}), 2);
+    EXPECT_EQ(io.err, "meshcode: a.json:1: 位置 [-12000.5, -35000.25] が [経度, 緯度] (度) ではありません (緯度は ±90 "
+                      "の範囲です)。経度・緯度 (度) に変換してください。例: ogr2ogr -t_srs EPSG:6668 out.geojson "
+                      "in.geojson\n");
+}
+
+// The crs names GDAL and QGIS write for the longitude/latitude systems are read as no crs is:
+// positions longitude first, even under the EPSG codes whose axes are latitude first.
+TEST(GisChecks, LongitudeLatitudeCrsReadAsDegrees)
+{
+    const std::string geometry =
+        R"("geometry":{"type":"Polygon","coordinates":[[[139.75,35.5],[139.77,35.5],[139.77,35.51],[139.75,35.5]]]})";
+    MemoryIo io;
+    io.files["a.json"] = R"({"type":"Feature","properties":{},)" + geometry + "}";
+    ASSERT_EQ(io.run({"cover", "--level=3", "--geojson=a.json"}), 0) << io.err;
+    const std::string plain = io.out;
+    // The triangle's long edge passes below the centre row's corner at 139.7625: not into 53392610.
+    ASSERT_EQ(plain, "53392600\n53392601\n53392611\n");
+    for (const char* name : {"urn:ogc:def:crs:EPSG::6668", "urn:ogc:def:crs:EPSG::4326", "urn:ogc:def:crs:EPSG:6.3:4612",
+                             "EPSG:6668", "epsg:4326", "urn:ogc:def:crs:OGC:1.3:CRS84", "urn:ogc:def:crs:OGC::CRS84",
+                             "CRS84", "http://www.opengis.net/def/crs/EPSG/0/6668"}) {
+        SCOPED_TRACE(name);
+        io.files["a.json"] = std::string(R"({"type":"FeatureCollection","crs":{"type":"name","properties":{"name":")") +
+                             name + R"("}},"features":[{"type":"Feature","properties":{},)" + geometry + "}]}";
+        EXPECT_EQ(io.run({"cover", "--level=3", "--geojson=a.json"}), 0) << io.err;
+        EXPECT_EQ(io.out, plain);
+    }
+    // The Tokyo datum is latitude and longitude too, but its cells are not these.
+    for (const char* name : {"EPSG:4301", "urn:ogc:def:crs:EPSG::6677", "EPSG:66680", "urn:ogc:def:crs:OGC:1.3:CRS83"}) {
+        SCOPED_TRACE(name);
+        io.files["a.json"] = std::string(R"({"type":"Feature","crs":{"type":"name","properties":{"name":")") + name +
+                             R"("}},"properties":{},)" + geometry + "}";
+        EXPECT_EQ(io.run({"cover", "--level=3", "--geojson=a.json"}), 2);
+        EXPECT_NE(io.err.find("is not longitude and latitude in degrees"), std::string::npos) << io.err;
+    }
+}
+
+// Each feature covered on its own: its cells in code order, labelled with its value of the key,
+// feature after feature (a cell in two features is written for each).
+TEST(Cover, PerFeatureLabelsEachFeaturesCells)
+{
+    MemoryIo io;
+    // Third-level cells 1/80° wide and 1/120° high from 139.75 E, 35.5 N: the first feature holds
+    // column 1 of rows 0 and 1 (35.5166 lies below 35.51666…), the second columns 0 and 1 of row 0,
+    // the third (no id, no name) one cell of row 2; the fourth has no geometry.
+    io.files["f.json"] = R"({"type":"FeatureCollection","features":[
+{"type":"Feature","id":7,"properties":{"name":"east \"Q\", 1"},"geometry":{"type":"Polygon","coordinates":[[[139.7625,35.5],[139.775,35.5],[139.775,35.5166],[139.7625,35.5166],[139.7625,35.5]]]}},
+{"type":"Feature","id":"w","properties":{"name":"west \u6771","code":false},"geometry":{"type":"Polygon","coordinates":[[[139.75,35.5],[139.7701,35.5],[139.7701,35.508],[139.75,35.508],[139.75,35.5]]]}},
+{"type":"Feature","properties":{"id":3.50},"geometry":{"type":"Polygon","coordinates":[[[139.75,35.52],[139.76,35.52],[139.76,35.524],[139.75,35.52]]]}},
+{"type":"Feature","properties":{"name":"none"},"geometry":null}
+]})";
+    ASSERT_EQ(io.run({"cover", "--level=3", "--geojson=f.json", "--per-feature=name"}), 0) << io.err;
+    EXPECT_EQ(io.out, "code,name\n53392601,\"east \"\"Q\"\", 1\"\n53392611,\"east \"\"Q\"\", 1\"\n53392600,west 東\n"
+                      "53392601,west 東\n53392620,\n");
+    // id is the feature's id member, or its property "id" when it has none.
+    ASSERT_EQ(io.run({"cover", "--level=3", "--geojson=f.json", "--per-feature=id"}), 0) << io.err;
+    EXPECT_EQ(io.out, "code,id\n53392601,7\n53392611,7\n53392600,w\n53392601,w\n53392620,3.50\n");
+    // Its type is kept in GeoJSON, where a feature without the key has null.
+    ASSERT_EQ(io.run({"cover", "--level=3", "--geojson=f.json", "--per-feature=name", "--format=geojson"}), 0);
+    EXPECT_EQ(occurrences(io.out, "\"type\":\"Feature\""), 5u);
+    EXPECT_NE(io.out.find("{\"code\":\"53392611\",\"level\":\"3\",\"name\":\"east \\\"Q\\\", 1\"}"), std::string::npos)
+        << io.out;
+    EXPECT_NE(io.out.find("{\"code\":\"53392620\",\"level\":\"3\",\"name\":null}"), std::string::npos);
+    ASSERT_EQ(io.run({"cover", "--level=3", "--geojson=f.json", "--per-feature=id", "--format=geojson"}), 0);
+    EXPECT_NE(io.out.find("{\"code\":\"53392601\",\"level\":\"3\",\"id\":7}"), std::string::npos) << io.out;
+    EXPECT_NE(io.out.find("{\"code\":\"53392601\",\"level\":\"3\",\"id\":\"w\"}"), std::string::npos);
+    // A key named like a column every cell has keeps apart from it.
+    ASSERT_EQ(io.run({"cover", "--level=3", "--geojson=f.json", "--per-feature=code", "--format=wkt"}), 0);
+    const std::vector<std::string> wkt = lines(io.out);
+    ASSERT_EQ(wkt.size(), 6u);
+    EXPECT_EQ(wkt[0], "code,feature_code,wkt");
+    EXPECT_EQ(wkt[3].substr(0, 31), "53392600,false,\"POLYGON((139.75");
+
+    // --max-cells counts every cell written, over all features.
+    EXPECT_EQ(io.run({"cover", "--lang=en", "--level=3", "--geojson=f.json", "--per-feature=id", "--max-cells=4"}), 2);
+    EXPECT_EQ(io.out, "");
+    EXPECT_EQ(io.err, "meshcode: the area holds 5 cells, more than --max-cells=4; give a smaller area or a larger "
+                      "--max-cells\n");
+    EXPECT_EQ(io.run({"cover", "--level=3", "--geojson=f.json", "--per-feature=id", "--max-cells=5"}), 0);
+    EXPECT_EQ(io.run({"cover", "--lang=en", "--level=3", "--bbox=35,139,36,140", "--per-feature=id"}), 2);
+    EXPECT_NE(io.err.find("--per-feature goes with --geojson"), std::string::npos);
+    EXPECT_EQ(io.run({"cover", "--level=3", "--geojson=f.json", "--per-feature="}), 2);
+}
+
+// Several codes, or codes read from standard input, give each result beside its code; one code
+// given as an argument keeps the bare list.
+TEST(Relatives, PairsWithTheCodeTheyCameFrom)
+{
+    MemoryIo io;
+    io.standardInput = " 53394611\r\n\r\n5339461123\t\r\n";
+    ASSERT_EQ(io.run({"parent"}), 0) << io.err;
+    EXPECT_EQ(io.out, "code,parent\n53394611,533946\n5339461123,533946112\n");
+    io.standardInput = "533946005\n";
+    ASSERT_EQ(io.run({"children", "--level=3", "-"}), 0) << io.err;
+    EXPECT_EQ(io.out, "code,child\n533946005,53394600\n533946005,53394601\n533946005,53394610\n533946005,53394611\n");
+    io.standardInput = "";
+    ASSERT_EQ(io.run({"neighbours"}), 0);
+    EXPECT_EQ(io.out, "code,neighbour\n");
+
+    ASSERT_EQ(io.run({"children", "--level=2x", "533946", "533947", "--format=geojson"}), 0);
+    EXPECT_EQ(occurrences(io.out, "\"child_of\":\"533946\"}"), 25u);
+    EXPECT_EQ(occurrences(io.out, "\"child_of\":\"533947\"}"), 25u);
+    ASSERT_EQ(io.run({"neighbours", "1010", "9999", "--format=wkt"}), 0);
+    const std::vector<std::string> rows = lines(io.out);
+    ASSERT_EQ(rows.size(), 7u);
+    EXPECT_EQ(rows[0], "code,neighbour_of,wkt");
+    EXPECT_EQ(rows[1].substr(0, 24), "1011,1010,\"POLYGON((111 ");
+    EXPECT_EQ(rows[6].substr(0, 24), "9998,9999,\"POLYGON((198 ");
+    ASSERT_EQ(io.run({"neighbours", "1010"}), 0);
+    EXPECT_EQ(io.out, "1011\n1110\n1111\n");
+}
+
+// The square of cells within a distance, against every cell of the square tried one by one:
+// inside the area, across first-level edges, and cut at the area's corners.
+TEST(Relatives, NeighboursWithinADistance)
+{
+    const auto referee = [](const grid::Cell& c, std::int64_t k) {
+        std::vector<grid::Cell> out;
+        for (std::int64_t dr = -k; dr <= k; ++dr)
+            for (std::int64_t dc = -k; dc <= k; ++dc) {
+                const grid::Cell n{c.level, c.row + dr, c.column + dc};
+                if ((dr != 0 || dc != 0) && grid::inArea(n))
+                    out.push_back(n);
+            }
+        std::sort(out.begin(), out.end(), [](const grid::Cell& a, const grid::Cell& b) {
+            return grid::codeNumber(a) < grid::codeNumber(b);
+        });
+        return out;
+    };
+    for (const char* code : {"53390000", "53394611234", "1010", "9999", "533946005", "10100000", "99997799", "5339455"}) {
+        const grid::Cell cell = grid::readCode(code).cell;
+        for (const std::int64_t k : {1, 2, 3, 7}) {
+            SCOPED_TRACE(std::string(code) + " within " + std::to_string(k));
+            const grid::CoverResult r = grid::neighboursWithin(cell, k, 1000);
+            ASSERT_EQ(r.fault, grid::Fault::None);
+            const std::vector<grid::Cell> want = referee(cell, k);
+            EXPECT_EQ(r.cover.count, want.size());
+            EXPECT_EQ(r.cover.cells(), want);
+            if (k == 1) {
+                EXPECT_EQ(grid::neighboursOf(cell), want);
+            }
+        }
+    }
+    // Beyond the whole area: every other first-level cell, and no overflow.
+    const grid::Cell first = grid::readCode("5339").cell;
+    EXPECT_EQ(grid::neighboursWithin(first, INT64_MAX, 10000).cover.count, 90u * 90u - 1u);
+    const grid::CoverResult tooMany = grid::neighboursWithin(first, 2, 23);
+    EXPECT_EQ(tooMany.fault, grid::Fault::TooManyCells);
+    EXPECT_EQ(tooMany.cover.count, 24u);
+    EXPECT_TRUE(tooMany.cover.rows.empty());
+    EXPECT_TRUE(grid::neighboursWithin(first, 0, 100).cover.cells().empty());
+
+    MemoryIo io;
+    ASSERT_EQ(io.run({"neighbours", "--distance=2", "53390000"}), 0);
+    std::string want;
+    for (const grid::Cell& c : referee(grid::readCode("53390000").cell, 2))
+        want += grid::codeOf(c) + "\n";
+    EXPECT_EQ(io.out, want);
+    // A distance whose square exceeds --max-cells writes nothing, not even the file: 21² − 1 = 440
+    // cells around a cell far from the area's edges, 11² − 1 around its corner, and at the first
+    // level a square of any size is cut to the 90 × 90 cells of the area.
+    EXPECT_EQ(io.run({"neighbours", "--lang=en", "--distance=10", "--max-cells=439", "1010", "53394611", "-o", "n.txt"}),
+              2);
+    EXPECT_EQ(io.err, "meshcode: 53394611: --distance=10 reaches 440 cells, more than --max-cells=439\n");
+    EXPECT_FALSE(io.files.count("n.txt"));
+    ASSERT_EQ(io.run({"neighbours", "--distance=10", "--max-cells=440", "53394611"}), 0);
+    EXPECT_EQ(lines(io.out).size(), 440u);
+    ASSERT_EQ(io.run({"neighbours", "--distance=999999999", "--max-cells=8099", "5339"}), 0);
+    EXPECT_EQ(lines(io.out).size(), 8099u);
+    for (const char* bad : {"--distance=0", "--distance=-1", "--distance=x"}) {
+        EXPECT_EQ(io.run({"neighbours", "--lang=en", bad, "5339"}), 2);
+        EXPECT_EQ(io.err.rfind(std::string("meshcode: bad value: ") + bad, 0), 0u) << io.err;
+    }
+}
+
+// --crs writes the member GDAL and QGIS read in every command's GeoJSON, and changes no
+// coordinate; what it writes, cover reads back.
+TEST(GisOutput, CrsMemberInEveryCollection)
+{
+    const std::vector<std::vector<std::string>> commands = {
+        {"cell", "--format=geojson", "53394611"},
+        {"cover", "--format=geojson", "--level=3", "--bbox=35.5,139.75,35.51,139.77"},
+        {"parent", "--format=geojson", "53394611"},
+        {"children", "--format=geojson", "--level=3", "533946005"},
+        {"neighbours", "--format=geojson", "53394611"},
+        {"count", "--format=geojson", "--level=3", "--decimal", "p.csv"},
+    };
+    const std::pair<const char*, const char*> names[] = {
+        {"EPSG:6668", "urn:ogc:def:crs:EPSG::6668"},
+        {"EPSG:4326", "urn:ogc:def:crs:EPSG::4326"},
+        {"epsg:4612", "urn:ogc:def:crs:EPSG::4612"},
+        {"CRS84", "urn:ogc:def:crs:OGC:1.3:CRS84"},
+    };
+    for (const auto& command : commands) {
+        SCOPED_TRACE(command.front());
+        MemoryIo io;
+        io.files["p.csv"] = "35.681236,139.767125\n";
+        ASSERT_EQ(io.run(command), 0) << io.err;
+        const std::string plain = io.out;
+        ASSERT_EQ(plain.rfind("{\"type\":\"FeatureCollection\",\"features\":[", 0), 0u);
+        for (const auto& [option, urn] : names) {
+            std::vector<std::string> args = command;
+            args.push_back(std::string("--crs=") + option);
+            ASSERT_EQ(io.run(args), 0) << io.err;
+            const std::string member =
+                std::string("\"crs\":{\"type\":\"name\",\"properties\":{\"name\":\"") + urn + "\"}},";
+            EXPECT_EQ(io.out, std::string("{\"type\":\"FeatureCollection\",") + member + plain.substr(28));
+        }
+    }
+    MemoryIo io;
+    ASSERT_EQ(io.run({"cover", "--format=geojson", "--level=4", "--bbox=35.5,139.75,35.51,139.77", "--crs=EPSG:6668",
+                      "-o", "c.geojson"}),
+              0);
+    ASSERT_EQ(io.run({"cover", "--level=4", "--geojson=c.geojson"}), 0) << io.err;
+    ASSERT_EQ(io.run({"cover", "--level=4", "--bbox=35.5,139.75,35.51,139.77"}), 0);
+    const std::string fromBox = io.out;
+    ASSERT_EQ(io.run({"cover", "--level=4", "--geojson=c.geojson"}), 0);
+    EXPECT_EQ(io.out, fromBox);
+
+    struct Bad {
+        std::vector<std::string> args;
+        const char* message;
+    };
+    const Bad bad[] = {
+        {{"cover", "--level=3", "--bbox=35,139,36,140", "--crs=EPSG:6677", "--format=geojson"},
+         "--crs is one of EPSG:6668, EPSG:4326, EPSG:4612, CRS84, not EPSG:6677"},
+        {{"cover", "--level=3", "--bbox=35,139,36,140", "--crs=EPSG:6668"}, "--crs goes with --format=geojson"},
+        {{"cell", "--crs=EPSG:6668", "--format=wkt", "5339"}, "--crs goes with --format=geojson"},
+        {{"count", "--level=3", "--crs=EPSG:6668", "p.csv"}, "--crs goes with --format=geojson"},
+        {{"convert", "--crs=EPSG:6668", "p.csv"}, "unknown option: --crs"},
+    };
+    for (const Bad& b : bad) {
+        SCOPED_TRACE(b.message);
+        EXPECT_EQ(io.run(b.args), 2);
+        EXPECT_NE(io.err.find(b.message), std::string::npos) << io.err;
+    }
+}
+
+// The WKT of every command has count's shape: the code, its other columns, the quoted polygon.
+TEST(GisOutput, WktRowsHaveCountsShape)
+{
+    MemoryIo io;
+    io.files["p.csv"] = "35.681236,139.767125\n";
+    ASSERT_EQ(io.run({"count", "--level=3", "--decimal", "--format=wkt", "p.csv"}), 0);
+    const std::vector<std::string> count = lines(io.out);
+    ASSERT_EQ(count.size(), 2u);
+    ASSERT_EQ(count[1].substr(0, 11), "53394611,1,");
+    const std::string row = "53394611," + count[1].substr(11);
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"cell", "--format=wkt", "53394611"},
+          {"cover", "--format=wkt", "--level=3", "--bbox=35.68,139.7626,35.6801,139.7627"},
+          {"parent", "--format=wkt", "--level=3", "53394611234"},
+          {"children", "--format=wkt", "--level=3", "5339461"}}) {
+        SCOPED_TRACE(args.front());
+        ASSERT_EQ(io.run(args), 0) << io.err;
+        EXPECT_EQ(lines(io.out).at(0), "code,wkt");
+        EXPECT_NE(io.out.find("\n" + row + "\n"), std::string::npos) << io.out;
+    }
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # GDAL's ogrinfo reads the GeoJSON that meshcode writes for cell, cover and count, and finds the
-# features, fields and extent we expect: what we write is what GIS programs read.
+# features, fields, extent and coordinate system we expect: what we write is what GIS programs read.
 # Usage: ogrinfo_test.sh MESHCODE WORKDIR
 set -euo pipefail
 meshcode=$1
@@ -82,6 +82,30 @@ if ! ogrinfo -ro -al "$work/count-null.geojson" 2>&1 | grep -qF "人数 (Integer
   echo "FAIL count with a null sum: GDAL reads no null" >&2
   failures=$((failures + 1))
 fi
+# Each feature covered on its own, its cells labelled with its value, under the crs member GDAL
+# reads: JGD2011, with the file's axes longitude first. The two features share cell 53392601.
+cat > "$work/areas.geojson" <<'JSON'
+{"type":"FeatureCollection","features":[
+ {"type":"Feature","id":1,"properties":{"name":"east","pop":12},"geometry":{"type":"Polygon","coordinates":[
+  [[139.7625,35.5],[139.775,35.5],[139.775,35.5166],[139.7625,35.5166],[139.7625,35.5]]]}},
+ {"type":"Feature","id":2,"properties":{"name":"west","pop":7},"geometry":{"type":"Polygon","coordinates":[
+  [[139.75,35.5],[139.7701,35.5],[139.7701,35.508],[139.75,35.508],[139.75,35.5]]]}}]}
+JSON
+"$meshcode" cover --level=3 --geojson="$work/areas.geojson" --per-feature=pop --format=geojson --crs=EPSG:6668 \
+  > "$work/cover-features.geojson"
+check "cover --per-feature --crs" "$work/cover-features.geojson" 4 "(139.750000, 35.500000) - (139.775000, 35.516667)" \
+  "pop: Integer" 'GEOGCRS["JGD2011",' 'ID["EPSG",6668]]' "Data axis to CRS axis mapping: 2,1"
+for value in 12 7; do
+  got=$(ogrinfo -ro -al "$work/cover-features.geojson" | grep -cF "pop (Integer) = $value" || true)
+  if [ "$got" != 2 ]; then
+    echo "FAIL cover --per-feature: $got cells with pop $value, not 2" >&2
+    failures=$((failures + 1))
+  fi
+done
+"$meshcode" cover --level=3 --geojson="$work/areas.geojson" --per-feature=name --format=geojson --crs=CRS84 \
+  > "$work/cover-names.geojson"
+check "cover --per-feature=name --crs=CRS84" "$work/cover-names.geojson" 4 \
+  "(139.750000, 35.500000) - (139.775000, 35.516667)" "name: String" 'GEOGCRS["WGS 84",'
 
 if [ "$failures" -ne 0 ]; then
   exit 1

@@ -23,8 +23,9 @@ CREATE TABLE cells AS
                           UNION ALL VALUES (6.667, 110.0), (66.666, 199.999), (35.675, 139.7625)) AS p) AS d;
 SQL
 pg_sql -c "SELECT code FROM cells ORDER BY id" >"$pg_work/codes.txt"
+# Under the header code,wkt each row is the code and its polygon in quotes.
 # shellcheck disable=SC2046
-"$MESHCODE" cell --format=wkt --jis $(cat "$pg_work/codes.txt") | awk '{ print NR "\t" $0 }' >"$pg_work/wkt.tsv"
+"$MESHCODE" cell --format=wkt --jis $(cat "$pg_work/codes.txt") | awk -F'"' 'NR > 1 { print NR - 1 "\t" $2 }' >"$pg_work/wkt.tsv"
 report=$(pg_sql <<SQL
 CREATE TABLE cli_wkt (id bigint, wkt text);
 \\copy cli_wkt FROM '$pg_work/wkt.tsv'
