@@ -230,7 +230,8 @@ private:
             names.push_back(unique(i < header_.size() && !header_[i].empty() ? header_[i]
                                                                               : "field_" + numberText(i + 1)));
 
-        std::string out = "{\"type\":\"FeatureCollection\",\"features\":[";
+        std::string out;
+        appendCollectionStart(out, o_.crs);
         std::string_view rest = features_;
         bool first = true;
         while (!rest.empty()) {

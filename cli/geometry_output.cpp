@@ -69,6 +69,17 @@ std::string_view crsUrn(GeojsonCrs crs)
     return {};
 }
 
+void appendCollectionStart(std::string& out, std::optional<GeojsonCrs> crs)
+{
+    out += "{\"type\":\"FeatureCollection\",";
+    if (crs) {
+        out += "\"crs\":{\"type\":\"name\",\"properties\":{\"name\":\"";
+        out += crsUrn(*crs);
+        out += "\"}},";
+    }
+    out += "\"features\":[";
+}
+
 void appendJsonString(std::string& out, std::string_view text)
 {
     out += '"';
@@ -177,13 +188,8 @@ CellWriter::CellWriter(ByteSink& sink, GeometryFormat format, const CellLayout& 
         buffer_ += "wkt\n";
         break;
     case GeometryFormat::Geojson:
-        buffer_ = "{\"type\":\"FeatureCollection\",";
-        if (layout.crs) {
-            buffer_ += "\"crs\":{\"type\":\"name\",\"properties\":{\"name\":\"";
-            buffer_ += crsUrn(*layout.crs);
-            buffer_ += "\"}},";
-        }
-        buffer_ += "\"features\":[";
+        buffer_.clear();
+        appendCollectionStart(buffer_, layout.crs);
         break;
     }
 }

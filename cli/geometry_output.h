@@ -29,6 +29,9 @@ std::optional<GeometryFormat> geometryFormatNamed(std::string_view name);
 std::optional<GeojsonCrs> geojsonCrsNamed(std::string_view name);
 // "urn:ogc:def:crs:EPSG::6668", "urn:ogc:def:crs:OGC:1.3:CRS84": the names GDAL writes and reads.
 std::string_view crsUrn(GeojsonCrs crs);
+// The opening of a FeatureCollection up to its first feature, with the crs member when one is
+// named.
+void appendCollectionStart(std::string& out, std::optional<GeojsonCrs> crs);
 
 // The shortest decimal text that reads back as exactly this double (no exponent for the
 // magnitudes of positions).

@@ -485,14 +485,14 @@ constexpr OptionRow kOptions[] = {
      HelpPlace::Cover,
      "    -o, --output=ファイル  標準出力の代わりにファイルへ書く\n",
      "    -o, --output=FILE    write to FILE instead of standard output\n"},
-    {"--crs", {}, true, kCell | kCover | kRelatives | kCount, crs, HelpPlace::Cover,
+    {"--crs", {}, true, kConvert | kCell | kCover | kRelatives | kCount, crs, HelpPlace::Cover,
      "    --crs=EPSG:6668|EPSG:4326|EPSG:4612|CRS84\n"
-     "                         GeoJSON に GDAL や QGIS が読む crs を書く (cell、count でも。座標は\n"
-     "                         変わりません)。既定は書かず、RFC 7946 の経度・緯度です\n",
+     "                         GeoJSON に GDAL や QGIS が読む crs を書く (convert、cell、count でも。\n"
+     "                         座標は変わりません)。既定は書かず、RFC 7946 の経度・緯度です\n",
      "    --crs=EPSG:6668|EPSG:4326|EPSG:4612|CRS84\n"
-     "                         write the crs member that GDAL and QGIS read into the GeoJSON (cell\n"
-     "                         and count too; the coordinates stay as they are). None by default:\n"
-     "                         RFC 7946's longitude and latitude\n"},
+     "                         write the crs member that GDAL and QGIS read into the GeoJSON (convert,\n"
+     "                         cell and count too; the coordinates stay as they are). None by\n"
+     "                         default: RFC 7946's longitude and latitude\n"},
 
     // count.
     {"--level", {}, true, kCount, [](C& c, const G& g) { c.countLevel = c.level(g); }, HelpPlace::Count,

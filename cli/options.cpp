@@ -296,6 +296,10 @@ private:
             return;
         bool geojson = false;
         switch (cl_.action) {
+        case CommandLine::Action::Convert:
+            geojson = cl_.convert.format == ConvertOutput::Geojson;
+            cl_.convert.crs = context_.crs;
+            break;
         case CommandLine::Action::Cell:
             geojson = cl_.cell.output == CellOutput::Geojson;
             cl_.cell.crs = context_.crs;

@@ -51,6 +51,7 @@ struct ConvertOptions {
     std::uint64_t maxRecord = std::uint64_t{64} << 20; // bytes of one record (input without line ends stops here)
     std::optional<bool> progress;           // none: when standard error is a terminal
     ConvertOutput format = ConvertOutput::Csv;
+    std::optional<GeojsonCrs> crs;          // --crs: the crs member of the GeoJSON
     bool quiet = false;                     // no message for a bad record, no summary
     std::string rejects;                    // the file that gets the bad records as they came; empty: none
 };

@@ -214,16 +214,78 @@ def expect_layer(name, path, features, *fields):
 
 
 points = os.path.join(WORK, "facilities.geojson")
-r = run("convert", "--format=geojson", "--lat=緯度", "--lon=経度", "--levels=4", "--quiet", "-o", points, source)
+r = run("convert", "--format=geojson", "--crs=EPSG:6668", "--lat=緯度", "--lon=経度", "--levels=4", "--quiet", "-o",
+        points, source)
 if r.returncode != 1:
     fail("convert --format=geojson: exit status %d" % r.returncode)
 good = [row for row in rows if row[1] is None]
 collection = json.load(open(points, encoding="utf-8"))
 if [f["properties"]["code_4"] for f in collection["features"]] != [code(lat, lon, "4") for _, _, lat, lon in good]:
     fail("the points' codes are not the referee's")
-expect_layer("points", points, len(good), "Geometry: Point", "施設名: String", "code_4: String", "人数: String")
+expect_layer("points", points, len(good), "Geometry: Point", "施設名: String", "code_4: String", "人数: String",
+             'ID["EPSG",6668]')
+
+# 3. People per 500 m cell: every good record counted, a blank 人数 left out of its sum alone, a
+#    number with thousands separators read.
+counts = os.path.join(WORK, "people.geojson")
+r = run("count", "--level=4", "--lat=緯度", "--lon=経度", "--sum=人数", "--format=geojson", "-o", counts, source)
+if r.returncode != 1:
+    fail("count: exit status %d" % r.returncode)
+want = {}
+blank = 0
+for fields, kind, lat, lon in good:
+    cell = want.setdefault(code(lat, lon, "4"), [0, None])
+    cell[0] += 1
+    people = fields[3].replace(",", "")
+    if people:
+        cell[1] = (cell[1] or 0) + int(people)
+    else:
+        blank += 1
+got = {f["properties"]["code"]: [f["properties"]["count"], f["properties"]["人数"]]
+       for f in json.load(open(counts, encoding="utf-8"))["features"]}
+if got != want:
+    wrong = [c for c in set(got) | set(want) if got.get(c) != want.get(c)]
+    fail("count: %d cells differ from the referee, e.g. %s: %s, want %s" % (
+        len(wrong), wrong[0], got.get(wrong[0]), want.get(wrong[0])))
+if ("人数: %d values were blank or no number" % blank) not in r.stderr.decode():
+    fail("count: no line telling of %d blank values: %s" % (blank, r.stderr.decode()[-300:]))
+expect_layer("counts", counts, len(want), "Geometry: Polygon", "code: String", "count: Integer", "人数: Integer")
+
+# 4. The town covered with 250 m cells: a rectangle with a rectangular park cut out of it, in
+#    exact decimal degrees; a cell is in the cover when it overlaps the town by more than zero.
+town = (Fraction("35.6213"), Fraction("139.7031"), Fraction("35.6789"), Fraction("139.7712"))
+park = (Fraction("35.6402"), Fraction("139.7204"), Fraction("35.6617"), Fraction("139.7488"))
+decimal = lambda x: "%.4f" % (x.numerator / x.denominator)  # the four-place decimal, exactly
+ring = lambda s, w, n, e: [[decimal(w), decimal(s)], [decimal(e), decimal(s)], [decimal(e), decimal(n)],
+                           [decimal(w), decimal(n)], [decimal(w), decimal(s)]]
+area = os.path.join(WORK, "town.geojson")
+with open(area, "w", encoding="utf-8") as f:
+    f.write('{"type":"Feature","properties":{"name":"町"},"geometry":{"type":"Polygon","coordinates":[%s,%s]}}'
+            % (json.dumps(ring(*town)).replace('"', ''), json.dumps(ring(*park)[::-1]).replace('"', '')))
+height, width = Fraction(1, 480), Fraction(1, 320)  # a quarter cell: 7.5" by 11.25"
+
+
+def cells_across(lo, hi, size, inside):
+    """Cell indices along one axis: overlapping (lo, hi), or lying within [lo, hi]."""
+    first, last = floor(lo / size), -floor(-hi / size)  # [first, last): overlapping
+    if inside:
+        first, last = -floor(-lo / size), floor(hi / size)
+    return max(0, last - first)
+
+
+overlapping = cells_across(town[0], town[2], height, False) * cells_across(town[1], town[3], width, False)
+in_park = cells_across(park[0], park[2], height, True) * cells_across(park[1], park[3], width, True)
+cover = os.path.join(WORK, "town-cells.geojson")
+r = run("cover", "--level=5", "--geojson=" + area, "--format=geojson", "-o", cover)
+if r.returncode != 0:
+    fail("cover: exit status %d: %s" % (r.returncode, r.stderr.decode()))
+expect_layer("cover", cover, overlapping - in_park, "Geometry: Polygon", "code: String", "level: String")
+cells = json.load(open(cover, encoding="utf-8"))["features"]
+if len(cells) != overlapping - in_park:
+    fail("cover: %d cells, the referee %d" % (len(cells), overlapping - in_park))
 
 if failures:
     print("%d failures" % len(failures), file=sys.stderr)
     sys.exit(1)
-print("the analyst's job: %d records, %d bad, every code right" % (len(rows), len(bad_lines)))
+print("the analyst's job: %d records, %d bad, every code right; %d cells counted, %d covering the town" % (
+    len(rows), len(bad_lines), len(want), len(cells)))
