@@ -5,7 +5,7 @@
 # Usage: readme_examples_test.sh MESHCODE README WORKDIR
 set -euo pipefail
 meshcode=$1
-readme=$2
+readme=$(realpath "$2")
 work=$3
 rm -rf "$work"
 mkdir -p "$work/bin"
