@@ -407,13 +407,15 @@ constexpr OptionRow kOptions[] = {
      "    -q, --quiet          no message for bad records and no summary line (the same exit status)\n"},
     {"--threads", {}, true, kConvert, threads, HelpPlace::ConvertOutput,
      "    --threads=N          変換するスレッドの数 (既定はプロセッサの数)\n",
-     "    --threads=N          conversion threads (default: one per processor)\n"},
+     "    --threads=N          conversion threads (default: one per processor)\n",
+     "1-256"},
     {"--max-record", {}, true, kConvert | kCount, maxRecord, HelpPlace::ConvertOutput,
      "    --max-record=サイズ  1 レコードの長さの上限 (既定 64M。K、M、G を付けられます)。超えると\n"
      "                         そこで止めます (改行のない入力が全メモリを使わないように)\n",
      "    --max-record=SIZE    the longest record read (default 64M; K, M and G may follow the\n"
      "                         number); a longer one ends the run, so that input without line ends\n"
-     "                         cannot take all memory\n"},
+     "                         cannot take all memory\n",
+     "1-1T (512K, 64M, 2G)"},
     {"--progress", {}, false, kConvert, [](C& c, const G&) { c.cl.convert.progress = true; },
      HelpPlace::ConvertOutput,
      "    --progress, --no-progress\n"
@@ -439,7 +441,8 @@ constexpr OptionRow kOptions[] = {
      "    --format=geojson|wkt GIS 向けに区画の多角形を書く (下の「GIS の出力」)。拡張区画は\n"
      "                         読み飛ばします\n",
      "    --format=geojson|wkt the cells as polygons for GIS programs (see GIS output below); an\n"
-     "                         extension is read and left out\n"},
+     "                         extension is read and left out\n",
+     "text, csv, tsv, geojson, wkt"},
 
     // cover, parent, children, neighbours.
     {"--level", {}, true, kCover | kParent | kChildren, [](C& c, const G& g) { c.cl.gis.level = c.level(g); },
@@ -480,7 +483,8 @@ constexpr OptionRow kOptions[] = {
      "    --format=codes|geojson|wkt\n"
      "                         一行一コード (既定)、または GIS の出力\n",
      "    --format=codes|geojson|wkt\n"
-     "                         one code a line (the default), or GIS output\n"},
+     "                         one code a line (the default), or GIS output\n",
+     "codes, geojson, wkt"},
     {"--output", "-o", true, kCover | kRelatives, [](C& c, const G& g) { c.cl.gis.output = *g.value; },
      HelpPlace::Cover,
      "    -o, --output=ファイル  標準出力の代わりにファイルへ書く\n",
@@ -518,7 +522,8 @@ constexpr OptionRow kOptions[] = {
      "                         properties)、または最後の列に WKT の多角形を加えた CSV\n",
      "    --format=csv|geojson|wkt\n"
      "                         CSV (the default), a GeoJSON FeatureCollection (count and sums among\n"
-     "                         the properties), or CSV with a WKT polygon in a last column\n"},
+     "                         the properties), or CSV with a WKT polygon in a last column\n",
+     "csv, geojson, wkt"},
 
     // Every command. The language itself is read before any option (see the parser).
     {"--lang", {}, true, kAll,
@@ -529,7 +534,8 @@ constexpr OptionRow kOptions[] = {
      HelpPlace::Other,
      "    --lang=ja|en         メッセージの言語 (既定は LC_ALL、LC_MESSAGES、LANG から)\n",
      "    --lang=ja|en         the language of messages (default: from LC_ALL, LC_MESSAGES or LANG;\n"
-     "                         Japanese when it begins with \"ja\")\n"},
+     "                         Japanese when it begins with \"ja\")\n",
+     "ja, en"},
     {"--output-encoding", {}, true, kCell | kCover | kRelatives, outputEncoding, HelpPlace::Other,
      "    --output-encoding=utf-8|utf-8-bom|cp932\n"
      "                         cell、cover、parent、children、neighbours の出力の文字コード (既定は\n"
@@ -540,7 +546,8 @@ constexpr OptionRow kOptions[] = {
      "                         the encoding of what cell, cover, parent, children and neighbours write\n"
      "                         (default UTF-8); for convert and count see Output above. GeoJSON is\n"
      "                         always UTF-8 without a byte order mark (RFC 7946), in every command, so\n"
-     "                         utf-8-bom and cp932 cannot go with --format=geojson\n"},
+     "                         utf-8-bom and cp932 cannot go with --format=geojson\n",
+     "utf-8, utf-8-bom, cp932"},
 };
 // clang-format on
 

@@ -813,7 +813,7 @@ TEST(GisOutput, CrsMemberInEveryCollection)
         {{"cover", "--level=3", "--bbox=35,139,36,140", "--crs=EPSG:6668"}, "--crs goes with --format=geojson"},
         {{"cell", "--crs=EPSG:6668", "--format=wkt", "5339"}, "--crs goes with --format=geojson"},
         {{"count", "--level=3", "--crs=EPSG:6668", "p.csv"}, "--crs goes with --format=geojson"},
-        {{"convert", "--crs=EPSG:6668", "p.csv"}, "unknown option: --crs"},
+        {{"convert", "--crs=EPSG:6668", "p.csv"}, "--crs goes with --format=geojson"},
     };
     for (const Bad& b : bad) {
         SCOPED_TRACE(b.message);
