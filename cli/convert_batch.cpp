@@ -2,6 +2,7 @@
 #include "cli/convert_batch.h"
 
 #include "cli/geometry_output.h"
+#include "core/geojson_areas.h"
 #include "core/position_text.h"
 #include "core/fault.h"
 #include "cli/exact_row_writer.h"
@@ -28,34 +29,6 @@ const std::array<std::string_view, 10> kAddedColumns = {
     "1/4地域メッシュ",
 };
 
-bool isJsonNumber(std::string_view s)
-{
-    std::size_t i = 0;
-    const auto digits = [&] {
-        const std::size_t from = i;
-        while (i < s.size() && s[i] >= '0' && s[i] <= '9')
-            ++i;
-        return i - from;
-    };
-    if (i < s.size() && s[i] == '-')
-        ++i;
-    const std::size_t whole = digits();
-    if (whole == 0 || (whole > 1 && s[i - whole] == '0'))
-        return false;
-    if (i < s.size() && s[i] == '.') {
-        ++i;
-        if (digits() == 0)
-            return false;
-    }
-    if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
-        ++i;
-        if (i < s.size() && (s[i] == '+' || s[i] == '-'))
-            ++i;
-        if (digits() == 0)
-            return false;
-    }
-    return i == s.size();
-}
 
 namespace {
 
@@ -208,7 +181,7 @@ private:
             std::string& f = b.features;
             for (std::size_t i = 0; i < fieldTexts_.size(); ++i) {
                 const std::string& v = fieldTexts_[i];
-                if (!v.empty() && !isJsonNumber(v))
+                if (!v.empty() && !grid::isJsonNumber(v))
                     b.textColumns[i] = true;
                 appendJsonContent(f, v);
                 f += kFieldEnd;

@@ -86,9 +86,6 @@ inline constexpr char kFieldEnd = '\x1f';
 inline constexpr char kPointStart = '\x1d';
 inline constexpr char kRecordEnd = '\x1e';
 
-// Whether a text is a number as JSON writes it, and so can go into JSON as it is.
-bool isJsonNumber(std::string_view text);
-
 // Converts the records of batches into output text in one encoding; one per worker thread.
 class BatchConverter {
 public:

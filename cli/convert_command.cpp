@@ -74,7 +74,7 @@ public:
         if (pipeline_)
             pipeline_->finish();
         if (stopped_)
-            diagnostics_.fatal(stopText(*stopped_));
+            diagnostics_.fatal(stoppedText(rows_, *stopped_, o_.windowTexts, lang_));
         else
             diagnostics_.summary(o_.format == ConvertOutput::Geojson ? featureCount_ : rows_);
         if (o_.format == ConvertOutput::Geojson && !diagnostics_.fatalReported())
@@ -290,18 +290,6 @@ private:
         writer_->write(out);
     }
 
-    std::string stopText(BadKind kind) const
-    {
-        std::string text = lang_ == Language::Japanese
-                               ? "最初の " + numberText(rows_) + " レコードがすべて同じ理由で不正なので止めました (" +
-                                     badKindText(kind, lang_) + ")"
-                               : "stopped: the first " + numberText(rows_) + " records are all bad in the same way (" +
-                                     badKindText(kind, lang_) + ")";
-        const std::string hint = badKindHint(kind, o_.windowTexts, lang_);
-        if (!hint.empty())
-            text += std::string(tr(lang_, "。", "; ")) + hint;
-        return text;
-    }
 
     // The header, and the bad records as they came.
     void rejectBatch(const Batch& b)

@@ -27,25 +27,6 @@ namespace {
 constexpr std::size_t kBlockSize = 1 << 20; // bytes of output written at a time
 constexpr std::size_t kNoColumn = static_cast<std::size_t>(-1);
 
-void appendJsonString(std::string& out, std::string_view s)
-{
-    out += '"';
-    for (const char c : s) {
-        const auto u = static_cast<unsigned char>(c);
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += c;
-        } else if (u < 0x20) {
-            static constexpr char kHex[] = "0123456789abcdef";
-            out += "\\u00";
-            out += kHex[u >> 4];
-            out += kHex[u & 0xF];
-        } else {
-            out += c;
-        }
-    }
-    out += '"';
-}
 
 // A value of a sum column: in a machine integer, mantissa × 10^-places, when its text is plain
 // and short (as nearly every value of a table is); otherwise the exact decimal.
@@ -276,7 +257,7 @@ public:
         }
         merge();
         if (stopped_)
-            diagnostics_.fatal(stopText(*stopped_));
+            diagnostics_.fatal(stoppedText(records_, *stopped_, false, lang_));
         if (diagnostics_.fatalReported())
             return;
         try {
@@ -311,18 +292,6 @@ private:
         bad_ = true;
     }
 
-    std::string stopText(BadKind kind) const
-    {
-        std::string text = lang_ == Language::Japanese
-                               ? "最初の " + numberText(records_) + " レコードがすべて同じ理由で不正なので止めました (" +
-                                     badKindText(kind, lang_) + ")"
-                               : "stopped: the first " + numberText(records_) + " records are all bad in the same way (" +
-                                     badKindText(kind, lang_) + ")";
-        const std::string hint = badKindHint(kind, false, lang_);
-        if (!hint.empty())
-            text += std::string(tr(lang_, "。", "; ")) + hint;
-        return text;
-    }
 
     bool resolve(const Column& col, const std::vector<std::string>& header, std::size_t f, std::size_t& out)
     {

@@ -127,4 +127,17 @@ std::string badKindHint(BadKind kind, bool windowTexts, Language lang)
     }
 }
 
+std::string stoppedText(std::uint64_t records, BadKind kind, bool windowTexts, Language lang)
+{
+    std::string text = lang == Language::Japanese
+                           ? "最初の " + numberText(records) + " レコードがすべて同じ理由で不正なので止めました (" +
+                                 badKindText(kind, lang) + ")"
+                           : "stopped: the first " + numberText(records) + " records are all bad in the same way (" +
+                                 badKindText(kind, lang) + ")";
+    const std::string hint = badKindHint(kind, windowTexts, lang);
+    if (!hint.empty())
+        text += std::string(tr(lang, "。", "; ")) + hint;
+    return text;
+}
+
 } // namespace mesh::cli

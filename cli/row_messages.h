@@ -34,5 +34,7 @@ std::string badKindText(BadKind kind, Language lang);
 // What to try when every record is bad in this way (windowTexts: the windows' notation was
 // read); empty when the records may well be bad (an empty position is no sign of a wrong option).
 std::string badKindHint(BadKind kind, bool windowTexts, Language lang);
+// Why a run stopped after `records` records all bad in this way, with the hint.
+std::string stoppedText(std::uint64_t records, BadKind kind, bool windowTexts, Language lang);
 
 } // namespace mesh::cli

@@ -77,35 +77,6 @@ std::optional<std::uint32_t> hex4(std::string_view s, std::size_t at)
     return v;
 }
 
-// JSON's own number: -?(0|[1-9][0-9]*)(.[0-9]+)?([eE][+-]?[0-9]+)?
-bool isJsonNumber(std::string_view s)
-{
-    std::size_t i = 0;
-    const auto digits = [&] {
-        const std::size_t from = i;
-        while (i < s.size() && s[i] >= '0' && s[i] <= '9')
-            ++i;
-        return i - from;
-    };
-    if (i < s.size() && s[i] == '-')
-        ++i;
-    const std::size_t whole = i;
-    if (digits() == 0 || (s[whole] == '0' && i - whole > 1))
-        return false;
-    if (i < s.size() && s[i] == '.') {
-        ++i;
-        if (digits() == 0)
-            return false;
-    }
-    if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
-        ++i;
-        if (i < s.size() && (s[i] == '+' || s[i] == '-'))
-            ++i;
-        if (digits() == 0)
-            return false;
-    }
-    return i == s.size();
-}
 
 // A number or name of the file in a message: long ones are cut.
 std::string shown(std::string_view s)
@@ -530,6 +501,35 @@ private:
 };
 
 } // namespace
+
+bool isJsonNumber(std::string_view s)
+{
+    std::size_t i = 0;
+    const auto digits = [&] {
+        const std::size_t from = i;
+        while (i < s.size() && s[i] >= '0' && s[i] <= '9')
+            ++i;
+        return i - from;
+    };
+    if (i < s.size() && s[i] == '-')
+        ++i;
+    const std::size_t whole = i;
+    if (digits() == 0 || (s[whole] == '0' && i - whole > 1))
+        return false;
+    if (i < s.size() && s[i] == '.') {
+        ++i;
+        if (digits() == 0)
+            return false;
+    }
+    if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
+        ++i;
+        if (i < s.size() && (s[i] == '+' || s[i] == '-'))
+            ++i;
+        if (digits() == 0)
+            return false;
+    }
+    return i == s.size();
+}
 
 GeojsonAreas readGeojsonAreas(std::string_view text, std::string_view key)
 {

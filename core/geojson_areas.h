@@ -11,6 +11,10 @@
 
 namespace mesh::grid {
 
+// Whether a text is a number as JSON writes it, -?(0|[1-9][0-9]*)(.[0-9]+)?([eE][+-]?[0-9]+)?, and
+// so can stand in JSON as it is.
+bool isJsonNumber(std::string_view text);
+
 // A member's value as the file writes it: a feature's id or one of its properties.
 struct GeojsonValue {
     enum class Kind : std::uint8_t { Missing, Null, Boolean, Number, String, Other };
