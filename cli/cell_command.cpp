@@ -13,6 +13,7 @@
 #include "cli/text_codec.h"
 
 #include <array>
+#include <memory>
 #include <optional>
 
 namespace mesh::cli {
@@ -216,18 +217,49 @@ std::string codeFaultText(const grid::CodeResult& r, std::string_view code, Lang
     return text;
 }
 
+// The codes of the command line, or those of standard input one at a time: a run over millions
+// of codes keeps only the one in hand.
+class Codes {
+public:
+    Codes(const CellOptions& options, Io& io) : given_(options.codes)
+    {
+        if (given_.empty()) {
+            input_ = io.openInput("-");
+            lines_.emplace(*input_);
+        }
+    }
+    // Throws IoError.
+    bool next(std::string_view& code)
+    {
+        if (lines_)
+            return lines_->next(code);
+        if (at_ == given_.size())
+            return false;
+        code = trimmed(given_[at_++]);
+        return true;
+    }
+
+private:
+    const std::vector<std::string>& given_;
+    std::size_t at_ = 0;
+    std::unique_ptr<ByteSource> input_;
+    std::optional<CodeLines> lines_;
+};
+
+// Bytes of output held before they are written with the messages of their codes.
+constexpr std::size_t kCellChunk = 1 << 16;
+
 // GeoJSON and WKT: strict codes of every level, written for GIS programs. The WKT rows carry
 // the cell's code in the standard's form, as the GeoJSON properties do.
-void writeGeometry(const CellOptions& options, const grid::CodeForm& form, const std::vector<std::string>& codes,
-                   Diagnostics& diagnostics, Io& io)
+void writeGeometry(const CellOptions& options, const grid::CodeForm& form, Codes& codes, Diagnostics& diagnostics,
+                   Io& io)
 {
     CellLayout layout;
     layout.crs = options.crs;
     CellWriter writer(io.standardOutput(),
                       options.output == CellOutput::Geojson ? GeometryFormat::Geojson : GeometryFormat::Wkt, layout);
     PendingMessages faults; // after the output
-    for (const std::string& given : codes) {
-        const std::string_view code = trimmed(given);
+    for (std::string_view code; codes.next(code);) {
         const grid::CodeResult r = grid::readCode(code, form);
         if (r.fault != grid::Fault::None) {
             faults.problem(escapedInput(code), codeFaultText(r, code, diagnostics.language()));
@@ -247,19 +279,19 @@ void runCell(const CellOptions& options, Diagnostics& diagnostics, Io& io)
     // The same reading whatever the output: the 2× code in the windows' row-and-column form unless
     // --jis asks for the standard's even digits, and the windows' extension allowed.
     const grid::CodeForm form{options.jis ? grid::TwofoldForm::EvenDigits : grid::TwofoldForm::RowColumn, true};
-    std::vector<std::string> codes = options.codes;
-    if (codes.empty()) {
-        try {
-            codes = codesFromStandardInput(io);
-        } catch (const IoError& e) {
-            diagnostics.fatal(e.what());
-            return;
-        }
+    std::optional<Codes> codes;
+    try {
+        codes.emplace(options, io);
+    } catch (const IoError& e) {
+        diagnostics.fatal(e.what());
+        return;
     }
+    if (options.output == CellOutput::Geojson || options.output == CellOutput::Wkt)
+        return writeGeometry(options, form, *codes, diagnostics, io);
 
     const char delim = options.output == CellOutput::Tsv ? '\t' : ',';
     std::string out;
-    PendingMessages faults; // after the output
+    PendingMessages faults; // after the output they follow
     if (options.output != CellOutput::Text) {
         for (std::size_t i = 0; i < std::size(kCellColumns); ++i) {
             if (i != 0)
@@ -268,24 +300,27 @@ void runCell(const CellOptions& options, Diagnostics& diagnostics, Io& io)
         }
         out += '\n';
     }
-    if (options.output == CellOutput::Geojson || options.output == CellOutput::Wkt)
-        return writeGeometry(options, form, codes, diagnostics, io);
-    for (const std::string& given : codes) {
-        const std::string_view code = trimmed(given);
+    const auto flush = [&] {
+        io.standardOutput().write(out);
+        out.clear();
+        diagnostics.write(faults);
+        faults.clear();
+    };
+    for (std::string_view code; codes->next(code);) {
         const grid::CodeResult c = grid::readCode(code, form);
         if (c.fault != grid::Fault::None) {
             faults.problem(escapedInput(code), codeFaultText(c, code, lang));
             if (options.output != CellOutput::Text)
                 writeRow(out, nullptr, code, delim, lang);
-            continue;
-        }
-        if (options.output == CellOutput::Text)
+        } else if (options.output == CellOutput::Text) {
             writeText(out, c, code, lang);
-        else
+        } else {
             writeRow(out, &c, code, delim, lang);
+        }
+        if (out.size() >= kCellChunk)
+            flush();
     }
-    io.standardOutput().write(out);
-    diagnostics.write(faults);
+    flush();
 }
 
 } // namespace mesh::cli

@@ -98,12 +98,6 @@ void Diagnostics::fatal(std::string_view where, std::string_view text)
     emit(line);
 }
 
-void Diagnostics::fatalUnreported()
-{
-    std::lock_guard lock(mutex_);
-    worst_ = 2;
-}
-
 void Diagnostics::badRecord(std::string_view file, std::uint64_t line, BadKind kind, std::string_view reason)
 {
     const std::string where = recordPlace(file, line);

@@ -56,8 +56,6 @@ public:
     // A fault that ends the run, or the reading of a file: exit status 2.
     void fatal(std::string_view text);
     void fatal(std::string_view where, std::string_view text);
-    // The exit status 2 for a fault whose message cannot be written (standard output is gone).
-    void fatalUnreported();
     // A record or a code that the run goes past: exit status 1. Of bad records, the first ten of
     // each kind are shown (none when quiet) and the rest counted.
     void badRecord(std::string_view file, std::uint64_t line, BadKind kind, std::string_view reason);

@@ -164,27 +164,81 @@ void setFeatureLabel(CellWriter& writer, const grid::GeojsonValue& value)
 
 } // namespace
 
-std::vector<std::string> codesFromStandardInput(Io& io)
+namespace {
+
+// Longer than any code with its extension, and than the 40 bytes a message quotes.
+constexpr std::size_t kLongestCode = 256;
+constexpr std::size_t kCodeBlock = 1 << 16;
+
+} // namespace
+
+CodeLines::CodeLines(ByteSource& source) : source_(source) {}
+
+bool CodeLines::fill()
+{
+    buf_.resize(kCodeBlock);
+    const std::size_t n = source_.read(buf_.data(), buf_.size());
+    buf_.resize(n);
+    at_ = 0;
+    eof_ = n == 0;
+    if (!started_ && !eof_) {
+        // A byte order mark cut between two reads is seen whole: one more read joins it.
+        while (buf_.size() < kUtf8Bom.size()) {
+            std::string more(kCodeBlock, '\0');
+            const std::size_t m = source_.read(more.data(), more.size());
+            if (m == 0)
+                break;
+            buf_.append(more, 0, m);
+        }
+        started_ = true;
+        if (std::string_view(buf_).starts_with(kUtf8Bom))
+            at_ = kUtf8Bom.size();
+    }
+    return !eof_;
+}
+
+bool CodeLines::next(std::string_view& code)
 {
     // Spaces, tabs and line ends around a code; any other control character is part of it, and
     // no digit.
     const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
-    const std::string all = readAll(*io.openInput("-"));
-    std::vector<std::string> codes;
-    std::size_t at = 0;
-    while (at < all.size()) {
-        std::size_t end = all.find('\n', at);
-        if (end == std::string::npos)
-            end = all.size();
-        std::string_view code = std::string_view(all).substr(at, end - at);
-        while (!code.empty() && blank(code.front()))
-            code.remove_prefix(1);
-        while (!code.empty() && blank(code.back()))
-            code.remove_suffix(1);
-        if (!code.empty())
-            codes.emplace_back(code);
-        at = end + 1;
+    for (;;) {
+        line_.clear();
+        bool ended = false;
+        while (!ended) {
+            if (at_ == buf_.size() && (eof_ || !fill()))
+                break;
+            const std::string_view rest = std::string_view(buf_).substr(at_);
+            const std::size_t end = rest.find('\n');
+            const std::string_view piece = rest.substr(0, end);
+            if (line_.size() < kLongestCode)
+                line_.append(piece.substr(0, kLongestCode - line_.size()));
+            ended = end != std::string_view::npos;
+            at_ += ended ? end + 1 : rest.size();
+        }
+        if (!ended && line_.empty())
+            return false;
+        std::string_view c = line_;
+        while (!c.empty() && blank(c.front()))
+            c.remove_prefix(1);
+        while (!c.empty() && blank(c.back()))
+            c.remove_suffix(1);
+        if (!c.empty()) {
+            code = c;
+            return true;
+        }
+        if (!ended)
+            return false;
     }
+}
+
+std::vector<std::string> codesFromStandardInput(Io& io)
+{
+    const std::unique_ptr<ByteSource> in = io.openInput("-");
+    CodeLines lines(*in);
+    std::vector<std::string> codes;
+    for (std::string_view code; lines.next(code);)
+        codes.emplace_back(code);
     return codes;
 }
 

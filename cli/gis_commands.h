@@ -10,6 +10,7 @@
 
 namespace mesh::cli {
 
+class ByteSource;
 class Diagnostics;
 class Io;
 
@@ -19,8 +20,28 @@ class Io;
 void runCover(const GisOptions& options, Diagnostics& diagnostics, Io& io);
 void runRelatives(CommandLine::Action action, const GisOptions& options, Diagnostics& diagnostics, Io& io);
 
-// The codes of standard input, one a line: blanks and line ends around each cut off (CRLF too),
-// blank lines skipped. Throws IoError.
+// The codes of an input, one a line, read a block at a time so that memory stays flat however
+// many there are: a UTF-8 byte order mark before the first is skipped, blanks and line ends
+// around each cut off (CRLF too), blank lines skipped. A line longer than any code is kept only
+// as far as a message quotes it.
+class CodeLines {
+public:
+    explicit CodeLines(ByteSource& source);
+    // The next code, valid until the next call; false at the end. Throws IoError.
+    bool next(std::string_view& code);
+
+private:
+    bool fill();
+
+    ByteSource& source_;
+    std::string buf_;
+    std::size_t at_ = 0;
+    std::string line_;
+    bool started_ = false;
+    bool eof_ = false;
+};
+
+// All the codes of standard input, as CodeLines reads them. Throws IoError.
 std::vector<std::string> codesFromStandardInput(Io& io);
 
 } // namespace mesh::cli

@@ -10,8 +10,10 @@
 #include "cli/help_text.h"
 #include "cli/io.h"
 #include "cli/options.h"
+#include "core/fault.h"
 
 #include <exception>
+#include <new>
 #include <optional>
 
 namespace mesh::cli {
@@ -58,10 +60,14 @@ int run(const std::vector<std::string>& args, Io& io)
         }
         if (encoded)
             encoded->finish();
-    } catch (const IoError&) {
-        diagnostics.fatalUnreported(); // standard output is gone; nothing is left to tell
+    } catch (const IoError& e) {
+        // Standard output that cannot be written: said on standard error as convert says it.
+        diagnostics.fatal(e.what());
+    } catch (const std::bad_alloc&) {
+        diagnostics.fatal(tr(cl.language, "メモリが足りません。入力を分けるか、上限 (--max-cells など) を小さくしてください",
+                             "out of memory; split the input, or give a smaller limit (--max-cells and the like)"));
     } catch (const std::exception& e) {
-        // Out of memory, or a C library without the Shift_JIS conversion.
+        // A C library without the Shift_JIS conversion.
         diagnostics.fatal(e.what());
     }
     return diagnostics.exitStatus();

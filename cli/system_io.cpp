@@ -7,8 +7,11 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <thread>
+#include <vector>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <pthread.h>
 #include <sys/stat.h>
@@ -69,6 +72,12 @@ private:
     std::optional<std::uint64_t> size_;
 };
 
+// Standard descriptors the process was started without: /dev/null holds their place (see
+// holdStandardDescriptors), and what is written to them must fail, not vanish.
+bool g_startedClosed[3] = {false, false, false};
+
+bool startedClosed(int fd) { return fd >= 0 && fd <= 2 && g_startedClosed[fd]; }
+
 class FdSink final : public ByteSink {
 public:
     FdSink(int fd, std::string name, bool owned) : fd_(fd), name_(std::move(name)), owned_(owned) {}
@@ -79,26 +88,41 @@ public:
     }
     void write(std::string_view data) override
     {
+        refuseIfClosed();
         writeAll(fd_, data, name_);
     }
+    // An output that was never there fails even when nothing was written to it.
+    void commit() override { refuseIfClosed(); }
 
 private:
+    void refuseIfClosed() const
+    {
+        if (!owned_ && startedClosed(fd_))
+            throw IoError(failure("cannot write", name_, EBADF));
+    }
+
     int fd_;
     std::string name_;
     bool owned_;
 };
 
-// The temporary file of the output being written, removed when a signal ends the process. The
-// handler reads only these two, with async-signal-safe calls.
-char g_temporary[PATH_MAX + 32];
-volatile std::sig_atomic_t g_haveTemporary = 0;
-constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+// The temporary files of the outputs being written (the output and the rejects file), removed
+// when a signal ends the process. The handler reads only these, with async-signal-safe calls.
+constexpr int kTemporaries = 4;
+char g_temporary[kTemporaries][PATH_MAX + 32];
+volatile std::sig_atomic_t g_haveTemporary[kTemporaries] = {};
+// Every signal whose default action ends the process and that a user or the system sends to a
+// run: the terminal's, kill's, a closed pipe's, a file size or CPU limit's, and timers'.
+constexpr int kEndingSignals[] = {SIGINT,  SIGTERM, SIGHUP,  SIGQUIT,   SIGPIPE, SIGXFSZ,
+                                  SIGXCPU, SIGALRM, SIGUSR1, SIGUSR2, SIGVTALRM, SIGPROF};
 
 extern "C" void removeTemporaryAndEnd(int sig)
 {
-    if (g_haveTemporary)
-        unlink(g_temporary);
-    g_haveTemporary = 0;
+    for (int k = 0; k < kTemporaries; ++k) {
+        if (g_haveTemporary[k])
+            unlink(g_temporary[k]);
+        g_haveTemporary[k] = 0;
+    }
     // Then end the way the signal would have ended the process (it is blocked while this
     // handler runs, so it arrives on return, with the default action).
     signal(sig, SIG_DFL);
@@ -141,26 +165,50 @@ private:
     sigset_t old_;
 };
 
+// The longest name of a directory entry: the temporary name is cut to fit it.
+constexpr std::size_t kNameMax = NAME_MAX;
+constexpr std::string_view kTemporarySuffix = ".meshcode-XXXXXX";
+
+// ".NAME.meshcode-XXXXXX", with NAME cut (at a UTF-8 character) so that the whole stays a legal
+// name however long NAME is.
+std::string temporaryName(std::string_view base)
+{
+    const std::size_t room = kNameMax - 1 - kTemporarySuffix.size();
+    if (base.size() > room) {
+        std::size_t cut = room;
+        while (cut > 0 && (static_cast<unsigned char>(base[cut]) & 0xC0) == 0x80)
+            --cut;
+        base = base.substr(0, cut);
+    }
+    return "." + std::string(base) + std::string(kTemporarySuffix);
+}
+
 // A regular file written whole or not at all: the bytes go to a temporary file in the target's
 // directory (so that the rename stays on one file system), which replaces the target on commit.
 class ReplacingSink final : public ByteSink {
 public:
-    // target names a regular file or nothing yet; existing is its status when it exists.
-    ReplacingSink(const std::string& target, const struct stat* existing) : target_(target)
+    // target names a regular file or nothing yet; existing is its status when it exists. `shown`
+    // is the name the user gave, for messages.
+    ReplacingSink(const std::string& target, const struct stat* existing, const std::string& shown)
+        : target_(target), shown_(shown)
     {
         const std::size_t slash = target.rfind('/');
         const std::string dir = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
         const std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
-        std::string pattern = dir + "." + base + ".meshcode-XXXXXX";
-        if (pattern.size() >= sizeof g_temporary)
-            throw IoError(failure("cannot create", target, ENAMETOOLONG));
+        std::string pattern = dir + temporaryName(base);
+        if (pattern.size() >= sizeof g_temporary[0])
+            throw IoError(failure("cannot create", shown_, ENAMETOOLONG));
         installSignalHandlers();
         SignalsHeld held;
+        while (slot_ < kTemporaries && g_haveTemporary[slot_])
+            ++slot_;
+        if (slot_ == kTemporaries)
+            throw IoError(failure("cannot create", shown_, EMFILE));
         const int fd = mkostemp(pattern.data(), O_CLOEXEC);
         if (fd < 0)
-            throw IoError(failure("cannot create", target, errno));
-        std::memcpy(g_temporary, pattern.c_str(), pattern.size() + 1);
-        g_haveTemporary = 1;
+            throw IoError(failure("cannot create", shown_, errno));
+        std::memcpy(g_temporary[slot_], pattern.c_str(), pattern.size() + 1);
+        g_haveTemporary[slot_] = 1;
         fd_ = fd;
         temporary_ = pattern;
         // The mode the target has, or the one a new file gets.
@@ -181,7 +229,7 @@ public:
         if (!temporary_.empty()) {
             SignalsHeld held;
             unlink(temporary_.c_str());
-            g_haveTemporary = 0;
+            g_haveTemporary[slot_] = 0;
         }
     }
     ReplacingSink(const ReplacingSink&) = delete;
@@ -189,29 +237,166 @@ public:
 
     void write(std::string_view data) override
     {
-        writeAll(fd_, data, target_);
+        writeAll(fd_, data, shown_);
     }
     void commit() override
     {
         // On the disk before the name: a crash never leaves the target empty or cut short.
         if (fsync(fd_) != 0)
-            throw IoError(failure("cannot write", target_, errno));
+            throw IoError(failure("cannot write", shown_, errno));
         const int fd = fd_;
         fd_ = -1;
         if (close(fd) != 0)
-            throw IoError(failure("cannot write", target_, errno));
+            throw IoError(failure("cannot write", shown_, errno));
         SignalsHeld held;
         if (rename(temporary_.c_str(), target_.c_str()) != 0)
-            throw IoError(failure("cannot replace", target_, errno));
+            throw IoError(failure("cannot replace", shown_, errno));
         temporary_.clear();
-        g_haveTemporary = 0;
+        g_haveTemporary[slot_] = 0;
     }
 
 private:
     std::string target_;
+    std::string shown_;
     std::string temporary_;
     int fd_ = -1;
+    int slot_ = 0;
 };
+
+// Where an output name leads once its symbolic links are followed.
+struct OutputPlace {
+    enum class Kind { Missing, Regular, Other, Descriptor } kind = Kind::Missing;
+    std::string path; // the name at the end of the links
+    struct stat status {};
+    int descriptor = -1;
+};
+
+// The descriptor that a name in the process's own descriptor directory (/proc/self/fd/N, which
+// /dev/fd/N and /dev/stdout lead to) stands for; none for any other name.
+std::optional<int> descriptorNamed(const std::string& path)
+{
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos || slash + 1 == path.size() || path.size() - slash > 10)
+        return std::nullopt;
+    int fd = 0;
+    for (const char c : std::string_view(path).substr(slash + 1)) {
+        if (c < '0' || c > '9')
+            return std::nullopt;
+        fd = fd * 10 + (c - '0');
+    }
+    char* dir = realpath(path.substr(0, slash == 0 ? 1 : slash).c_str(), nullptr);
+    if (!dir)
+        return std::nullopt;
+    const std::string real = dir;
+    std::free(dir);
+    char* self = realpath("/proc/self", nullptr); // "/proc/PID"
+    if (!self)
+        return std::nullopt;
+    const std::string own = self;
+    std::free(self);
+    const bool ownFd = real == own + "/fd" ||
+                       (real.starts_with(own + "/task/") && real.ends_with("/fd"));
+    return ownFd ? std::optional<int>(fd) : std::nullopt;
+}
+
+// Follows the symbolic links of an output name one by one, so that a link whose target does not
+// exist yet leads to that target (which is then created, and the link stays), a loop is an
+// error, and a link into the process's descriptors leads to the descriptor, not to the name the
+// kernel shows for its file (which may be deleted). Throws IoError naming `path`.
+OutputPlace placeOf(const std::string& path)
+{
+    OutputPlace place;
+    std::string p = path;
+    for (int links = 0;; ++links) {
+        if (const auto fd = descriptorNamed(p)) {
+            place.kind = OutputPlace::Kind::Descriptor;
+            place.descriptor = *fd;
+            return place;
+        }
+        if (lstat(p.c_str(), &place.status) != 0) {
+            if (errno != ENOENT)
+                throw IoError(failure("cannot create", path, errno));
+            place.kind = OutputPlace::Kind::Missing;
+            place.path = p;
+            return place;
+        }
+        if (!S_ISLNK(place.status.st_mode)) {
+            place.kind = S_ISREG(place.status.st_mode) ? OutputPlace::Kind::Regular : OutputPlace::Kind::Other;
+            place.path = p;
+            return place;
+        }
+        if (links == 40) // as many as the kernel follows
+            throw IoError(failure("cannot create", path, ELOOP));
+        std::string target(PATH_MAX, '\0');
+        const ssize_t n = readlink(p.c_str(), target.data(), target.size());
+        if (n < 0)
+            throw IoError(failure("cannot create", path, errno));
+        target.resize(static_cast<std::size_t>(n));
+        const std::size_t slash = p.rfind('/');
+        p = target.starts_with('/') || slash == std::string::npos ? target : p.substr(0, slash + 1) + target;
+    }
+}
+
+// An open descriptor of the process, writable, that holds the same file (device and inode) as
+// `st`: the output already open as standard output, standard error or another descriptor the
+// caller gave. The placeholders of closed standard descriptors do not count.
+std::optional<int> openDescriptorOf(const struct stat& st)
+{
+    std::vector<int> fds;
+    if (DIR* d = opendir("/proc/self/fd")) {
+        const int own = dirfd(d);
+        while (const dirent* e = readdir(d)) {
+            char* end = nullptr;
+            const long fd = std::strtol(e->d_name, &end, 10);
+            if (end != e->d_name && *end == '\0' && fd != own && fd >= 0 && fd <= INT_MAX)
+                fds.push_back(static_cast<int>(fd));
+        }
+        closedir(d);
+    } else {
+        fds = {0, 1, 2};
+    }
+    std::sort(fds.begin(), fds.end());
+    for (const int fd : fds) {
+        if (startedClosed(fd))
+            continue;
+        const int flags = fcntl(fd, F_GETFL);
+        if (flags < 0 || (flags & O_ACCMODE) == O_RDONLY)
+            continue;
+        struct stat open {};
+        if (fstat(fd, &open) == 0 && open.st_dev == st.st_dev && open.st_ino == st.st_ino)
+            return fd;
+    }
+    return std::nullopt;
+}
+
+// Writes through a copy of an open descriptor: its offset and its append mode are the ones it
+// was opened with (">>" appends, ">" goes on where the shell left it).
+std::unique_ptr<ByteSink> throughDescriptor(int fd, const std::string& path)
+{
+    const int flags = fcntl(fd, F_GETFL);
+    if (flags < 0 || startedClosed(fd) || (flags & O_ACCMODE) == O_RDONLY)
+        throw IoError(failure("cannot write", path, EBADF));
+    const int copy = fcntl(fd, F_DUPFD_CLOEXEC, 3);
+    if (copy < 0)
+        throw IoError(failure("cannot write", path, errno));
+    return std::make_unique<FdSink>(copy, path, true);
+}
+
+// Whether a regular file may be replaced, told before any work: write permission on the file,
+// as the shell's ">" asks, and in a directory with the sticky bit, owning the file or the
+// directory, as rename asks. The superuser may do both, as in the shell.
+void checkReplaceable(const OutputPlace& place, const std::string& path)
+{
+    if (faccessat(AT_FDCWD, place.path.c_str(), W_OK, AT_EACCESS) != 0)
+        throw IoError(failure("cannot write", path, errno));
+    const std::size_t slash = place.path.rfind('/');
+    const std::string dir = slash == std::string::npos ? "." : slash == 0 ? "/" : place.path.substr(0, slash);
+    struct stat d {};
+    const uid_t me = geteuid();
+    if (stat(dir.c_str(), &d) == 0 && (d.st_mode & S_ISVTX) && me != 0 && place.status.st_uid != me &&
+        d.st_uid != me)
+        throw IoError(failure("cannot replace", path, EPERM));
+}
 
 std::optional<FileIdentity> identityOf(const struct stat& st)
 {
@@ -235,22 +420,24 @@ public:
     {
         if (path == "-")
             return std::make_unique<FdSink>(STDOUT_FILENO, "standard output", false);
-        // A regular file (or none yet) is replaced whole at the end; the file behind a symbolic
-        // link is the one replaced, so the link stays. Anything else (a device, a named pipe)
-        // is written to as it is.
-        std::string target = path;
-        struct stat st {};
-        if (lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
-            if (char* real = realpath(path.c_str(), nullptr)) {
-                target = real;
-                std::free(real);
-            }
+        // A name for a file that is open already (/dev/stdout, /proc/self/fd/N, or the file that
+        // standard output was sent to) is written in place through its descriptor: replacing it
+        // would throw away what it held and what the shell appends to it. A regular file (or
+        // none yet) is replaced whole at the end; the file behind a symbolic link is the one
+        // replaced, so the link stays. Anything else (a device, a named pipe) is written to as
+        // it is.
+        const OutputPlace place = placeOf(path);
+        if (place.kind == OutputPlace::Kind::Descriptor)
+            return throughDescriptor(place.descriptor, path);
+        if (place.kind == OutputPlace::Kind::Missing)
+            return std::make_unique<ReplacingSink>(place.path, nullptr, path);
+        if (const auto fd = openDescriptorOf(place.status))
+            return throughDescriptor(*fd, path);
+        if (place.kind == OutputPlace::Kind::Regular) {
+            checkReplaceable(place, path);
+            return std::make_unique<ReplacingSink>(place.path, &place.status, path);
         }
-        if (stat(target.c_str(), &st) != 0)
-            return std::make_unique<ReplacingSink>(target, nullptr);
-        if (S_ISREG(st.st_mode))
-            return std::make_unique<ReplacingSink>(target, &st);
-        const int fd = open(path.c_str(), O_WRONLY | O_CLOEXEC);
+        const int fd = open(place.path.c_str(), O_WRONLY | O_CLOEXEC);
         if (fd < 0)
             throw IoError(failure("cannot create", path, errno));
         return std::make_unique<FdSink>(fd, path, true);
@@ -289,6 +476,7 @@ void holdStandardDescriptors()
         if (fcntl(fd, F_GETFD) != -1 || errno != EBADF)
             continue;
         // The lowest free descriptor is this one, as those below it are open by now.
+        g_startedClosed[fd] = true;
         const int opened = open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
         if (opened >= 0 && opened != fd)
             close(opened);
