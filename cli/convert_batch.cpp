@@ -91,7 +91,7 @@ public:
                     appendLevelTitles(added);
             } else {
                 ++b.rows;
-                if (!convertRecord(record, r, b, wanted, added)) {
+                if (!writable(record, r, b) || !convertRecord(record, r, b, wanted, added)) {
                     for (std::size_t i = firstColumn(); i < (chosenLevels() ? 4 : row_.size()); ++i) {
                         added.append(std::string_view(&delim, 1));
                         appendField(added, row_[i], delim);
@@ -247,6 +247,21 @@ private:
         std::size_t index[3];
         std::size_t last;
     };
+
+    // Whether the record's own columns can be written in the output encoding as they are: a
+    // character Shift_JIS lacks would become "?", so the record is a bad one instead (it stays in
+    // the output with empty codes, as every bad record does, and goes to --rejects as it came).
+    bool writable(std::string_view record, const BatchRecord& r, Batch& b)
+    {
+        if (!encoder_ || b.textEncoding == output_ || allAscii(record))
+            return true;
+        const std::optional<Unwritable> u = encoder_->firstUnwritable(record);
+        if (!u)
+            return true;
+        failRow(row_);
+        report(b, r, kUnwritable, unwritableText(*u, output_, lang_));
+        return false;
+    }
 
     // Writes the record's added columns to `added` and returns true, or leaves them in row_.
     bool convertRecord(std::string_view record, const BatchRecord& r, Batch& b, const Wanted& wanted,

@@ -208,6 +208,13 @@ private:
     std::unique_ptr<exact::Int> big_; // the value, once it has left the machine integer
 };
 
+// The title of a sum in the output: a column's name, unless it is one the output gives a column
+// or a member of its own (code, count, level, wkt), which a reader could not tell apart.
+std::string sumTitle(const std::string& title)
+{
+    return title == "code" || title == "count" || title == "level" || title == "wkt" ? "sum_" + title : title;
+}
+
 // The exact sums of one column: whole numbers in units of 10^-places, where places grows to the
 // most decimals seen so far.
 struct SumColumn {
@@ -244,6 +251,13 @@ public:
             return;
         }
         diagnostics_.setQuiet(in_.quiet);
+        // The outputs first: one that cannot be written is told before the counting, not after it.
+        try {
+            sink_ = io_.openOutput(in_.output);
+        } catch (const IoError& e) {
+            diagnostics_.fatal(e.what());
+            return;
+        }
         rejects_.emplace(io_, in_.rejects, diagnostics_);
         if (diagnostics_.fatalReported())
             return;
@@ -606,7 +620,7 @@ private:
     void write()
     {
         const std::vector<Row>& rows = rows_;
-        const std::unique_ptr<ByteSink> sink = io_.openOutput(in_.output);
+        const std::unique_ptr<ByteSink>& sink = sink_;
         if (o_.format == CountOutput::Geojson) {
             CellWriter writer(*sink, GeometryFormat::Geojson, {o_.crs, {}});
             std::string properties;
@@ -616,9 +630,7 @@ private:
                 appendNumber(properties, r.count);
                 for (std::size_t k = 0; k < sums_.size(); ++k) {
                     properties += ',';
-                    // A sum must not take the name of a member every feature has.
-                    const std::string& t = sums_[k].title;
-                    appendJsonString(properties, t == "code" || t == "level" || t == "count" ? "sum_" + t : t);
+                    appendJsonString(properties, sumTitle(sums_[k].title));
                     properties += ':';
                     const std::string sum = sumText(e, k);
                     properties += sum.empty() ? "null" : sum;
@@ -641,7 +653,7 @@ private:
         header += "count";
         for (const SumColumn& s : sums_) {
             header += d;
-            appendField(header, s.title, d);
+            appendField(header, sumTitle(s.title), d);
         }
         if (o_.format == CountOutput::Wkt) {
             header += d;
@@ -683,6 +695,7 @@ private:
     Io& io_;
     std::vector<std::string> names_;
     static constexpr std::uint64_t kHopeless = 1000; // records all bad in one way before a run stops
+    std::unique_ptr<ByteSink> sink_; // the output, opened before the counting
     std::optional<RejectsFile> rejects_;
     std::optional<Encoding> raw_;        // the records come as they came, in this encoding
     Encoding input_ = Encoding::Utf8;    // the encoding of the input being read

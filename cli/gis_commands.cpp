@@ -17,12 +17,17 @@ namespace mesh::cli {
 
 namespace {
 
-std::string readAll(ByteSource& in)
+// The whole input, or none when it is longer than `limit` bytes (the reading stops there).
+// Throws IoError.
+std::optional<std::string> readAll(ByteSource& in, std::uint64_t limit)
 {
     std::string all;
     std::string buf(1 << 16, '\0');
-    for (std::size_t n; (n = in.read(buf.data(), buf.size())) != 0;)
+    for (std::size_t n; (n = in.read(buf.data(), buf.size())) != 0;) {
+        if (all.size() + n > limit)
+            return std::nullopt;
         all.append(buf, 0, n);
+    }
     return all;
 }
 
@@ -245,6 +250,14 @@ std::vector<std::string> codesFromStandardInput(Io& io)
 void runCover(const GisOptions& o, Diagnostics& diagnostics, Io& io)
 {
     const Language lang = diagnostics.language();
+    // The output first: one that cannot be written is told before the work, not after it.
+    std::unique_ptr<ByteSink> sink;
+    try {
+        sink = io.openOutput(o.output);
+    } catch (const IoError& e) {
+        diagnostics.fatal(e.what());
+        return;
+    }
     const grid::Level level = *o.level;
     // One cover, or with --per-feature one for each feature with its label.
     std::vector<grid::Cover> covers;
@@ -260,14 +273,25 @@ void runCover(const GisOptions& o, Diagnostics& diagnostics, Io& io)
         total = result.cover.count;
         covers.push_back(std::move(result.cover));
     } else {
-        std::string text;
+        std::optional<std::string> text;
         try {
-            text = readAll(*io.openInput(o.geojson));
+            text = readAll(*io.openInput(o.geojson), o.maxGeojson);
         } catch (const IoError& e) {
             diagnostics.fatal(e.what());
             return;
         }
-        grid::GeojsonAreas areas = grid::readGeojsonAreas(text, o.perFeature.value_or(std::string()));
+        if (!text) {
+            diagnostics.fatal(o.geojson,
+                              std::string(tr(lang, "ファイルが ", "the file is longer than ")) + numberText(o.maxGeojson) +
+                                  std::string(tr(lang, " バイトを超えます。上限は --max-geojson で上げられます",
+                                                 " bytes; --max-geojson raises the limit")));
+            return;
+        }
+        // A byte order mark (some Windows programs write one) is no part of the JSON text.
+        std::string_view json = *text;
+        if (json.starts_with(kUtf8Bom))
+            json.remove_prefix(kUtf8Bom.size());
+        grid::GeojsonAreas areas = grid::readGeojsonAreas(json, o.perFeature.value_or(std::string()));
         if (!areas.error.empty()) {
             std::string message = lang == Language::Japanese ? areas.errorJa : areas.error;
             if (areas.notDegrees)
@@ -312,7 +336,6 @@ void runCover(const GisOptions& o, Diagnostics& diagnostics, Io& io)
     if (o.perFeature)
         layout.label = featureLabel(*o.perFeature);
     try {
-        const std::unique_ptr<ByteSink> sink = io.openOutput(o.output);
         CellWriter writer(*sink, o.format, layout);
         writer.setLevel(level);
         for (std::size_t i = 0; i < covers.size(); ++i) {

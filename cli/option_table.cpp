@@ -144,6 +144,14 @@ void maxRecord(C& c, const G& g)
         c.badValue(g);
 }
 
+void maxGeojson(C& c, const G& g)
+{
+    if (const auto b = byteSize(*g.value))
+        c.cl.gis.maxGeojson = *b;
+    else
+        c.badValue(g);
+}
+
 void cellFormat(C& c, const G& g)
 {
     const std::string& v = *g.value;
@@ -459,6 +467,13 @@ constexpr OptionRow kOptions[] = {
      "                         FeatureCollection の中にあっても読みます\n",
      "    --geojson=FILE       a GeoJSON Polygon or MultiPolygon, holes allowed, also inside a\n"
      "                         Feature or FeatureCollection\n"},
+    {"--max-geojson", {}, true, kCover, maxGeojson, HelpPlace::Cover,
+     "    --max-geojson=サイズ --geojson のファイルの大きさの上限 (既定 256M。K、M、G を付けられます)。\n"
+     "                         超えると何も書かずに終わります (終わりのない入力が全メモリを使わないように)\n",
+     "    --max-geojson=SIZE   the largest --geojson file read (default 256M; K, M and G may follow\n"
+     "                         the number); a larger one ends the run with nothing written, so that\n"
+     "                         an endless input cannot take all memory\n",
+     "1-1T (512K, 256M, 2G)"},
     {"--per-feature", {}, true, kCover, perFeature, HelpPlace::Cover,
      "    --per-feature=キー   --geojson の地物ごとに別々に区画を求め、区画ごとにその地物のキーの値を\n"
      "                         添えて書く (キーは地物の id か properties の名前)。codes では見出し\n"

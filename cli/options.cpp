@@ -29,12 +29,19 @@ void OptionContext::badValue(const GivenOption& g)
 Column OptionContext::column(const GivenOption& g)
 {
     Column c;
-    if (const auto n = positiveNumber(*g.value))
+    const std::string& v = *g.value;
+    const bool digits = !v.empty() && v.find_first_not_of("0123456789") == std::string::npos;
+    if (const auto n = positiveNumber(v)) {
         c.number = *n;
-    else if (!g.value->empty())
-        c.name = *g.value;
-    else
-        badValue(g);
+    } else if (digits && v.find_first_not_of('0') == std::string::npos) {
+        // Taken as a name, 0 would turn on -H and be missing from the header.
+        error(std::string(tr(language(), "列の番号は 1 から数えます: ", "column numbers start at 1: ")) + g.name + "=" +
+              v);
+    } else if (digits || v.empty()) {
+        badValue(g); // none, or a number too large for any column
+    } else {
+        c.name = v;
+    }
     return c;
 }
 

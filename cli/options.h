@@ -75,6 +75,7 @@ struct GisOptions {
     std::optional<std::string> perFeature;          // cover --geojson: the key that labels each feature's cells
     std::int64_t distance = 1;                      // neighbours: how many steps away
     std::uint64_t maxCells = 10000000;              // cover: cells in all; neighbours: around one code
+    std::uint64_t maxGeojson = std::uint64_t{256} << 20; // cover: bytes of the --geojson file
     std::string output = "-";
     std::vector<std::string> codes;                 // none: one code a line from standard input
 };

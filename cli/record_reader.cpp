@@ -89,27 +89,34 @@ ReadEnd readRecords(ByteSource& source, const std::string& name, const ReadSetti
             buf.append(block);
         }
 
+        // The same limit on every record, wherever the reads cut the input: a whole record found
+        // in one block, and the start of one that has no end yet.
+        const auto tooLong = [&](std::uint64_t at) {
+            consumer.beforeFault();
+            diagnostics.fatal(
+                diagnostics.inputName(name) + ":" + numberText(at),
+                std::string(tr(lang, "レコードが長すぎます (", "a record longer than ")) +
+                    numberText(settings.maxRecord) +
+                    std::string(tr(lang, " バイト超、改行がないのでは)。上限は --max-record で上げられます",
+                                   " bytes (is there no line end?); --max-record raises the limit")));
+            return ReadEnd::TooLong;
+        };
         std::size_t start = 0;
         for (std::size_t len; (len = splitter.next(std::string_view(buf).substr(start), eof)) != 0;) {
             InputRecord r;
             r.text = std::string_view(buf.data() + start, len);
             r.end = lastEnd = cutLineEnd(r.text);
             r.line = line;
+            if (r.text.size() > settings.maxRecord)
+                return tooLong(line);
             if (!consumer.record(r))
                 return ReadEnd::Failed;
             line += 1 + splitter.innerLineFeeds();
             start += len;
         }
-        if (buf.size() - start > settings.maxRecord) {
-            consumer.beforeFault();
-            diagnostics.fatal(
-                diagnostics.inputName(name) + ":" + numberText(line),
-                std::string(tr(lang, "レコードが長すぎます (", "a record longer than ")) +
-                    numberText(settings.maxRecord) +
-                    std::string(tr(lang, " バイト超、改行がないのでは)。上限は --max-record で上げられます",
-                                   " bytes (is there no line end?); --max-record raises the limit")));
-            return ReadEnd::TooLong;
-        }
+        // Unended, the rest may hold a CR whose LF is still to come: one byte more is allowed it.
+        if (buf.size() - start > settings.maxRecord + (eof ? 0 : 1))
+            return tooLong(line);
         if (eof) {
             if (start == buf.size())
                 return ReadEnd::Complete;

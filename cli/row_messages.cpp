@@ -58,12 +58,31 @@ BadKind badKind(RowFault fault, const FaultAt& position)
     return kRowBase + static_cast<BadKind>(fault) * 256 + static_cast<BadKind>(position.fault);
 }
 
+std::string unwritableText(const Unwritable& u, Encoding encoding, Language lang)
+{
+    (void)encoding; // only Shift_JIS lacks characters
+    // U+FFFD stands for bytes that were no character when the input was decoded.
+    if (!u.character || *u.character == 0xFFFD)
+        return std::string(tr(lang, "UTF-8 でないバイトは Shift_JIS (CP932) で書けません (レコードの ",
+                              "bytes that are no UTF-8 cannot be written in Shift_JIS (CP932) (byte ")) +
+               numberText(u.at + 1) + std::string(tr(lang, " バイト目)", " of the record)"));
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string hex;
+    for (int shift = *u.character > 0xFFFF ? 16 : 12; shift >= 0; shift -= 4)
+        hex += kHex[(*u.character >> shift) & 0xF];
+    return std::string(tr(lang, "文字 U+", "the character U+")) + hex +
+           std::string(tr(lang, " は Shift_JIS (CP932) にありません (--output-encoding=utf-8 なら書けます)",
+                          " has no Shift_JIS (CP932) code; --output-encoding=utf-8 writes it"));
+}
+
 std::string badKindText(BadKind kind, Language lang)
 {
     if (kind == kOpenQuote)
         return std::string(tr(lang, "引用符が閉じていません", "unterminated quote"));
     if (kind == kMissingField)
         return std::string(tr(lang, "位置の列がありません", "no field where the position should be"));
+    if (kind == kUnwritable)
+        return std::string(tr(lang, "出力の文字コードにない文字", "a character the output encoding lacks"));
     const auto fault = static_cast<RowFault>((kind - kRowBase) / 256);
     const auto position = static_cast<Fault>((kind - kRowBase) % 256);
     std::string field;

@@ -4,6 +4,7 @@
 #include "cli/diagnostics.h"
 #include "cli/options.h"
 #include "cli/row_converter.h"
+#include "cli/text_codec.h"
 
 #include <cstdint>
 #include <string>
@@ -26,7 +27,12 @@ std::string missingColumnText(std::string_view name, const std::vector<std::stri
 // in one way is stopped with a hint.
 inline constexpr BadKind kOpenQuote = 1;   // the input ended inside quotes
 inline constexpr BadKind kMissingField = 2; // the record has no field where the position should be
+inline constexpr BadKind kUnwritable = 3;  // the record holds what the output encoding cannot write
 BadKind badKind(RowFault fault, const FaultAt& position);
+
+// Why a record cannot be written in the output encoding as it came: the character (or the bytes
+// that are no UTF-8) that `encoding` lacks, and the option that writes it.
+std::string unwritableText(const Unwritable& u, Encoding encoding, Language lang);
 
 // The kind in a few words ("latitude: the position is empty"), for the count of the messages not
 // shown.

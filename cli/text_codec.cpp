@@ -125,8 +125,23 @@ public:
         }
     }
 
+    std::optional<Unwritable> firstUnwritable(std::string_view in) override
+    {
+        // iconv stops at the first character it cannot write, and leaves it in `rest`.
+        std::string_view rest = in;
+        scratch_.clear();
+        if (iconv_.convert(rest, scratch_) == Iconv::Stop::Done)
+            return std::nullopt;
+        Unwritable u{in.size() - rest.size(), std::nullopt};
+        const Utf8Character c = readUtf8(rest, 0);
+        if (c.length != 0 && c.length != std::string_view::npos)
+            u.character = c.value;
+        return u;
+    }
+
 private:
     Iconv iconv_{"CP932", "UTF-8"};
+    std::string scratch_;
 };
 
 } // namespace

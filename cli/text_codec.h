@@ -53,12 +53,22 @@ public:
     static std::unique_ptr<Decoder> make(Encoding encoding);
 };
 
+// The first character of a UTF-8 text that an encoding cannot write: where it is, and its value,
+// or none for bytes that are no UTF-8.
+struct Unwritable {
+    std::size_t at = 0;
+    std::optional<char32_t> character;
+};
+
 // Turns UTF-8 text made of whole characters into one encoding. A character the encoding lacks,
 // and a byte that is no UTF-8, become "?".
 class Encoder {
 public:
     virtual ~Encoder() = default;
     virtual void encode(std::string_view in, std::string& out) = 0;
+    // What encode would turn into "?" first; none when it writes the text as it is (UTF-8 keeps
+    // even bytes that are no UTF-8).
+    virtual std::optional<Unwritable> firstUnwritable(std::string_view in) { (void)in; return std::nullopt; }
     static std::unique_ptr<Encoder> make(Encoding encoding);
 };
 
