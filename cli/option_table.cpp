@@ -468,8 +468,9 @@ constexpr OptionRow kOptions[] = {
      "    --geojson=FILE       a GeoJSON Polygon or MultiPolygon, holes allowed, also inside a\n"
      "                         Feature or FeatureCollection\n"},
     {"--max-geojson", {}, true, kCover, maxGeojson, HelpPlace::Cover,
-     "    --max-geojson=サイズ --geojson のファイルの大きさの上限 (既定 256M。K、M、G を付けられます)。\n"
-     "                         超えると何も書かずに終わります (終わりのない入力が全メモリを使わないように)\n",
+     "    --max-geojson=サイズ --geojson のファイルの大きさの上限 (既定 256M。K、M、G を付けられ\n"
+     "                         ます)。超えると何も書かずに終わります (終わりのない入力が全メモリを\n"
+     "                         使わないように)\n",
      "    --max-geojson=SIZE   the largest --geojson file read (default 256M; K, M and G may follow\n"
      "                         the number); a larger one ends the run with nothing written, so that\n"
      "                         an endless input cannot take all memory\n",

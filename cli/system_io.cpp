@@ -95,9 +95,10 @@ public:
     void commit() override { refuseIfClosed(); }
 
 private:
+    // Standard error is left out: a closed one takes the messages and nothing else, as before.
     void refuseIfClosed() const
     {
-        if (!owned_ && startedClosed(fd_))
+        if (!owned_ && fd_ != STDERR_FILENO && startedClosed(fd_))
             throw IoError(failure("cannot write", name_, EBADF));
     }
 
