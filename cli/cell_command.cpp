@@ -13,6 +13,7 @@
 #include "cli/text_codec.h"
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -221,11 +222,12 @@ std::string codeFaultText(const grid::CodeResult& r, std::string_view code, Lang
 // of codes keeps only the one in hand.
 class Codes {
 public:
-    Codes(const CellOptions& options, Io& io) : given_(options.codes)
+    // idle: called when standard input has no more for now (see CodeLines).
+    Codes(const CellOptions& options, Io& io, std::function<void()> idle) : given_(options.codes)
     {
         if (given_.empty()) {
             input_ = io.openInput("-");
-            lines_.emplace(*input_);
+            lines_.emplace(*input_, std::move(idle));
         }
     }
     // Throws IoError.
@@ -279,19 +281,27 @@ void runCell(const CellOptions& options, Diagnostics& diagnostics, Io& io)
     // The same reading whatever the output: the 2× code in the windows' row-and-column form unless
     // --jis asks for the standard's even digits, and the windows' extension allowed.
     const grid::CodeForm form{options.jis ? grid::TwofoldForm::EvenDigits : grid::TwofoldForm::RowColumn, true};
+    const char delim = options.output == CellOutput::Tsv ? '\t' : ',';
+    std::string out;
+    PendingMessages faults; // after the output they follow
+    const auto flush = [&] {
+        io.standardOutput().write(out);
+        out.clear();
+        diagnostics.write(faults);
+        faults.clear();
+    };
+    const bool geometry = options.output == CellOutput::Geojson || options.output == CellOutput::Wkt;
     std::optional<Codes> codes;
     try {
-        codes.emplace(options, io);
+        // A terminal or a pipe that has no more for now sees the cells of the codes it sent.
+        codes.emplace(options, io, geometry ? std::function<void()>() : std::function<void()>(flush));
     } catch (const IoError& e) {
         diagnostics.fatal(e.what());
         return;
     }
-    if (options.output == CellOutput::Geojson || options.output == CellOutput::Wkt)
+    if (geometry)
         return writeGeometry(options, form, *codes, diagnostics, io);
 
-    const char delim = options.output == CellOutput::Tsv ? '\t' : ',';
-    std::string out;
-    PendingMessages faults; // after the output they follow
     if (options.output != CellOutput::Text) {
         for (std::size_t i = 0; i < std::size(kCellColumns); ++i) {
             if (i != 0)
@@ -300,12 +310,6 @@ void runCell(const CellOptions& options, Diagnostics& diagnostics, Io& io)
         }
         out += '\n';
     }
-    const auto flush = [&] {
-        io.standardOutput().write(out);
-        out.clear();
-        diagnostics.write(faults);
-        faults.clear();
-    };
     for (std::string_view code; codes->next(code);) {
         const grid::CodeResult c = grid::readCode(code, form);
         if (c.fault != grid::Fault::None) {

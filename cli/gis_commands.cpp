@@ -177,13 +177,16 @@ constexpr std::size_t kCodeBlock = 1 << 16;
 
 } // namespace
 
-CodeLines::CodeLines(ByteSource& source) : source_(source) {}
+CodeLines::CodeLines(ByteSource& source, std::function<void()> idle) : source_(source), idle_(std::move(idle)) {}
 
 bool CodeLines::fill()
 {
+    if (short_ && idle_)
+        idle_();
     buf_.resize(kCodeBlock);
     const std::size_t n = source_.read(buf_.data(), buf_.size());
     buf_.resize(n);
+    short_ = n < kCodeBlock;
     at_ = 0;
     eof_ = n == 0;
     if (!started_ && !eof_) {

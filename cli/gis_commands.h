@@ -4,6 +4,7 @@
 #include "core/mesh_levels.h"
 #include "cli/options.h"
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,7 +27,9 @@ void runRelatives(CommandLine::Action action, const GisOptions& options, Diagnos
 // as far as a message quotes it.
 class CodeLines {
 public:
-    explicit CodeLines(ByteSource& source);
+    // `idle`, when given, is called before a read that may wait: the input had no more for now
+    // (a terminal, a pipe), so what was made of it can go out.
+    explicit CodeLines(ByteSource& source, std::function<void()> idle = {});
     // The next code, valid until the next call; false at the end. Throws IoError.
     bool next(std::string_view& code);
 
@@ -34,6 +37,8 @@ private:
     bool fill();
 
     ByteSource& source_;
+    std::function<void()> idle_;
+    bool short_ = false; // the last read gave less than it asked for
     std::string buf_;
     std::size_t at_ = 0;
     std::string line_;

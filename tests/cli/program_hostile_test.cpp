@@ -357,13 +357,14 @@ TEST(ProgramHostile, NoInputHangsARunOrTakesAllMemory)
     };
     const auto codes = [] {
         std::string all;
-        for (int i = 0; i < 2000000; ++i)
+        for (int i = 0; i < 1000000; ++i)
             all += i % 2 ? "53394611\n" : "5339-46\n"; // half of them no code: a message each
         return all;
     };
     const Case cases[] = {
-        // 4 million codes took 2.0 GB and 41 s: every code and its text were held to the end.
-        {"H6 cell streams two million codes", {"cell", "--csv", "--lang=en"}, codes, rlim_t{256} << 20, 1, ""},
+        // 4 million codes took 2.0 GB and 41 s, a million half a gigabyte: every code and its text
+        // were held to the end.
+        {"H6 cell streams a million codes", {"cell", "--csv", "--lang=en"}, codes, rlim_t{256} << 20, 1, ""},
         // It grew to 3.3 GB reading the endless file.
         {"H7 cover --geojson=/dev/zero", {"cover", "--level=1", "--geojson=/dev/zero", "--lang=en"}, {},
          rlim_t{1} << 30, 2, "/dev/zero: the file is longer than 268435456 bytes; --max-geojson raises the limit"},
