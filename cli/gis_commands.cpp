@@ -357,6 +357,15 @@ void runCover(const GisOptions& o, Diagnostics& diagnostics, Io& io)
 void runRelatives(CommandLine::Action action, const GisOptions& o, Diagnostics& diagnostics, Io& io)
 {
     const Language lang = diagnostics.language();
+    // The output first, as cover opens it: one that cannot be written is told before the codes
+    // are read.
+    std::unique_ptr<ByteSink> sink;
+    try {
+        sink = io.openOutput(o.output);
+    } catch (const IoError& e) {
+        diagnostics.fatal(e.what());
+        return;
+    }
     std::vector<std::string> codes = o.codes;
     const bool fromInput = codes.empty();
     if (fromInput) {
@@ -398,7 +407,6 @@ void runRelatives(CommandLine::Action action, const GisOptions& o, Diagnostics& 
         }
     }
     try {
-        const std::unique_ptr<ByteSink> sink = io.openOutput(o.output);
         CellWriter writer(*sink, o.format, layout);
         std::string json;
         for (const std::string& given : codes) {

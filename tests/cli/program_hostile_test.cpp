@@ -520,7 +520,9 @@ TEST(ProgramHostile, AnOutputThatCannotBeReplacedIsRefusedBeforeTheWork)
         GTEST_SKIP() << "needs a file of another user: run as root, the program runs as nobody";
     for (const std::vector<std::string>& args :
          {std::vector<std::string>{"convert", "--lang=en", "-o", "out.csv"},
-          std::vector<std::string>{"count", "--level=1", "--lang=en", "-o", "out.csv"}}) {
+          std::vector<std::string>{"count", "--level=1", "--lang=en", "-o", "out.csv"},
+          std::vector<std::string>{"cover", "--level=1", "--geojson=-", "--lang=en", "-o", "out.csv"},
+          std::vector<std::string>{"parent", "--lang=en", "-o", "out.csv"}}) {
         SCOPED_TRACE(args[0]);
         Directory dir;
         chmod(dir.path().c_str(), 01777);
