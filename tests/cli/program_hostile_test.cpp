@@ -174,6 +174,9 @@ constexpr bool kSanitized = true; // AddressSanitizer reserves terabytes of addr
 #else
 constexpr bool kSanitized = false;
 #endif
+// The bound on a run that took minutes: generous, and more so under the sanitizers, which make
+// every run several times slower.
+constexpr std::chrono::seconds kBound(kSanitized ? 20 : 5);
 
 // N: data lost or changed with status 0. Each case lays out its files, runs, and gives the
 // files it expects after (every other file as it was before).
@@ -186,10 +189,11 @@ TEST(ProgramHostile, NoByteIsLostOrChangedInSilence)
         const char* stdoutAppends = nullptr; // standard output opened to append to this file
         const char* stderrAppends = nullptr; // standard error the same
         bool stdoutClosed = false;
-        bool asNobody = false;
+        bool asNobody = false; // the run as a user who is not the superuser
         int status = 0;
         std::string message; // on standard error (or in the file it appends to)
         std::map<std::string, std::string> changed; // files after, beyond those left as they were
+        bool asRoot = false; // what holds only for the superuser
     };
     const auto old = [](const Directory& d) { writeAll(d / "log.csv", kOld); };
     const auto readOnly = [](const Directory& d) {
@@ -250,8 +254,8 @@ TEST(ProgramHostile, NoByteIsLostOrChangedInSilence)
           {"bad.csv", "35.5,139.5,\xF0\x9F\x98\x80\n35.5,139.5,\xF0\xA0\xAE\xB7\n35.5,139.5,\xFF\n"}}},
         {"N5 a file the user may not write", {"convert", "-o", "ro.csv", "--lang=en", "in.csv"}, readOnly, nullptr,
          nullptr, false, true, 2, "cannot write ro.csv: Permission denied", {}},
-        {"N5 the same as root, who may write it as the shell does", {"convert", "-o", "ro.csv", "in.csv"}, readOnly,
-         nullptr, nullptr, false, false, 0, "", {{"ro.csv", kOut}}},
+        {"N5 the superuser writes it, as the shell's > does", {"convert", "-o", "ro.csv", "in.csv"}, readOnly,
+         nullptr, nullptr, false, false, 0, "", {{"ro.csv", kOut}}, true},
         {"N6 convert to a closed standard output", {"convert", "in.csv"}, {}, nullptr, nullptr, true, false, 2,
          "cannot write standard output: Bad file descriptor", {}},
         {"N6 cover to a closed standard output", {"cover", "--level=1", "--bbox=35.4,139.1,35.6,139.2"}, {}, nullptr,
@@ -261,8 +265,8 @@ TEST(ProgramHostile, NoByteIsLostOrChangedInSilence)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        if ((c.asNobody && !root()) || (std::string_view(c.name).find("as root") != std::string_view::npos && !root()))
-            continue; // as another user the files of this case cannot be laid out, nor written as root
+        if (c.asRoot && !root())
+            continue; // what the superuser may do cannot be shown by another user
         Directory dir;
         writeAll(dir / "in.csv", kIn);
         if (c.layout)
@@ -279,7 +283,7 @@ TEST(ProgramHostile, NoByteIsLostOrChangedInSilence)
         l.out = out ? out->fd() : -1;
         l.err = err ? err->fd() : errFile.fd();
         l.closeOut = c.stdoutClosed;
-        l.asNobody = c.asNobody;
+        l.asNobody = c.asNobody && root(); // any other user is refused as nobody is
         std::vector<std::string> args = c.args;
         args.insert(args.begin() + 1, "--lang=en");
         const int status = finish(start(dir.path(), args, l));
@@ -385,7 +389,7 @@ TEST(ProgramHostile, NoInputHangsARunOrTakesAllMemory)
             l.addressSpace = c.addressSpace;
         const Bounded r = runBounded(dir, c.args, l);
         EXPECT_EQ(r.status, c.status) << r.said.substr(0, 2000);
-        EXPECT_LT(r.took, std::chrono::seconds(5));
+        EXPECT_LT(r.took, kBound);
         if (!c.message.empty()) {
             EXPECT_NE(r.said.find(c.message), std::string::npos) << r.said.substr(0, 2000);
         }
@@ -537,7 +541,7 @@ TEST(ProgramHostile, AnOutputThatCannotBeReplacedIsRefusedBeforeTheWork)
         close(p[0]);
         close(p[1]);
         EXPECT_EQ(r.status, 2) << r.said;
-        EXPECT_LT(r.took, std::chrono::seconds(5));
+        EXPECT_LT(r.took, kBound);
         EXPECT_NE(r.said.find("cannot replace out.csv: Operation not permitted"), std::string::npos) << r.said;
         EXPECT_EQ(dir.contents(), (std::map<std::string, std::string>{{"out.csv", kOld}}));
     }
