@@ -81,6 +81,10 @@ public:
                 out.append("\"");
             added_.clear();
             if (r.header) {
+                // The header is no record to go past: what it cannot keep is said (status 1).
+                if (const auto u = unwritable(record, b))
+                    b.messages.problem(diagnostics_.inputName(names_[b.file]) + ":" + numberText(r.line),
+                                       unwritableText(*u, output_, lang_));
                 for (std::size_t i = firstColumn(); i < (chosenLevels() ? 4 : kAddedColumns.size()); ++i) {
                     added.append(std::string_view(&delim, 1));
                     std::string field;
@@ -253,14 +257,20 @@ private:
     // the output with empty codes, as every bad record does, and goes to --rejects as it came).
     bool writable(std::string_view record, const BatchRecord& r, Batch& b)
     {
-        if (!encoder_ || b.textEncoding == output_ || allAscii(record))
-            return true;
-        const std::optional<Unwritable> u = encoder_->firstUnwritable(record);
+        const std::optional<Unwritable> u = unwritable(record, b);
         if (!u)
             return true;
         failRow(row_);
         report(b, r, kUnwritable, unwritableText(*u, output_, lang_));
         return false;
+    }
+
+    // The first character of a record that the output encoding lacks.
+    std::optional<Unwritable> unwritable(std::string_view record, const Batch& b)
+    {
+        if (!encoder_ || b.textEncoding == output_ || allAscii(record))
+            return std::nullopt;
+        return encoder_->firstUnwritable(record);
     }
 
     // Writes the record's added columns to `added` and returns true, or leaves them in row_.

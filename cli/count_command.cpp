@@ -651,9 +651,13 @@ private:
         std::string header = "code";
         header += d;
         header += "count";
+        const std::unique_ptr<Encoder> encoder = Encoder::make(encoding);
         for (const SumColumn& s : sums_) {
             header += d;
             appendField(header, sumTitle(s.title), d);
+            // A column's name that the encoding cannot write is written with "?", and said.
+            if (const auto u = encoder->firstUnwritable(s.title))
+                diagnostics_.problem(escapedInput(s.title), unwritableText(*u, encoding, lang_));
         }
         if (o_.format == CountOutput::Wkt) {
             header += d;
@@ -661,7 +665,7 @@ private:
         }
         header += '\n';
         std::string out(bom ? kUtf8Bom : std::string_view());
-        Encoder::make(encoding)->encode(header, out);
+        encoder->encode(header, out);
         std::string wkt;
         for (std::size_t e = 0; e < rows.size(); ++e) {
             const Row& r = rows[e];
