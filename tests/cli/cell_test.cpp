@@ -296,4 +296,44 @@ TEST(Cell, EveryFormatNamesTheSameCell)
 }
 
 } // namespace
+// Codes from standard input are read a block at a time: however the reads cut the input (a
+// byte order mark, a CRLF, a code split between two reads), each code reads the same, and a line
+// longer than any code is named by its start.
+TEST(Cell, CodesFromStandardInputWhateverTheReadsCut)
+{
+    const std::string bom = "\xEF\xBB\xBF";
+    const std::string longLine = std::string(100000, '5');
+    struct Case {
+        const char* name;
+        std::string input;
+        std::string out; // --csv, the code column of each row
+        int status;
+    };
+    const Case cases[] = {
+        {"a byte order mark", bom + "5339\r\n\r\n  533946\t\n", "5339\n533946\n", 0},
+        {"only a byte order mark", bom, "", 0},
+        {"no line end at the end", "5339\n533946", "5339\n533946\n", 0},
+        {"a line longer than any code", "5339\n" + longLine + "\n533946\n",
+         "5339\n" + longLine.substr(0, 256) + "\n533946\n", 1},
+    };
+    for (const Case& c : cases) {
+        for (const std::size_t readSize : {std::size_t{1}, std::size_t{2}, std::size_t{7}, std::size_t{1} << 20}) {
+            SCOPED_TRACE(testing::Message() << c.name << ", reads of " << readSize);
+            MemoryIo io;
+            io.standardInput = c.input;
+            io.readSize = readSize;
+            EXPECT_EQ(io.run({"cell", "--csv", "--lang=en"}), c.status) << io.err;
+            std::string codes;
+            std::string_view rest = io.out;
+            rest.remove_prefix(std::min(rest.size(), rest.find('\n') + 1)); // the header
+            while (!rest.empty()) {
+                codes += std::string(rest.substr(0, rest.find(','))) + "\n";
+                rest.remove_prefix(std::min(rest.size(), rest.find('\n') + 1));
+            }
+            EXPECT_EQ(codes, c.out);
+            EXPECT_EQ(io.err.find("\xEF\xBB\xBF"), std::string::npos) << io.err;
+        }
+    }
+}
+
 } // namespace mesh::cli::test

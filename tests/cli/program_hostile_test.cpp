@@ -313,7 +313,9 @@ TEST(ProgramHostile, NoByteIsLostOrChangedInSilence)
 }
 
 // N2 with standard output on a deleted file: a link to /proc/self/fd/1 reaches that file through
-// the descriptor (the kernel's name for it, "… (deleted)", is no path), and the link stays.
+// the descriptor (the kernel's name for it, "… (deleted)", is no path), and the link stays. The
+// system's own /dev/stdout takes the same way; it is not the one tried here, as a fault would
+// replace it for every program on the machine.
 TEST(ProgramHostile, ALinkToStandardOutputOnADeletedFileWritesThroughTheDescriptor)
 {
     Directory dir;
