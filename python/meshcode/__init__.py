@@ -65,8 +65,10 @@ def _exact_text(value):
         return value
     if isinstance(value, bytes):
         return value.decode("utf-8")
+    if isinstance(value, (float, np.floating)):
+        return str(Decimal(float(value)))  # the double's exact value, not its shortest repr
     if isinstance(value, (numbers.Real, Decimal)):
-        return str(Decimal(value) if isinstance(value, float) else value)
+        return str(value)
     pandas = sys.modules.get("pandas")
     if pandas is not None and value is pandas.NA:
         return None

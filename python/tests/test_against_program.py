@@ -192,3 +192,23 @@ def test_counts_with_sums(program, level):
     # Texts count as meshcode reads them, and positions without codes are left out when asked.
     with_bad = meshcode.count(lat_texts + ["95"], lon_texts + ["139"], level, errors="none")
     assert list(with_bad.count) == list(got.count) and with_bad.left_out == 1 and with_bad.sums is None
+
+
+def test_inputs_of_every_kind():
+    # Each kind of column is read at its exact value: a double on the edge's near side stays there
+    # whether it comes as float64, float32, an object array or beside a text column.
+    import pandas
+    from decimal import Decimal
+    below, on = "53394601", "53394611"  # 35.675 as a double lies just below the edge; as a text, on it
+    assert meshcode.to_code(35.675, "139.7625") == below
+    assert meshcode.to_code(np.array([35.675], dtype=object), ["139.7625"])[0] == below
+    assert meshcode.to_code(pandas.Series([35.675]), pandas.Series(["139.7625"]))[0] == below
+    assert meshcode.to_code(Decimal("35.675"), Decimal("139.7625")) == on
+    assert meshcode.to_code(np.array([b"35.675"]), np.array([b"139.7625"]))[0] == on
+    assert meshcode.to_code(np.float32(35.5), 139.75) == meshcode.to_code(35.5, 139.75) == "53392600"
+    assert meshcode.to_code(np.array([35]), np.array([139]))[0] == "52394000"
+    column = pandas.Series(["35.675", None, np.nan, pandas.NA, "３５．６"], dtype=object)
+    got = meshcode.to_code(column, ["139.7625"] * 5, errors="none")
+    assert list(got.mask) == [False, True, True, True, False] and got[0] == on and got[4] == "53393621"
+    with pytest.raises(meshcode.MeshCodeError, match="a position is a number or a text, not object"):
+        meshcode.to_code(np.array([object()], dtype=object), [139])
