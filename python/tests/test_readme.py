@@ -17,13 +17,14 @@ def python_section():
 def test_the_examples_run(tmp_path):
     blocks = re.findall(r"^```python\n(.*?)^```", python_section(), re.S | re.M)
     assert len(blocks) >= 3
-    script = tmp_path / "readme_examples.py"
-    # Worker processes import the script again, as multiprocessing does; only the main one prints.
-    script.write_text("\n".join(blocks) + "\nif __name__ == '__main__':\n    print('examples ran')\n",
-                      encoding="utf-8")
-    done = subprocess.run([sys.executable, str(script)], cwd=tmp_path, capture_output=True, text=True, timeout=300)
-    assert done.returncode == 0, done.stderr
-    assert done.stdout.count("examples ran") == 1
+    for k, block in enumerate(blocks):
+        script = tmp_path / ("example_%d.py" % k)
+        # Worker processes import a script again, as multiprocessing does; only the main one prints.
+        script.write_text(block + "\nif __name__ == '__main__':\n    print('example ran')\n", encoding="utf-8")
+        done = subprocess.run([sys.executable, str(script)], cwd=tmp_path, capture_output=True, text=True,
+                              timeout=120)
+        assert done.returncode == 0, block + done.stderr
+        assert done.stdout.count("example ran") == 1, block + done.stdout
     assert (tmp_path / "cells.gpkg").exists()
 
 
