@@ -1,0 +1,218 @@
+// What a code's cell is (corners, centre, level) and its relatives: parent, children, the cells
+// around it, and the cells that cover a box or polygons.
+#include "binding.h"
+
+#include "pg/wkb_polygons.h"
+
+#include <pybind11/stl.h>
+
+#include <cmath>
+#include <variant>
+
+namespace mesh::python {
+
+namespace {
+
+using Codes = std::vector<std::string>;
+
+// Cells listed per code: the index of the code each came from, and the cells.
+struct Pairs {
+    std::vector<std::int64_t> index;
+    std::vector<grid::Cell> cells;
+
+    py::tuple arrays() const
+    {
+        py::array_t<std::int64_t> of(static_cast<py::ssize_t>(index.size()));
+        std::copy(index.begin(), index.end(), of.mutable_data());
+        CodeColumn codes(cells.size());
+        for (std::size_t k = 0; k < cells.size(); ++k)
+            codes.set(k, cells[k]);
+        return py::make_tuple(of, codes.array());
+    }
+};
+
+class PairSink : public grid::RunSink {
+public:
+    PairSink(Pairs& pairs, grid::Level level, std::int64_t index) : pairs_(pairs), level_(level), index_(index) {}
+    void run(std::int64_t row, std::int64_t column0, std::int64_t column1) override
+    {
+        for (std::int64_t column = column0; column < column1; ++column) {
+            pairs_.index.push_back(index_);
+            pairs_.cells.push_back({level_, row, column});
+        }
+    }
+
+private:
+    Pairs& pairs_;
+    grid::Level level_;
+    std::int64_t index_;
+};
+
+py::array cellsOfCover(const grid::CoverResult& result, const char* limitName, std::uint64_t maxCells)
+{
+    if (result.fault == Fault::TooManyCells)
+        throw Error("the area holds " + numberText(result.cover.count) + " cells, more than " + limitName + "=" +
+                    numberText(maxCells) + "; give a smaller area or a larger " + limitName);
+    if (result.fault != Fault::None)
+        throw Error(describeFault({result.fault, 0}, {}, Language::English));
+    Pairs pairs;
+    PairSink sink(pairs, result.cover.level, 0);
+    result.cover.forEach(sink);
+    return pairs.arrays()[1].cast<py::array>();
+}
+
+// A side of a box: a double at its exact value, or a decimal text exactly.
+exact::Decimal side(const std::variant<double, std::string>& value, const char* name)
+{
+    if (const double* d = std::get_if<double>(&value)) {
+        if (!std::isfinite(*d))
+            throw Error(std::string(name) + ": " +
+                        describeFault({Fault::NumberSyntax, 0}, std::isnan(*d) ? "nan" : *d > 0 ? "inf" : "-inf",
+                                      Language::English));
+        return sql::exactDecimal(*d);
+    }
+    const std::string& text = std::get<std::string>(value);
+    std::optional<exact::Decimal> read = exact::readDecimal(text);
+    if (!read)
+        throw Error(std::string(name) + ": " + describeFault({Fault::NumberSyntax, 0}, text, Language::English));
+    return std::move(*read);
+}
+
+} // namespace
+
+void defineCells(py::module_& m)
+{
+    m.def(
+        "bounds",
+        [](const Codes& codes, bool scalar) {
+            const std::vector<grid::Cell> cells = readCodes(codes, scalar);
+            py::array_t<double> out({static_cast<py::ssize_t>(cells.size()), py::ssize_t{4}});
+            double* d = out.mutable_data();
+            for (const grid::Cell& c : cells) {
+                const grid::DegreeBounds b = grid::degreeBoundsOf(c);
+                *d++ = b.south;
+                *d++ = b.west;
+                *d++ = b.north;
+                *d++ = b.east;
+            }
+            return out;
+        },
+        py::arg("codes"), py::arg("scalar"));
+    m.def(
+        "centers",
+        [](const Codes& codes, bool scalar) {
+            const std::vector<grid::Cell> cells = readCodes(codes, scalar);
+            py::array_t<double> out({static_cast<py::ssize_t>(cells.size()), py::ssize_t{2}});
+            double* d = out.mutable_data();
+            for (const grid::Cell& c : cells) {
+                const grid::Point p = grid::centreOf(c);
+                *d++ = p.latitude;
+                *d++ = p.longitude;
+            }
+            return out;
+        },
+        py::arg("codes"), py::arg("scalar"));
+    m.def(
+        "levels",
+        [](const Codes& codes, bool scalar) {
+            const std::vector<grid::Cell> cells = readCodes(codes, scalar);
+            CodeColumn out(cells.size());
+            for (std::size_t k = 0; k < cells.size(); ++k)
+                out.set(k, grid::levelKey(cells[k].level));
+            return out.array();
+        },
+        py::arg("codes"), py::arg("scalar"));
+    m.def(
+        "parents",
+        [](const Codes& codes, std::string_view levelKey, bool scalar) {
+            const grid::Level level = levelOf(levelKey);
+            const std::vector<grid::Cell> cells = readCodes(codes, scalar);
+            CodeColumn out(cells.size());
+            for (std::size_t k = 0; k < cells.size(); ++k) {
+                // A cell is its own parent at its own level, as in SQL and meshcode.
+                const grid::CellResult parent = grid::parentOf(cells[k], level);
+                if (parent.fault != Fault::None)
+                    throw Error(where(scalar, k) + escapedInput(codes[k]) + ": level='" +
+                                std::string(grid::levelKey(level)) + "' is not a level of cells that hold this one");
+                out.set(k, parent.cell);
+            }
+            return out.array();
+        },
+        py::arg("codes"), py::arg("level"), py::arg("scalar"));
+    m.def(
+        "children",
+        [](const Codes& codes, std::string_view levelKey, bool scalar) {
+            const grid::Level level = levelOf(levelKey);
+            const std::vector<grid::Cell> cells = readCodes(codes, scalar);
+            Pairs pairs;
+            for (std::size_t k = 0; k < cells.size(); ++k) {
+                if (!grid::nests(cells[k].level, level))
+                    throw Error(where(scalar, k) + escapedInput(codes[k]) + ": level='" +
+                                std::string(grid::levelKey(level)) + "' is not a level of cells that divide this one");
+                for (const grid::Cell& c : grid::childrenOf(cells[k], level)) {
+                    pairs.index.push_back(static_cast<std::int64_t>(k));
+                    pairs.cells.push_back(c);
+                }
+            }
+            return pairs.arrays();
+        },
+        py::arg("codes"), py::arg("level"), py::arg("scalar"));
+    m.def(
+        "neighbours",
+        [](const Codes& codes, std::int64_t distance, std::uint64_t maxCells, bool scalar) {
+            const std::vector<grid::Cell> cells = readCodes(codes, scalar);
+            Pairs pairs;
+            for (std::size_t k = 0; k < cells.size(); ++k) {
+                const grid::CoverResult around = grid::neighboursWithin(cells[k], distance, maxCells);
+                if (around.fault == Fault::TooManyCells)
+                    throw Error(where(scalar, k) + escapedInput(codes[k]) + ": distance=" +
+                                numberText(static_cast<std::uint64_t>(distance)) + " reaches " +
+                                numberText(around.cover.count) + " cells, more than max_cells=" +
+                                numberText(maxCells));
+                PairSink sink(pairs, cells[k].level, static_cast<std::int64_t>(k));
+                around.cover.forEach(sink);
+            }
+            return pairs.arrays();
+        },
+        py::arg("codes"), py::arg("distance"), py::arg("max_cells"), py::arg("scalar"));
+    m.def(
+        "cover_box",
+        [](const std::variant<double, std::string>& south, const std::variant<double, std::string>& west,
+           const std::variant<double, std::string>& north, const std::variant<double, std::string>& east,
+           std::string_view levelKey, std::uint64_t maxCells) {
+            const grid::Level level = levelOf(levelKey);
+            const exact::Decimal s = side(south, "south"), w = side(west, "west"), n = side(north, "north"),
+                                 e = side(east, "east");
+            if (compare(s, n) > 0)
+                throw Error("the south lies north of the north; a box is (south, west, north, east)");
+            if (compare(w, e) > 0)
+                throw Error("the west lies east of the east; a box is (south, west, north, east)");
+            grid::CoverResult result;
+            {
+                py::gil_scoped_release release;
+                result = grid::coverBox(s, w, n, e, level, maxCells);
+            }
+            return cellsOfCover(result, "max_cells", maxCells);
+        },
+        py::arg("south"), py::arg("west"), py::arg("north"), py::arg("east"), py::arg("level"),
+        py::arg("max_cells"));
+    m.def(
+        "cover_wkb",
+        [](const py::bytes& wkb, std::string_view levelKey, std::uint64_t maxCells) {
+            const grid::Level level = levelOf(levelKey);
+            const std::string bytes = wkb;
+            const std::optional<std::vector<grid::Polygon>> polygons =
+                sql::readWkbPolygons(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
+            if (!polygons)
+                throw Error("not a polygon or multipolygon of finite two-dimensional points");
+            grid::CoverResult result;
+            {
+                py::gil_scoped_release release;
+                result = grid::coverPolygons(*polygons, level, maxCells);
+            }
+            return cellsOfCover(result, "max_cells", maxCells);
+        },
+        py::arg("wkb"), py::arg("level"), py::arg("max_cells"));
+}
+
+} // namespace mesh::python

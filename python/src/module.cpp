@@ -1,0 +1,70 @@
+// The module meshcode._core: its exception, and the pieces every function of it shares.
+#include "binding.h"
+
+#include <cstring>
+
+namespace mesh::python {
+
+grid::Level levelOf(std::string_view key)
+{
+    if (const std::optional<grid::Level> level = grid::levelOfKey(key))
+        return *level;
+    std::string keys;
+    for (const grid::Level l : grid::kLevels)
+        keys += (keys.empty() ? "" : ", ") + std::string(grid::levelKey(l));
+    // The same words as meshcode's, with the keyword Python passes it by.
+    throw Error("a level is one of " + keys + ", not level='" + escapedInput(key) + "'");
+}
+
+std::string where(bool scalar, std::size_t index)
+{
+    return scalar ? std::string() : "index " + numberText(index) + ": ";
+}
+
+CodeColumn::CodeColumn(std::size_t size)
+    : array_(py::dtype("<U" + numberText(kCodeWidth)), std::vector<py::ssize_t>{static_cast<py::ssize_t>(size)})
+{
+    data_ = static_cast<std::uint32_t*>(array_.mutable_data());
+    std::memset(data_, 0, size * kCodeWidth * sizeof(std::uint32_t));
+}
+
+void CodeColumn::set(std::size_t index, std::string_view code)
+{
+    std::uint32_t* out = data_ + index * kCodeWidth;
+    for (std::size_t k = 0; k < kCodeWidth; ++k)
+        out[k] = k < code.size() ? static_cast<unsigned char>(code[k]) : 0;
+}
+
+void CodeColumn::set(std::size_t index, const grid::Cell& cell)
+{
+    // Codes are ASCII digits of at most kCodeWidth: short enough for the string's own buffer.
+    thread_local std::string code;
+    code.clear();
+    grid::appendCode(code, cell);
+    set(index, code);
+}
+
+std::vector<grid::Cell> readCodes(const std::vector<std::string>& codes, bool scalar)
+{
+    std::vector<grid::Cell> cells;
+    cells.reserve(codes.size());
+    for (std::size_t i = 0; i < codes.size(); ++i) {
+        const grid::CodeResult r = grid::readCode(codes[i]);
+        if (r.fault != Fault::None)
+            throw Error(where(scalar, i) + escapedInput(codes[i]) + ": " +
+                        describeFault(r.where(), codes[i], Language::English));
+        cells.push_back(r.cell);
+    }
+    return cells;
+}
+
+} // namespace mesh::python
+
+PYBIND11_MODULE(_core, m)
+{
+    namespace py = pybind11;
+    m.doc() = "The exact mesh-code model in C++; use the functions of the package meshcode.";
+    py::register_exception<mesh::python::Error>(m, "MeshCodeError", PyExc_ValueError);
+    mesh::python::definePositions(m);
+    mesh::python::defineCells(m);
+}

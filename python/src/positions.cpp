@@ -1,0 +1,295 @@
+// Positions to codes, and counts per cell: columns of doubles read at their exact values, or of
+// texts read by the one coordinate reader, in loops that run without the GIL.
+#include "binding.h"
+
+#include "core/position_text.h"
+
+#include <pybind11/stl.h>
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_map>
+
+namespace mesh::python {
+
+namespace {
+
+// A double in a message: "nan", "inf", "-inf" are the only ones a message quotes.
+std::string doubleText(double v)
+{
+    return std::isnan(v) ? "nan" : v > 0 ? "inf" : "-inf";
+}
+
+// The columns of doubles given; the fault of a row in the words meshcode uses for a record.
+struct Degrees {
+    const double* latitude;
+    const double* longitude;
+    std::size_t size;
+
+    grid::CellResult cell(std::size_t i, grid::Level level) const
+    {
+        return grid::cellOfDegrees(latitude[i], longitude[i], level);
+    }
+    std::string fault(std::size_t i, const grid::CellResult& r) const
+    {
+        // The grid tells NumberSyntax for either side; the message names the side that is no number.
+        if (r.fault == Fault::NumberSyntax) {
+            const bool lat = !std::isfinite(latitude[i]);
+            const double v = lat ? latitude[i] : longitude[i];
+            return std::string(lat ? "latitude: " : "longitude: ") +
+                   describeFault({Fault::NumberSyntax, 0}, doubleText(v), Language::English);
+        }
+        return describeFault({r.fault, 0}, {}, Language::English);
+    }
+};
+
+// Texts, None being an empty position.
+struct Texts {
+    const std::vector<std::optional<std::string>>& latitude;
+    const std::vector<std::optional<std::string>>& longitude;
+    std::size_t size;
+
+    static position::AngleRead read(const std::optional<std::string>& text)
+    {
+        return position::readAngle(std::string_view(text ? *text : std::string()));
+    }
+    grid::CellResult cell(std::size_t i, grid::Level level) const
+    {
+        const position::AngleRead lat = read(latitude[i]);
+        if (lat.fault.fault != Fault::None)
+            return {lat.fault.fault, {}};
+        const position::AngleRead lon = read(longitude[i]);
+        if (lon.fault.fault != Fault::None)
+            return {lon.fault.fault, {}};
+        return grid::cellOfAngles(lat.angle, lon.angle, level);
+    }
+    std::string fault(std::size_t i, const grid::CellResult& r) const
+    {
+        // Read again to say where the fault lies: faults are rare, and the loop stays lean.
+        for (const auto* side : {&latitude, &longitude}) {
+            const std::optional<std::string>& text = (*side)[i];
+            const position::AngleRead a = read(text);
+            if (a.fault.fault != Fault::None)
+                return std::string(side == &latitude ? "latitude: " : "longitude: ") +
+                       describeFault(a.fault, text ? *text : std::string(), Language::English);
+        }
+        return describeFault({r.fault, 0}, {}, Language::English);
+    }
+};
+
+void sameSize(std::size_t latitudes, std::size_t longitudes)
+{
+    if (latitudes != longitudes)
+        throw Error("latitude and longitude differ in length: " + numberText(latitudes) + " and " +
+                    numberText(longitudes));
+}
+
+// The codes of the positions, and whether each has one. Unless masked, the first fault is raised.
+template <typename Positions>
+py::tuple codes(const Positions& p, std::string_view levelKey, bool masked, bool scalar)
+{
+    const grid::Level level = levelOf(levelKey);
+    CodeColumn codes(p.size);
+    py::array_t<bool> good(static_cast<py::ssize_t>(p.size));
+    bool* ok = good.mutable_data();
+    std::size_t bad = p.size;
+    {
+        py::gil_scoped_release release;
+        for (std::size_t i = 0; i < p.size; ++i) {
+            const grid::CellResult r = p.cell(i, level);
+            ok[i] = r.fault == Fault::None;
+            if (ok[i]) {
+                codes.set(i, r.cell);
+            } else if (!masked) {
+                bad = i;
+                break;
+            }
+        }
+        if (bad < p.size)
+            throw Error(where(scalar, bad) + p.fault(bad, p.cell(bad, level)));
+    }
+    return py::make_tuple(codes.array(), good);
+}
+
+// The exact sum of doubles rounded once, to the nearest double (ties to even): Shewchuk's
+// non-overlapping partials, as math.fsum keeps them. NaN is left out, as a missing value.
+class FloatSum {
+public:
+    void add(double x)
+    {
+        std::size_t kept = 0;
+        for (double y : partials_) {
+            if (std::fabs(x) < std::fabs(y))
+                std::swap(x, y);
+            const double hi = x + y;
+            const double lo = y - (hi - x);
+            if (lo != 0)
+                partials_[kept++] = lo;
+            x = hi;
+        }
+        partials_.resize(kept);
+        partials_.push_back(x);
+    }
+    // Whether an intermediate sum left the doubles' range.
+    bool overflowed() const { return !partials_.empty() && !std::isfinite(partials_.back()); }
+    double value() const
+    {
+        std::size_t n = partials_.size();
+        if (n == 0)
+            return 0.0;
+        double hi = partials_[--n];
+        double lo = 0;
+        while (n > 0) {
+            const double x = hi;
+            const double y = partials_[--n];
+            hi = x + y;
+            lo = y - (hi - x);
+            if (lo != 0)
+                break;
+        }
+        // Half-way between two doubles, the partials below decide which way the exact sum lies.
+        if (n > 0 && ((lo < 0 && partials_[n - 1] < 0) || (lo > 0 && partials_[n - 1] > 0))) {
+            const double y = lo * 2;
+            const double x = hi + y;
+            if (y == x - hi)
+                hi = x;
+        }
+        return hi;
+    }
+
+private:
+    std::vector<double> partials_;
+};
+
+struct Entry {
+    std::uint64_t number = 0; // the code as a number: code order
+    grid::Cell cell;
+    std::int64_t count = 0;
+    std::int64_t whole = 0; // the sum of integer weights
+    FloatSum real;          // the sum of float weights
+    bool seen = false;      // a weight that is no NaN was added
+};
+
+// Codes, counts and sums per cell in code order; positions without a code are raised, or left out
+// and counted when masked.
+template <typename Positions>
+py::tuple count(const Positions& p, std::string_view levelKey, const py::object& weights, bool masked, bool scalar)
+{
+    const grid::Level level = levelOf(levelKey);
+    const double* realWeights = nullptr;
+    const std::int64_t* wholeWeights = nullptr;
+    py::array_t<double> reals;
+    py::array_t<std::int64_t> wholes;
+    if (!weights.is_none()) {
+        const auto array = py::reinterpret_borrow<py::array>(weights);
+        if (array.dtype().kind() == 'f') {
+            reals = py::array_t<double, py::array::c_style | py::array::forcecast>::ensure(array);
+            realWeights = reals.data();
+        } else {
+            wholes = py::array_t<std::int64_t, py::array::c_style | py::array::forcecast>::ensure(array);
+            wholeWeights = wholes.data();
+        }
+        sameSize(p.size, static_cast<std::size_t>(array.size()));
+    }
+    std::vector<Entry> entries;
+    std::int64_t leftOut = 0;
+    {
+        py::gil_scoped_release release;
+        std::unordered_map<std::uint64_t, std::size_t> at;
+        for (std::size_t i = 0; i < p.size; ++i) {
+            const grid::CellResult r = p.cell(i, level);
+            if (r.fault != Fault::None) {
+                if (!masked)
+                    throw Error(where(scalar, i) + p.fault(i, r));
+                ++leftOut;
+                continue;
+            }
+            const std::uint64_t number = grid::codeNumber(r.cell);
+            const auto [it, fresh] = at.try_emplace(number, entries.size());
+            if (fresh) {
+                entries.emplace_back();
+                entries.back().number = number;
+                entries.back().cell = r.cell;
+            }
+            Entry& e = entries[it->second];
+            ++e.count;
+            if (realWeights && !std::isnan(realWeights[i])) {
+                if (std::isinf(realWeights[i]))
+                    throw Error(where(scalar, i) + "the weight is infinite");
+                e.real.add(realWeights[i]);
+                e.seen = true;
+                if (e.real.overflowed())
+                    throw Error("the sum of the weights of " + grid::codeOf(e.cell) + " lies beyond the doubles");
+            } else if (wholeWeights) {
+                if (__builtin_add_overflow(e.whole, wholeWeights[i], &e.whole))
+                    throw Error("the sum of the weights of " + grid::codeOf(e.cell) + " lies beyond 64 bits");
+                e.seen = true;
+            }
+        }
+        std::sort(entries.begin(), entries.end(),
+                  [](const Entry& a, const Entry& b) { return a.number < b.number; });
+    }
+    const auto n = static_cast<py::ssize_t>(entries.size());
+    CodeColumn codes(entries.size());
+    py::array_t<std::int64_t> counts(n);
+    py::object sums = py::none();
+    for (std::size_t k = 0; k < entries.size(); ++k) {
+        codes.set(k, entries[k].cell);
+        counts.mutable_data()[k] = entries[k].count;
+    }
+    if (realWeights) {
+        py::array_t<double> s(n);
+        for (std::size_t k = 0; k < entries.size(); ++k)
+            s.mutable_data()[k] = entries[k].seen ? entries[k].real.value() : std::nan("");
+        sums = s;
+    } else if (wholeWeights) {
+        py::array_t<std::int64_t> s(n);
+        for (std::size_t k = 0; k < entries.size(); ++k)
+            s.mutable_data()[k] = entries[k].whole;
+        sums = s;
+    }
+    return py::make_tuple(codes.array(), counts, sums, leftOut);
+}
+
+using DoubleColumn = py::array_t<double, py::array::c_style | py::array::forcecast>;
+using TextColumn = std::vector<std::optional<std::string>>;
+
+} // namespace
+
+void definePositions(py::module_& m)
+{
+    m.def(
+        "codes_of_degrees",
+        [](const DoubleColumn& lat, const DoubleColumn& lon, std::string_view level, bool masked, bool scalar) {
+            sameSize(static_cast<std::size_t>(lat.size()), static_cast<std::size_t>(lon.size()));
+            return codes(Degrees{lat.data(), lon.data(), static_cast<std::size_t>(lat.size())}, level, masked,
+                         scalar);
+        },
+        py::arg("lat"), py::arg("lon"), py::arg("level"), py::arg("masked"), py::arg("scalar"));
+    m.def(
+        "codes_of_texts",
+        [](const TextColumn& lat, const TextColumn& lon, std::string_view level, bool masked, bool scalar) {
+            sameSize(lat.size(), lon.size());
+            return codes(Texts{lat, lon, lat.size()}, level, masked, scalar);
+        },
+        py::arg("lat"), py::arg("lon"), py::arg("level"), py::arg("masked"), py::arg("scalar"));
+    m.def(
+        "count_degrees",
+        [](const DoubleColumn& lat, const DoubleColumn& lon, std::string_view level, const py::object& weights,
+           bool masked) {
+            sameSize(static_cast<std::size_t>(lat.size()), static_cast<std::size_t>(lon.size()));
+            return count(Degrees{lat.data(), lon.data(), static_cast<std::size_t>(lat.size())}, level, weights,
+                         masked, false);
+        },
+        py::arg("lat"), py::arg("lon"), py::arg("level"), py::arg("weights"), py::arg("masked"));
+    m.def(
+        "count_texts",
+        [](const TextColumn& lat, const TextColumn& lon, std::string_view level, const py::object& weights,
+           bool masked) {
+            sameSize(lat.size(), lon.size());
+            return count(Texts{lat, lon, lat.size()}, level, weights, masked, false);
+        },
+        py::arg("lat"), py::arg("lon"), py::arg("level"), py::arg("weights"), py::arg("masked"));
+}
+
+} // namespace mesh::python

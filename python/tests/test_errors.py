@@ -1,0 +1,154 @@
+"""Faults as MeshCodeError, in the words meshcode uses for the same mistake."""
+import re
+
+import numpy as np
+import pytest
+
+import meshcode
+
+POSITIONS = [  # latitude, longitude, and what is wrong
+    ("3540", "139", "latitude: the bare number \"3540\" could be packed degrees"),
+    ("", "139", "latitude: the position is empty"),
+    ("35°60'", "139", "latitude: the position \"35°60'\" has minutes of 60 or more"),
+    ("35°59'60\"", "139", "latitude: the position \"35°59'60\\\"\" has seconds of 60 or more"),
+    ("35", "139 x", "longitude: the position \"139 x\" cannot be read at 'x' (character 5)"),
+    ("NaN", "139", "latitude: the position \"NaN\" cannot be read at 'N' (character 1)"),
+    ("95", "139", "no code for this position (outside 6°40′–66°40′ N, 110°–200° E)"),
+    ("35", "200", "no code for this position (outside 6°40′–66°40′ N, 110°–200° E)"),
+]
+
+
+def convert_messages(program, rows):
+    text = "lat,lon\n" + "".join('"%s","%s"\n' % (a.replace('"', '""'), b.replace('"', '""')) for a, b in rows)
+    _, err = program.run("convert", "-H", "--lat=lat", "--lon=lon", input=text.encode(), status=1)
+    return re.findall(r"^meshcode: standard input:\d+: [^(]*\((.*)\)$", err, re.M)
+
+
+def test_positions_say_what_meshcode_says(program):
+    said = convert_messages(program, [(a, b) for a, b, _ in POSITIONS])
+    assert len(said) == len(POSITIONS)
+    for (lat, lon, start), theirs in zip(POSITIONS, said):
+        with pytest.raises(meshcode.MeshCodeError) as e:
+            meshcode.to_code(lat, lon)
+        assert str(e.value) == theirs and theirs.startswith(start.replace('\\"', '"'))
+
+
+def test_an_array_names_its_first_bad_index():
+    with pytest.raises(meshcode.MeshCodeError, match=r"^index 2: latitude: the position is empty$"):
+        meshcode.to_code(np.array(["35", "36", "", "95"]), np.array(["139"] * 4))
+    with pytest.raises(meshcode.MeshCodeError, match=r"^index 1: no code for this position"):
+        meshcode.to_code([35.5, 95.0, np.nan], [139.75, 139.0, 139.0])
+    with pytest.raises(meshcode.MeshCodeError, match=r"^index 3: "):
+        meshcode.count([35.5] * 4, [139.75, 139.75, 139.75, 300.0])
+
+
+@pytest.mark.parametrize("lat, lon, message", [
+    (float("nan"), 139.0, 'latitude: not a number: "nan"'),
+    (35.0, float("inf"), 'longitude: not a number: "inf"'),
+    (35.0, float("-inf"), 'longitude: not a number: "-inf"'),
+    (None, "139", "latitude: the position is empty"),
+])
+def test_no_number(lat, lon, message):
+    with pytest.raises(meshcode.MeshCodeError) as e:
+        meshcode.to_code(lat, lon)
+    assert str(e.value) == message
+
+
+def test_masked_results():
+    got = meshcode.to_code(np.array([[35.5, np.nan], [95.0, 35.7]]), np.array([[139.75, 139.0], [139.0, 139.8]]),
+                           errors="none")
+    assert got.shape == (2, 2) and list(got.mask.ravel()) == [False, True, True, False]
+    assert got[0, 0] == "53392600" and got[1, 1] == "53394644"
+    assert meshcode.to_code(95, 139, errors="none") is None
+    with pytest.raises(meshcode.MeshCodeError, match="errors is 'raise' or 'none'"):
+        meshcode.to_code(35, 139, errors="ignore")
+
+
+def test_a_bad_level_is_told_with_the_levels(program):
+    _, err = program.run("cover", "--level=9", "--bbox=35,139,35.1,139.1", status=2)
+    theirs = err.splitlines()[0].removeprefix("meshcode: ")
+    for call in (lambda: meshcode.to_code(35, 139, "9"), lambda: meshcode.parent("5339", "9"),
+                 lambda: meshcode.cover((35, 139, 35.1, 139.1), "9"), lambda: meshcode.count([35], [139], "9")):
+        with pytest.raises(meshcode.MeshCodeError) as e:
+            call()
+        assert str(e.value) == theirs.replace("--level=9", "level='9'")
+    assert isinstance(e.value, ValueError)
+
+
+def test_mismatched_lengths():
+    for call in (lambda: meshcode.to_code([35, 36, 37], [139, 140]),
+                 lambda: meshcode.to_code(["35", "36", "37"], ["139", "140"]),
+                 lambda: meshcode.count([35, 36, 37], [139, 140])):
+        with pytest.raises(meshcode.MeshCodeError, match=r"^latitude and longitude differ in length: 3 and 2$"):
+            call()
+    with pytest.raises(meshcode.MeshCodeError, match=r"^latitude and longitude differ in length: 2 and 3$"):
+        meshcode.count([35, 36], [139, 140, 141], weights=[1, 2])
+    with pytest.raises(meshcode.MeshCodeError, match=r"differ in length: 2 and 3$"):
+        meshcode.count([35, 36], [139, 140], weights=[1, 2, 3])
+
+
+BAD_CODES = ["5339x", "53394", "533946009", "0939", "533986", "5339465", "533946015", "53394611", "5339461151",
+             "53394611225", "", "533946113N", "5339\n1"]
+
+
+def test_bad_codes_say_what_meshcode_says(program):
+    _, err = program.run("parent", "--level=1", *BAD_CODES, status=None)
+    theirs = {line.split(": ", 2)[1]: line for line in err.splitlines() if line.startswith("meshcode: ")}
+    for code in BAD_CODES:
+        if code == "53394611":
+            continue  # a good code among them
+        for call in (meshcode.bounds, meshcode.center, meshcode.level, lambda c: meshcode.neighbours(c)):
+            with pytest.raises(meshcode.MeshCodeError) as e:
+                call(code)
+            assert "meshcode: " + str(e.value) in err, (code, str(e.value))
+        with pytest.raises(meshcode.MeshCodeError, match=r"^index 1: "):
+            meshcode.bounds(["53394611", code])
+    assert len(theirs) >= len(BAD_CODES) - 2
+
+
+def test_levels_that_do_not_fit(program):
+    _, err = program.run("parent", "--level=4", "5339", status=None)
+    with pytest.raises(meshcode.MeshCodeError) as e:
+        meshcode.parent("5339", "4")
+    assert "meshcode: " + str(e.value).replace("level='4'", "--level=4") == err.strip()
+    _, err = program.run("children", "--level=2", "5339461", status=None)
+    with pytest.raises(meshcode.MeshCodeError) as e:
+        meshcode.children("5339461", "2")
+    assert "meshcode: " + str(e.value).replace("level='2'", "--level=2") == err.strip()
+    with pytest.raises(meshcode.MeshCodeError, match="is not a level of cells that hold this one"):
+        meshcode.parent("5339461", "2x")  # 5x and 2x cells do not nest
+
+
+def test_limits():
+    with pytest.raises(meshcode.MeshCodeError,
+                       match=r"^the area holds 3600 cells, more than max_cells=1000; give a smaller area"):
+        meshcode.cover((35, 139, 35.5, 139.75), "3", max_cells=1000)
+    with pytest.raises(meshcode.MeshCodeError, match=r"^53394611: distance=20 reaches 1680 cells, more than "
+                                                     r"max_cells=1000$"):
+        meshcode.neighbours("53394611", 20, max_cells=1000)
+    assert len(meshcode.neighbours("53394611", 0)) == 0
+    with pytest.raises(meshcode.MeshCodeError, match="distance is a whole number"):
+        meshcode.neighbours("53394611", -1)
+
+
+def test_boxes_and_geometries_that_are_none():
+    with pytest.raises(meshcode.MeshCodeError, match=r'^north: not a number: "nan"$'):
+        meshcode.cover((35, 139, float("nan"), 140))
+    with pytest.raises(meshcode.MeshCodeError, match=r'^west: not a number: "139,5"$'):
+        meshcode.cover(("35", "139,5", "36", "140"))
+    with pytest.raises(meshcode.MeshCodeError, match="the south lies north of the north"):
+        meshcode.cover((36, 139, 35, 140))
+    with pytest.raises(meshcode.MeshCodeError, match="not 'LineString'"):
+        meshcode.cover({"type": "LineString", "coordinates": [[139, 35], [140, 36]]})
+    assert len(meshcode.cover((35, 139, 35, 140))) == 0  # no area, no cells
+
+
+def test_weights_that_cannot_be_summed():
+    with pytest.raises(meshcode.MeshCodeError, match="lies beyond 64 bits"):
+        meshcode.count([35, 35], [139, 139], weights=np.array([2**62, 2**62], dtype=np.int64))
+    with pytest.raises(meshcode.MeshCodeError, match=r"^index 1: the weight is infinite$"):
+        meshcode.count([35, 35], [139, 139], weights=[1.0, np.inf])
+    with pytest.raises(meshcode.MeshCodeError, match="weights are numbers"):
+        meshcode.count([35], [139], weights=["1"])
+    got = meshcode.count([35, 35, 36], [139, 139, 139], weights=[np.nan, 2.5, np.nan])
+    assert list(got.sums[:1]) == [2.5] and np.isnan(got.sums[1])

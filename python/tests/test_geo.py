@@ -1,0 +1,52 @@
+"""GeoPandas glue: cells as polygons that GDAL reads back from a GeoPackage, codes of points."""
+import os
+import shutil
+import subprocess
+
+import geopandas
+import numpy as np
+import pytest
+from shapely.geometry import Point
+
+import meshcode
+
+
+def ogrinfo():
+    path = shutil.which("ogrinfo")
+    if not path:
+        if os.environ.get("MESH_E2E_REQUIRED"):
+            pytest.fail("no ogrinfo (gdal-bin)")
+        pytest.skip("no ogrinfo (gdal-bin)")
+    return path
+
+
+@pytest.mark.parametrize("crs, srs", [("EPSG:6668", "JGD2011"), ("EPSG:4326", "WGS 84")])
+def test_cells_in_a_geopackage_read_by_gdal(tmp_path, crs, srs):
+    codes = ["53394611", "5339461123", "533946005", "5339", "53394611234"]
+    frame = meshcode.cells_frame(codes, crs=crs)
+    path = tmp_path / "cells.gpkg"
+    frame.to_file(path, layer="cells", driver="GPKG")
+    out = subprocess.run([ogrinfo(), "-al", "-ro", str(path)], capture_output=True, text=True, check=True).stdout
+    assert "Feature Count: 5" in out and "Geometry: Polygon" in out and srs in out
+    assert "code: String" in out and "level: String" in out
+    s, w, n, e = meshcode.bounds("53394611")
+    # The first cell's ring, counter-clockwise from its south-west corner, as GDAL prints it (15
+    # digits); the doubles themselves come back through GeoPandas below.
+    ring = ",".join("%.15g %.15g" % p for p in [(w, s), (e, s), (e, n), (w, n), (w, s)])
+    assert "  code (String) = 53394611\n  level (String) = 3\n  POLYGON ((%s))" % ring in out
+    assert "  code (String) = 53394611234\n  level (String) = 6\n" in out
+    back = geopandas.read_file(path)
+    assert list(back.code) == codes and back.crs.to_epsg() == int(crs.split(":")[1])
+    assert back.geometry.bounds.to_numpy().tolist() == [[b[1], b[0], b[3], b[2]] for b in meshcode.bounds(codes)]
+
+
+def test_codes_of_points():
+    lat, lon = np.array([35.681236, 35.675, 43.0621]), np.array([139.767125, 139.7625, 141.3544])
+    points = geopandas.GeoDataFrame({"name": ["a", "b", "c"]}, geometry=[Point(x, y) for x, y in zip(lon, lat)],
+                                    crs="EPSG:6668")
+    assert list(meshcode.codes_of_points(points, "4")) == list(meshcode.to_code(lat, lon, "4"))
+    assert list(meshcode.codes_of_points(points.to_crs(4326).geometry)) == list(meshcode.to_code(lat, lon))
+    with pytest.raises(meshcode.MeshCodeError, match=r"reproject them first, e.g. points.to_crs\(6668\)"):
+        meshcode.codes_of_points(points.to_crs(6677))
+    with pytest.raises(meshcode.MeshCodeError, match="EPSG:6668 or EPSG:4326"):
+        meshcode.cells_frame(["5339"], crs="EPSG:6677")
