@@ -4,10 +4,14 @@
 Prints the time of each (best of three) and how many positions the formula puts into another
 standard (third-level) cell than the exact model. A tenth of the positions are the doubles
 nearest edges of standard cells, as positions typed to the 30" grid are (35.675, 139.7625);
-the rest are uniform over Japan. The peer library's NumPy path is not compared here: it is not
-part of this project and nothing is downloaded for a benchmark.
+the rest are uniform over Japan.
 
-Usage: PYTHONPATH=build/python /usr/bin/python3 bench/python_to_code.py [positions]
+With --peer=DIR, the peer library jismesh (MIT-licensed; not part of this project, nothing of it
+is kept here) is timed on the same arrays too, from a checkout the user made:
+    git clone https://github.com/hni14/jismesh /tmp/jismesh
+    PYTHONPATH=build/python /usr/bin/python3 bench/python_to_code.py --peer=/tmp/jismesh
+
+Usage: PYTHONPATH=build/python /usr/bin/python3 bench/python_to_code.py [--peer=DIR] [positions]
 """
 import sys
 import time
@@ -41,7 +45,9 @@ def best_of_three(run):
 
 
 def main():
-    n = int(sys.argv[1]) if len(sys.argv) > 1 else 1_000_000
+    args = [a for a in sys.argv[1:] if not a.startswith("--peer=")]
+    peer = next((a[len("--peer="):] for a in sys.argv[1:] if a.startswith("--peer=")), None)
+    n = int(args[0]) if args else 1_000_000
     rng = np.random.default_rng(22)
     lat = rng.uniform(24.0, 46.0, n)
     lon = rng.uniform(123.0, 146.0, n)
@@ -55,7 +61,17 @@ def main():
     print("meshcode.to_code (exact)       %.3f s  %.1f M positions/s" % (exact_time, n / exact_time / 1e6))
     print("NumPy floor formula            %.3f s  %.1f M positions/s" % (floor_time, n / floor_time / 1e6))
     print("floor formula in another cell  %d (%d of them near edges)" % (wrong.sum(), wrong[:edges].sum()))
-    print("peer library                   not compared (not part of this project; nothing downloaded)")
+    if peer is None:
+        print("jismesh                        not compared (give --peer=DIR)")
+        return
+    sys.path.insert(0, peer)
+    import jismesh.utils as jismesh
+
+    peer_time, peer_codes = best_of_three(lambda: jismesh.to_meshcode(lat, lon, 3))
+    peer_wrong = np.asarray(peer_codes, dtype=np.int64) != exact.astype(np.int64)
+    print("jismesh.to_meshcode            %.3f s  %.1f M positions/s  (meshcode.to_code %.1f x faster)" % (
+        peer_time, n / peer_time / 1e6, peer_time / exact_time))
+    print("jismesh in another cell        %d (%d of them near edges)" % (peer_wrong.sum(), peer_wrong[:edges].sum()))
 
 
 if __name__ == "__main__":

@@ -31,8 +31,11 @@ CodeColumn::CodeColumn(std::size_t size)
 void CodeColumn::set(std::size_t index, std::string_view code)
 {
     std::uint32_t* out = data_ + index * kCodeWidth;
-    for (std::size_t k = 0; k < kCodeWidth; ++k)
-        out[k] = k < code.size() ? static_cast<unsigned char>(code[k]) : 0;
+    std::size_t k = 0;
+    for (; k < code.size(); ++k)
+        out[k] = static_cast<unsigned char>(code[k]);
+    for (; k < kCodeWidth; ++k)
+        out[k] = 0;
 }
 
 void CodeColumn::set(std::size_t index, const grid::Cell& cell)

@@ -96,10 +96,11 @@ py::tuple codes(const Positions& p, std::string_view levelKey, bool masked, bool
     {
         py::gil_scoped_release release;
         for (std::size_t i = 0; i < p.size; ++i) {
-            const grid::CellResult r = p.cell(i, level);
+            // Every level's code is written from the 1/8 cell that holds the position.
+            const grid::CellResult r = p.cell(i, grid::Level::Eighth);
             ok[i] = r.fault == Fault::None;
             if (ok[i]) {
-                codes.set(i, r.cell);
+                codes.set(i, grid::LevelCodes(r.cell).of(level));
             } else if (!masked) {
                 bad = i;
                 break;
