@@ -776,9 +776,13 @@ bool cancelOverlaps(std::vector<Edge>& edges, PowersOfTen& ten, const StopCheck&
         k = run;
     }
     std::size_t out = 0;
-    for (std::size_t i = 0; i < edges.size(); ++i)
-        if (!gone[i])
-            edges[out++] = std::move(edges[i]);
+    for (std::size_t i = 0; i < edges.size(); ++i) {
+        if (gone[i])
+            continue;
+        if (out != i) // a move onto itself would empty a long Int
+            edges[out] = std::move(edges[i]);
+        ++out;
+    }
     edges.resize(out);
     std::move(pieces.begin(), pieces.end(), std::back_inserter(edges));
     return true;

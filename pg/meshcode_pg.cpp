@@ -39,10 +39,10 @@ std::string_view view(const text* value)
 
 // The arguments an error message may quote, whole; raise() cuts what it shows of them.
 struct Quoted {
-    std::string_view code;
-    std::string_view level;
-    std::string_view latitude;
-    std::string_view longitude;
+    std::string_view code{};
+    std::string_view level{};
+    std::string_view latitude{};
+    std::string_view longitude{};
     const char* const* box = nullptr; // the four sides, south, west, north, east
 };
 

@@ -209,6 +209,10 @@ TEST(HostileExact, LongInputsAreAnsweredInBoundedTimeAndMemory)
             circle.push_back({"139.8", "4.940656458412465441765687928682213723651e-324"});
     }
     circle.push_back(circle.front());
+    // The same spike to 0° N crosses the same cells of the area: the tiny double's digits must
+    // not change an answer.
+    std::vector<std::pair<std::string, std::string>> zeroed = circle;
+    zeroed[1].second = "0";
     // H3: 200,000 rows in as many level 6 cells, one value with a thousand decimals.
     std::string rows = "lat,lon,v\n";
     for (int i = 0; i < 200000; ++i) {
@@ -244,8 +248,9 @@ TEST(HostileExact, LongInputsAreAnsweredInBoundedTimeAndMemory)
          {"cover", "--lang=en", "--level=6", "--max-cells=1000", "--geojson=comb.json"}, 2,
          "more than --max-cells=1000 cells", {}},
         {"H5 one vertex at the smallest double among 10,000",
-         {{"tiny.json", feature("Polygon", "[" + ring(circle) + "]")}}, {"cover", "--level=3", "--geojson=tiny.json"}, 0,
-         "5339", {}},
+         {{"tiny.json", feature("Polygon", "[" + ring(circle) + "]")},
+          {"zero.json", feature("Polygon", "[" + ring(zeroed) + "]")}},
+         {"cover", "--level=3", "--geojson=tiny.json"}, 0, "5339", {"cover", "--level=3", "--geojson=zero.json"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
