@@ -183,7 +183,6 @@ TEST(HostileExact, FeaturesAreUnitedAndEvenOddStaysInsideOnePolygon)
 TEST(HostileExact, LongInputsAreAnsweredInBoundedTimeAndMemory)
 {
     // H2: zeros after the last digit cost one pass.
-    const std::string zeros20k(20000, '0');
     const std::string zeros100k(100000, '0');
     // H4: a comb of 100 teeth from 10° N to 60° N over 120°–180° E: 404 vertices, millions of
     // level 6 cells; refused at the first rows that pass the limit.
@@ -194,11 +193,11 @@ TEST(HostileExact, LongInputsAreAnsweredInBoundedTimeAndMemory)
         comb.insert(comb.end(), {{w, "10"}, {w, "60"}, {e, "60"}, {e, "10.5"}});
     }
     comb.insert(comb.end(), {{"180", "10.5"}, {"180", "9.9"}, {"120", "9.9"}, {"120", "10"}});
-    // H5: one vertex at the smallest double, written exactly as its shortest text is not: 10,000
+    // H5: one vertex at the smallest double, 2^-1074, written out exactly (1074 decimals): 100,000
     // vertices on a circle of 0.3°, and a spike down to the equator.
     std::vector<std::pair<std::string, std::string>> circle;
-    for (int k = 0; k < 10000; ++k) {
-        const double a = 2 * 3.141592653589793 * k / 10000;
+    for (int k = 0; k < 100000; ++k) {
+        const double a = 2 * 3.141592653589793 * k / 100000;
         std::ostringstream lon, lat;
         lon.precision(17);
         lat.precision(17);
@@ -206,7 +205,7 @@ TEST(HostileExact, LongInputsAreAnsweredInBoundedTimeAndMemory)
         lat << 35.5 + 0.3 * std::sin(a);
         circle.push_back({lon.str(), lat.str()});
         if (k == 0)
-            circle.push_back({"139.8", "4.940656458412465441765687928682213723651e-324"});
+            circle.push_back({"139.8", "0." + std::string(323, '0') + "4940656458412465441765687928682213723650598026143247644255856825006755072702087518652998363616359923797965646954457177309266567103559397963987747960107818781263007131903114045278458171678489821036887186360569987307230500063874091535649843873124733972731696151400317153853980741262385655911710266585566867681870395603106249319452715914924553293054565444011274801297099995419319894090804165633245247571478690147267801593552386115501348035264934720193790268107107491703332226844753335720832431936092382893458368060106011506169809753078342277318329247904982524730776375927247874656084778203734469699533647017972677717585125660551199131504891101451037862738167250955837389733598993664809941164205702637090279242767544565229087538682506419718265533447265625"});
     }
     circle.push_back(circle.front());
     // The same spike to 0° N crosses the same cells of the area: the tiny double's digits must
@@ -233,8 +232,8 @@ TEST(HostileExact, LongInputsAreAnsweredInBoundedTimeAndMemory)
         std::vector<std::string> same; // when given: a run whose standard output it equals
     };
     const Case cases[] = {
-        {"H2 a box side with 20,000 trailing zeros", {},
-         {"cover", "--level=3", "--bbox=35.5" + zeros20k + ",139.5,35.51,139.52"}, 0, "533924",
+        {"H2 a box side with 100,000 trailing zeros", {},
+         {"cover", "--level=3", "--bbox=35.5" + zeros100k + ",139.5,35.51,139.52"}, 0, "533924",
          {"cover", "--level=3", "--bbox=35.5,139.5,35.51,139.52"}},
         {"H2 a GeoJSON coordinate with 100,000 trailing zeros",
          {{"zeros.json", feature("Polygon", "[" + ring({{"139.5" + zeros100k, "35.5"}, {"139.52", "35.5"},
@@ -247,7 +246,7 @@ TEST(HostileExact, LongInputsAreAnsweredInBoundedTimeAndMemory)
         {"H4 a comb past --max-cells", {{"comb.json", feature("Polygon", "[" + ring(comb) + "]")}},
          {"cover", "--lang=en", "--level=6", "--max-cells=1000", "--geojson=comb.json"}, 2,
          "more than --max-cells=1000 cells", {}},
-        {"H5 one vertex at the smallest double among 10,000",
+        {"H5 one vertex at the smallest double among 100,000",
          {{"tiny.json", feature("Polygon", "[" + ring(circle) + "]")},
           {"zero.json", feature("Polygon", "[" + ring(zeroed) + "]")}},
          {"cover", "--level=3", "--geojson=tiny.json"}, 0, "5339", {"cover", "--level=3", "--geojson=zero.json"}},
@@ -260,7 +259,9 @@ TEST(HostileExact, LongInputsAreAnsweredInBoundedTimeAndMemory)
         // A quarter of what the comb needed before it was refused (1.07 GB).
         const Outcome r = meshcode(dir, c.args, 5, rlim_t{256} << 20);
         EXPECT_LT(r.seconds, 5.0);
-        ASSERT_EQ(r.status, c.status) << r.err.substr(0, 400);
+        EXPECT_EQ(r.status, c.status) << r.err.substr(0, 400);
+        if (r.status != c.status)
+            continue;
         EXPECT_NE((c.status == 0 ? r.out : r.err).find(c.expect), std::string::npos) << r.err.substr(0, 400);
         if (!c.same.empty())
             EXPECT_EQ(r.out, meshcode(dir, c.same).out);
