@@ -311,25 +311,30 @@ std::optional<Decimal> readDecimal(std::string_view s)
     Decimal d;
     if (w.empty() && f.empty())
         return d; // zero, whatever its sign and exponent
-    // Up to 18 digits (below 2^63) at a time go in as one step, so a position's digits never
-    // leave the machine integer.
+    // Up to 18 digits (below 2^63) go into a machine integer, so a position's digits never leave
+    // it; a longer run goes into one magnitude in place, nine digits a step, with no copy.
+    const std::size_t count = w.size() + f.size();
+    const auto digitAt = [&](std::size_t k) { return k < w.size() ? w[k] : f[k - w.size()]; };
     Int digits;
-    std::int64_t chunk = 0;
-    int chunkDigits = 0;
-    const auto take = [&](std::string_view run) {
-        for (const char c : run) {
-            if (chunkDigits == 18) {
-                digits = digits * Int::powerOfTen(18) + Int(chunk);
-                chunk = 0;
-                chunkDigits = 0;
+    if (count <= 18) {
+        std::int64_t v = 0;
+        for (std::size_t k = 0; k < count; ++k)
+            v = v * 10 + (digitAt(k) - '0');
+        digits = v;
+    } else {
+        BigUint m;
+        std::size_t k = 0;
+        for (std::size_t step = count % 9 == 0 ? 9 : count % 9; k < count; step = 9) {
+            std::uint32_t chunk = 0;
+            std::uint32_t scale = 1;
+            for (std::size_t end = k + step; k < end; ++k) {
+                chunk = chunk * 10 + static_cast<std::uint32_t>(digitAt(k) - '0');
+                scale *= 10;
             }
-            chunk = chunk * 10 + (c - '0');
-            ++chunkDigits;
+            m.mulAdd(scale, chunk);
         }
-    };
-    take(w);
-    take(f);
-    digits = digits * Int::powerOfTen(chunkDigits) + Int(chunk);
+        digits = Int::fromMagnitude(false, std::move(m));
+    }
     d.digits = negative ? -digits : digits;
     d.exponent = exponent;
     return d;

@@ -12,6 +12,8 @@
 
 namespace mesh::exact {
 
+struct Decimal;
+
 // A signed integer of any size; every operation is exact. A value that fits in 64 bits is held
 // inline and its +, -, *, division and comparison are machine operations that allocate nothing
 // (a CSV reader makes millions of them); a larger one is a sign and a BigUint magnitude. The
@@ -99,6 +101,7 @@ public:
     friend bool operator<=(const Int& a, const Int& b) { return compare(a, b) <= 0; }
 
 private:
+    friend std::optional<Decimal> readDecimal(std::string_view text); // builds long digits in place
     bool isSmall() const { return magnitude_.isZero(); }
     bool isNegative() const { return isSmall() ? small_ < 0 : negative_; }
     BigUint magnitude() const;

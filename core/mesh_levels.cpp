@@ -788,14 +788,33 @@ bool cancelOverlaps(std::vector<Edge>& edges, PowersOfTen& ten, const StopCheck&
     return true;
 }
 
-// An edge ready for the row sweep: its terms at its own scale and the rows it touches.
+// An edge ready for the row sweep: its terms at its own scale and the rows it touches. Where it
+// meets height y, x / unit = N(y) / denominator with N(y) = x1 dy + dx (y − y1); from one row to
+// the next N at the row's bottom grows by dx × unit, so each row costs additions and divisions
+// with a small quotient, not products of the coordinates' digits.
 struct SweptEdge {
     const Edge* edge = nullptr;
     Int unit, half, dx, dy, denominator, ylo, yhi, xlo, xhi;
     std::int64_t r0 = 0, r1 = 0; // rows whose inside it passes through (or may)
     std::int64_t m0 = 0, m1 = 0; // rows whose line through the centres it crosses
+    int outside = 0;             // -1 wholly west of the area's columns, 1 wholly east, else 0
+    Int atLow, atHigh;           // N at its lower and upper end
+    Int step;                    // dx × unit: N from one row's bottom to the next
+    Int toCentre;                // dx × half − half × dy: N at a row's centre line, less half × dy
+    Int atBottom;                // N at the bottom of row `row`
+    std::int64_t row = 0;
     std::int64_t first() const { return std::min(r0, m0); }
     std::int64_t last() const { return std::max(r1, m1); }
+
+    // N at the bottom of the row r, the rows asked in increasing order.
+    const Int& bottom(std::int64_t r)
+    {
+        if (r != row) {
+            atBottom = r == row + 1 ? atBottom + step : edge->x1 * dy + dx * (Int(r) * unit - edge->y1);
+            row = r;
+        }
+        return atBottom;
+    }
 };
 
 SweptEdge swept(const Edge& e, std::int64_t span, std::int64_t lo, std::int64_t hi, PowersOfTen& ten)
@@ -827,6 +846,20 @@ SweptEdge swept(const Edge& e, std::int64_t span, std::int64_t lo, std::int64_t 
     // Lower end in, upper end out.
     s.m0 = clampTo(exact::ceilDiv(s.ylo - s.half, s.unit), lo, hi);
     s.m1 = clampTo(exact::ceilDiv(s.yhi - s.half, s.unit), lo, hi);
+    // An edge west of the area's first column passes through none of its cells, and each of its
+    // crossings lies at or before that column, where any other does as well (east alike): it
+    // needs no arithmetic per row.
+    if (s.xhi <= Int(lo) * s.unit)
+        s.outside = -1;
+    else if (Int(hi) * s.unit <= s.xlo)
+        s.outside = 1;
+    const auto n = [&](const Int& y) { return e.x1 * s.dy + s.dx * (y - e.y1); };
+    s.atLow = n(s.ylo);
+    s.atHigh = n(s.yhi);
+    s.step = s.dx * s.unit;
+    s.toCentre = s.dx * s.half - s.half * s.dy;
+    s.row = s.first();
+    s.atBottom = n(Int(s.row) * s.unit);
     return s;
 }
 
@@ -914,8 +947,13 @@ CoverResult coverPolygons(const std::vector<Polygon>& polygons, Level level, std
         for (std::size_t n = 0; n < active.size(); ++n) {
             if (n % 1024 == 1023 && stop())
                 return stopped();
-            const SweptEdge& s = sweep[active[n]];
+            SweptEdge& s = sweep[active[n]];
             const Edge& e = *s.edge;
+            if (s.outside != 0) {
+                if (row >= s.m0 && row < s.m1)
+                    crossings.push_back({e.polygon, s.outside < 0 ? lo - 1 : hi + 1});
+                continue;
+            }
             if (row >= s.r0 && row < s.r1) {
                 if (s.dy.isZero()) {
                     mark(exact::floorDiv(s.xlo, s.unit), exact::ceilDiv(s.xhi, s.unit));
@@ -927,11 +965,8 @@ CoverResult coverPolygons(const std::vector<Polygon>& polygons, Level level, std
                     // floor and ceil of x / unit where the edge meets the row's bottom and top
                     // (or its own ends).
                     const Int bottom = Int(row) * s.unit;
-                    const Int top = bottom + s.unit;
-                    const Int& a = s.ylo < bottom ? bottom : s.ylo;
-                    const Int& b = top < s.yhi ? top : s.yhi;
-                    const Int na = e.x1 * s.dy + s.dx * (a - e.y1);
-                    const Int nb = e.x1 * s.dy + s.dx * (b - e.y1);
+                    const Int na = s.ylo < bottom ? s.bottom(row) : s.atLow;
+                    const Int nb = bottom + s.unit < s.yhi ? s.bottom(row) + s.step : s.atHigh;
                     const Int fa = exact::floorDiv(na, s.denominator);
                     const Int fb = exact::floorDiv(nb, s.denominator);
                     const Int ca = exact::ceilDiv(na, s.denominator);
@@ -941,8 +976,7 @@ CoverResult coverPolygons(const std::vector<Polygon>& polygons, Level level, std
             }
             if (row >= s.m0 && row < s.m1) {
                 // The first column whose centre lies east of the crossing: floor((x − unit/2) / unit) + 1.
-                const Int m = Int(row) * s.unit + s.half;
-                const Int t = exact::floorDiv(e.x1 * s.dy + s.dx * (m - e.y1) - s.half * s.dy, s.denominator) + Int(1);
+                const Int t = exact::floorDiv(s.bottom(row) + s.toCentre, s.denominator) + Int(1);
                 crossings.push_back({e.polygon, clampTo(t, lo - 1, hi + 1)});
             }
         }
