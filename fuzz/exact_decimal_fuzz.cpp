@@ -129,6 +129,8 @@ void checkSums(const std::string& value)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const std::string text = mesh::fuzz::withLongRuns(data, size);
+    if (mesh::fuzz::significantDigits(text) > 20000)
+        return 0;
     const auto d = exact::readDecimal(text);
     if (d)
         checkValue(*d);

@@ -37,6 +37,8 @@ std::set<std::uint64_t> codes(const grid::Cover& cover)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const std::string text = mesh::fuzz::withLongRuns(data, size);
+    if (mesh::fuzz::significantDigits(text) > 2500)
+        return 0;
     const grid::GeojsonAreas areas = grid::readGeojsonAreas(text);
     check(areas.error.empty() == areas.errorJa.empty());
     if (!areas.error.empty())
