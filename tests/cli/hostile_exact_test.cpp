@@ -27,6 +27,15 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
+// Under AddressSanitizer the program reserves terabytes of address space for its shadow and runs
+// several times slower: no address-space limit then, and ten times the time; the plain build holds
+// the real limits.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+
 std::string readAll(const fs::path& p)
 {
     std::ifstream in(p, std::ios::binary);
@@ -71,6 +80,10 @@ Outcome meshcode(const Directory& dir, const std::vector<std::string>& args, dou
 {
     const fs::path out = dir / ".out";
     const fs::path err = dir / ".err";
+    if (kSanitized) {
+        limit *= 10;
+        addressSpace = 0;
+    }
     const auto begin = Clock::now();
     const pid_t pid = fork();
     if (pid == 0) {
@@ -258,13 +271,14 @@ TEST(HostileExact, LongInputsAreAnsweredInBoundedTimeAndMemory)
             dir.write(name, text);
         // A quarter of what the comb needed before it was refused (1.07 GB).
         const Outcome r = meshcode(dir, c.args, 5, rlim_t{256} << 20);
-        EXPECT_LT(r.seconds, 5.0);
+        EXPECT_LT(r.seconds, kSanitized ? 50.0 : 5.0);
         EXPECT_EQ(r.status, c.status) << r.err.substr(0, 400);
         if (r.status != c.status)
             continue;
         EXPECT_NE((c.status == 0 ? r.out : r.err).find(c.expect), std::string::npos) << r.err.substr(0, 400);
-        if (!c.same.empty())
+        if (!c.same.empty()) {
             EXPECT_EQ(r.out, meshcode(dir, c.same).out);
+        }
     }
 }
 
@@ -318,10 +332,11 @@ TEST(HostileExact, ARegionOfNoAreaCoversNothing)
         }
         const Outcome r = meshcode(dir, args);
         ASSERT_EQ(r.status, 0) << r.err;
-        if (c.cells == 0)
+        if (c.cells == 0) {
             EXPECT_EQ(r.out.find_first_of("0123456789"), std::string::npos) << r.out.substr(0, 200);
-        else
+        } else {
             EXPECT_EQ(lineCount(r.out), c.cells);
+        }
     }
 }
 
