@@ -151,36 +151,42 @@ std::optional<Value> readSumValue(std::string_view field, std::string& image, st
     return s.empty() ? std::nullopt : readValue(s);
 }
 
-// An exact sum in units of 10^-places of its column: in a machine integer while it fits.
+// An exact sum in units of 10^-places, where places is the most decimals of its own values: a
+// value of a thousand decimals makes its own cell's sum long, and no other.
 class Total {
 public:
-    // Adds the value (whose places do not exceed `places`).
-    void add(const Value& v, std::int64_t places)
+    void add(const Value& v)
     {
         if (v.missing)
             return;
         seen_ = true;
+        const std::int64_t needed = v.placesNeeded();
+        if (needed > places_)
+            rescale(needed - places_);
         if (!big_ && !v.exact) {
             std::int64_t term = v.mantissa;
-            if (scale(term, places - v.places) && sum(small_, term))
+            if (scale(term, places_ - v.places) && sum(small_, term))
                 return;
         }
         toBig();
-        *big_ += v.exact ? v.exact->scaled(places) : exact::Int(v.mantissa) * exact::Int::powerOfTen(places - v.places);
+        *big_ += v.exact ? v.exact->scaled(places_) : exact::Int(v.mantissa) * exact::Int::powerOfTen(places_ - v.places);
     }
-    // Multiplies by 10^n: the column took more decimals.
-    void rescale(std::int64_t n)
-    {
-        if (!big_ && scale(small_, n))
-            return;
-        toBig();
-        *big_ = *big_ * exact::Int::powerOfTen(n);
-    }
-    exact::Int value() const { return big_ ? *big_ : exact::Int(small_); }
+    exact::Decimal value() const { return {big_ ? *big_ : exact::Int(small_), -places_}; }
     // Whether any value was added: a sum of nothing but missing values is missing itself.
     bool seen() const { return seen_; }
 
 private:
+    // Multiplies by 10^n: the sum takes more decimals.
+    void rescale(std::int64_t n)
+    {
+        places_ += n;
+        if (std::int64_t scaled = small_; !big_ && scale(scaled, n)) {
+            small_ = scaled;
+            return;
+        }
+        toBig(); // from the value before any step of the scaling above
+        *big_ = *big_ * exact::Int::powerOfTen(n);
+    }
     static bool scale(std::int64_t& v, std::int64_t n)
     {
         for (; n > 0; --n) {
@@ -204,6 +210,7 @@ private:
     }
 
     std::int64_t small_ = 0;
+    std::int64_t places_ = 0;
     bool seen_ = false;
     std::unique_ptr<exact::Int> big_; // the value, once it has left the machine integer
 };
@@ -215,11 +222,9 @@ std::string sumTitle(const std::string& title)
     return title == "code" || title == "count" || title == "level" || title == "wkt" ? "sum_" + title : title;
 }
 
-// The exact sums of one column: whole numbers in units of 10^-places, where places grows to the
-// most decimals seen so far.
+// A sum column: its title, and the values it left out.
 struct SumColumn {
     std::string title;
-    std::int64_t places = 0;
     std::uint64_t missing = 0; // values left out, and where the first of them was
     std::size_t firstMissingFile = 0;
     std::uint64_t firstMissingLine = 0;
@@ -508,17 +513,6 @@ private:
     void merge()
     {
         const std::size_t n = sums_.size();
-        // One scale per column for the result and the chunk: the most decimals seen.
-        for (std::size_t k = 0; k < n; ++k) {
-            std::int64_t places = sums_[k].places;
-            for (std::size_t r = 0; r < chunk_.size(); ++r)
-                places = std::max(places, chunkValues_[r * n + k].placesNeeded());
-            if (places > sums_[k].places) {
-                for (std::size_t e = 0; e < rows_.size(); ++e)
-                    totals_[e * n + k].rescale(places - sums_[k].places);
-                sums_[k].places = places;
-            }
-        }
         sortByCode();
 
         std::vector<Row> rows;
@@ -563,7 +557,7 @@ private:
             for (; j < chunk_.size() && chunk_[j].code == code; ++j) {
                 ++row.count;
                 for (std::size_t k = 0; k < n; ++k)
-                    totals[at + k].add(chunkValues_[chunk_[j].record * n + k], sums_[k].places);
+                    totals[at + k].add(chunkValues_[chunk_[j].record * n + k]);
             }
             rows.push_back(row);
         }
@@ -577,7 +571,7 @@ private:
     std::string sumText(std::size_t entry, std::size_t k) const
     {
         const Total& t = totals_[entry * sums_.size() + k];
-        return t.seen() ? exact::Decimal{t.value(), -sums_[k].places}.text() : std::string();
+        return t.seen() ? t.value().text() : std::string();
     }
 
     grid::Cell cellOf(std::uint64_t code) const

@@ -48,8 +48,15 @@ std::optional<grid::Level> defaultParent(grid::Level level)
     return std::nullopt;
 }
 
-std::string tooManyCells(Language lang, std::uint64_t count, std::uint64_t maxCells)
+// A box's count is exact; a polygon's cover stops counting once past the limit.
+std::string tooManyCells(Language lang, std::uint64_t count, std::uint64_t maxCells, bool exact)
 {
+    if (!exact)
+        return lang == Language::Japanese
+                   ? "区画が --max-cells=" + numberText(maxCells) +
+                         " を超えます。範囲を狭めるか --max-cells を大きくしてください"
+                   : "the area holds more than --max-cells=" + numberText(maxCells) +
+                         " cells; give a smaller area or a larger --max-cells";
     return lang == Language::Japanese
                ? "区画が " + numberText(count) + " 個あり、--max-cells=" + numberText(maxCells) +
                      " を超えます。範囲を狭めるか --max-cells を大きくしてください"
@@ -331,7 +338,7 @@ void runCover(const GisOptions& o, Diagnostics& diagnostics, Io& io)
         }
     }
     if (total > o.maxCells) {
-        diagnostics.fatal(tooManyCells(lang, total, o.maxCells));
+        diagnostics.fatal(tooManyCells(lang, total, o.maxCells, o.bbox.has_value()));
         return;
     }
     CellLayout layout;

@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cmath>
+#include <limits>
 #include <numeric>
 #include <utility>
 
@@ -122,8 +125,53 @@ std::string Int::text() const
     return digits;
 }
 
+std::int64_t Int::bitLength() const
+{
+    if (isSmall())
+        return std::bit_width(magnitudeOf(small_));
+    return magnitude_.bitLength();
+}
+
+double Int::nearestRatio(const Int& denominator) const
+{
+    assert(denominator.sign() > 0);
+    const RoundedBinary r = roundQuotient(magnitude(), denominator.magnitude(), 0, kDoubleFormat);
+    const double m = r.overflow ? std::numeric_limits<double>::infinity()
+                                : std::ldexp(static_cast<double>(r.significand), static_cast<int>(r.exponent));
+    return isNegative() ? -m : m;
+}
+
+bool Decimal::below(std::int64_t power) const
+{
+    if (digits.isZero())
+        return true;
+    const std::int64_t k = power - exponent; // |value| < 10^power when |digits| < 10^k
+    if (k <= 0)
+        return false;
+    // 2^3.3219 < 10 < 2^3.3220: a bit length well inside either side settles it.
+    const std::int64_t bits = digits.bitLength();
+    if (k > INT64_MAX / 3322 || bits * 1000 <= k * 3321)
+        return true;
+    if ((bits - 1) * 1000 >= k * 3322)
+        return false;
+    const Int magnitude = digits.sign() < 0 ? -digits : digits;
+    return magnitude < Int::powerOfTen(k);
+}
+
+Decimal Decimal::clamped(std::int64_t power) const
+{
+    if (below(power))
+        return *this;
+    return Decimal{Int(digits.sign()), power};
+}
+
 Int Decimal::floorRatio(std::int64_t numerator, std::int64_t denominator) const
 {
+    // A magnitude below 1 / |numerator| floors to 0 or -1 without a power of ten as long as the
+    // text: bits(digits) + bits(numerator) <= 3k gives |digits × numerator| < 8^k < 10^k.
+    if (exponent < 0 && !digits.isZero() && numerator != 0 &&
+        digits.bitLength() + Int(numerator).bitLength() <= 3 * -exponent)
+        return (digits.sign() < 0) != (numerator < 0) ? Int(-1) : Int(0);
     const auto magnitude = [](std::int64_t v) {
         return v < 0 ? std::uint64_t{0} - static_cast<std::uint64_t>(v) : static_cast<std::uint64_t>(v);
     };
@@ -204,37 +252,22 @@ std::optional<Decimal> readDecimal(std::string_view s)
     if (i < s.size() && (s[i] == '-' || s[i] == '+'))
         negative = s[i++] == '-';
     const auto isDigit = [&s](std::size_t k) { return k < s.size() && s[k] >= '0' && s[k] <= '9'; };
-    // Up to 18 digits (below 2^63) at a time go in as one step, so a position's digits never
-    // leave the machine integer; the step is a call of its own, which keeps the digit loop small.
-    Int digits;
-    std::int64_t chunk = 0;
-    int chunkDigits = 0;
-    std::size_t count = 0;
-    std::int64_t exponent = 0;
-    const auto flush = [&]() {
-        digits = digits * Int::powerOfTen(chunkDigits) + Int(chunk);
-        chunk = 0;
-        chunkDigits = 0;
-    };
-    const auto take = [&](char c) {
-        if (chunkDigits == 18)
-            flush();
-        chunk = chunk * 10 + (c - '0');
-        ++chunkDigits;
-        ++count;
-    };
-    for (; isDigit(i); ++i)
-        take(s[i]);
+    // The syntax first, so that the digits below are built only for a number.
+    const std::size_t whole = i;
+    while (isDigit(i))
+        ++i;
+    const std::size_t wholeEnd = i;
+    std::size_t fraction = i;
+    std::size_t fractionEnd = i;
     if (i < s.size() && s[i] == '.') {
-        for (++i; isDigit(i); ++i) {
-            take(s[i]);
-            --exponent;
-        }
+        fraction = ++i;
+        while (isDigit(i))
+            ++i;
+        fractionEnd = i;
     }
-    if (count == 0)
+    if (wholeEnd == whole && fractionEnd == fraction)
         return std::nullopt;
-    if (chunkDigits > 0)
-        flush();
+    std::int64_t exponent = 0;
     if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
         ++i;
         bool expNegative = false;
@@ -248,26 +281,62 @@ std::optional<Decimal> readDecimal(std::string_view s)
             if (e > 1000)
                 return std::nullopt;
         }
-        exponent += expNegative ? -e : e;
+        exponent = expNegative ? -e : e;
     }
     if (i != s.size())
         return std::nullopt;
+
+    // Zeros at either end of the digits go into the exponent without ever being multiplied in:
+    // a text of a million zeros costs one pass, and equal values look alike.
+    std::string_view w = s.substr(whole, wholeEnd - whole);
+    std::string_view f = s.substr(fraction, fractionEnd - fraction);
+    exponent -= static_cast<std::int64_t>(f.size());
+    const auto zeros = [](std::string_view t) {
+        const std::size_t last = t.find_last_not_of('0');
+        return last == std::string_view::npos ? t.size() : t.size() - 1 - last;
+    };
+    if (const std::size_t z = zeros(f); z < f.size()) {
+        f.remove_suffix(z);
+        exponent += static_cast<std::int64_t>(z);
+    } else {
+        exponent += static_cast<std::int64_t>(f.size() + zeros(w));
+        f = {};
+        w.remove_suffix(zeros(w));
+    }
+    while (!w.empty() && w.front() == '0')
+        w.remove_prefix(1);
+    if (w.empty())
+        while (!f.empty() && f.front() == '0')
+            f.remove_prefix(1);
     Decimal d;
+    if (w.empty() && f.empty())
+        return d; // zero, whatever its sign and exponent
+    // Up to 18 digits (below 2^63) go into a machine integer, so a position's digits never leave
+    // it; a longer run goes into one magnitude in place, nine digits a step, with no copy.
+    const std::size_t count = w.size() + f.size();
+    const auto digitAt = [&](std::size_t k) { return k < w.size() ? w[k] : f[k - w.size()]; };
+    Int digits;
+    if (count <= 18) {
+        std::int64_t v = 0;
+        for (std::size_t k = 0; k < count; ++k)
+            v = v * 10 + (digitAt(k) - '0');
+        digits = v;
+    } else {
+        BigUint m;
+        std::size_t k = 0;
+        for (std::size_t step = count % 9 == 0 ? 9 : count % 9; k < count; step = 9) {
+            std::uint32_t chunk = 0;
+            std::uint32_t scale = 1;
+            for (std::size_t end = k + step; k < end; ++k) {
+                chunk = chunk * 10 + static_cast<std::uint32_t>(digitAt(k) - '0');
+                scale *= 10;
+            }
+            m.mulAdd(scale, chunk);
+        }
+        digits = Int::fromMagnitude(false, std::move(m));
+    }
     d.digits = negative ? -digits : digits;
     d.exponent = exponent;
-    // Trailing zeros of the digits go into the exponent, so equal values look alike.
-    if (d.digits.isZero()) {
-        d.exponent = 0;
-    } else {
-        const Int ten(10);
-        for (;;) {
-            const Int q = floorDiv(d.digits, ten);
-            if (!(q * ten == d.digits))
-                break;
-            d.digits = q;
-            ++d.exponent;
-        }
-    }
     return d;
 }
 

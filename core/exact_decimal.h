@@ -12,6 +12,8 @@
 
 namespace mesh::exact {
 
+struct Decimal;
+
 // A signed integer of any size; every operation is exact. A value that fits in 64 bits is held
 // inline and its +, -, *, division and comparison are machine operations that allocate nothing
 // (a CSV reader makes millions of them); a larger one is a sign and a BigUint magnitude. The
@@ -33,6 +35,11 @@ public:
     }
     // Decimal digits with "-" in front of a negative value.
     std::string text() const;
+    // Bits of the magnitude up to its highest set one; 0 for zero.
+    std::int64_t bitLength() const;
+    // The double nearest this / denominator (denominator > 0), rounded once: equal ratios of
+    // different terms give the same double. Beyond the double's range, an infinity.
+    double nearestRatio(const Int& denominator) const;
 
     friend Int operator+(const Int& a, const Int& b)
     {
@@ -94,6 +101,7 @@ public:
     friend bool operator<=(const Int& a, const Int& b) { return compare(a, b) <= 0; }
 
 private:
+    friend std::optional<Decimal> readDecimal(std::string_view text); // builds long digits in place
     bool isSmall() const { return magnitude_.isZero(); }
     bool isNegative() const { return isSmall() ? small_ < 0 : negative_; }
     BigUint magnitude() const;
@@ -139,13 +147,21 @@ struct Decimal {
     std::int64_t places() const { return exponent < 0 ? -exponent : 0; }
     // Shortest plain decimal text of the exact value ("-0.5", "12", "0.000125").
     std::string text() const;
+    // Whether |value| < 10^power, decided from the sizes of the digits wherever they tell, so
+    // that a text of 100,000 digits is placed against a bound without arithmetic on them.
+    bool below(std::int64_t power) const;
+    // The value, or ±10^power when it lies beyond: what a clamp to the mesh area needs of a
+    // value no position can have, without its digits.
+    Decimal clamped(std::int64_t power) const;
     friend int compare(const Decimal& a, const Decimal& b);
 };
 
 // Reads a number: optional "-" or "+", digits, optionally "." and digits, optionally "e" or "E",
 // a sign and digits (the JSON number with a "+" and a leading "." or trailing "." allowed); at
 // least one digit before the exponent. Nothing else, no surrounding spaces. An exponent beyond
-// ±1000 is refused (its value could not be a position, and its digits would be many).
+// ±1000 is refused (its value could not be a position, and its digits would be many). Zeros
+// before the first and after the last other digit cost one pass over the text and nothing else:
+// they go into the exponent.
 std::optional<Decimal> readDecimal(std::string_view text);
 
 } // namespace mesh::exact

@@ -7,6 +7,8 @@
 #include <cmath>
 #include <iterator>
 #include <limits>
+#include <map>
+#include <tuple>
 
 namespace mesh::grid {
 
@@ -25,6 +27,10 @@ constexpr std::int64_t kMasPerColumn = units::kMasPerEighthColumn;
 constexpr std::int64_t kMasAtColumnZero = units::kGridWestDegrees * kMasPerDegree;
 
 using exact::floorDiv;
+
+// 10^4 degrees: beyond every coordinate of the area and of the grid's whole numbers, so that a
+// value past it may be clamped to it (a box's side) or refused (a position) unread.
+constexpr std::int64_t kDegreesBound = 4;
 
 // The digit groups of a code below the first level, from the coarsest: each splits a cell into
 // f × f parts, numbered row by row from the south-west. Their product is the level's cells per
@@ -115,15 +121,6 @@ void mergeSpans(std::vector<Span>& spans)
             spans[out++] = s;
     }
     spans.resize(out);
-}
-
-std::uint64_t countCells(const Cover& c)
-{
-    std::uint64_t n = 0;
-    for (const auto& row : c.rows)
-        for (const Span& s : row)
-            n += static_cast<std::uint64_t>(s.second - s.first);
-    return n;
 }
 
 } // namespace
@@ -219,6 +216,10 @@ std::uint64_t codeNumber(const Cell& cell)
 
 CellResult cellOfDecimal(const Decimal& latitude, const Decimal& longitude, Level level)
 {
+    // No position of the area has 10,000 degrees: a value of a million digits is refused here
+    // before any arithmetic on them.
+    if (!latitude.below(kDegreesBound) || !longitude.below(kDegreesBound))
+        return {Fault::OutsideArea, {}};
     return cellOfEighths(latitude.floorTimes(kRowsPerDegree),
                          longitude.floorTimes(kColumnsPerDegree) - Int(100 * kColumnsPerDegree), level);
 }
@@ -591,10 +592,17 @@ CoverResult coverBox(const Decimal& south, const Decimal& west, const Decimal& n
         const Int ceilTimes = -negated.floorTimes(factor);
         return clampTo(exact::ceilDiv(ceilTimes - Int(offset), Int(span)), lo, hi);
     };
-    const std::int64_t r0 = first(south, kRowsPerDegree, 0);
-    const std::int64_t r1 = end(north, kRowsPerDegree, 0);
-    const std::int64_t c0 = first(west, kColumnsPerDegree, 100 * kColumnsPerDegree);
-    const std::int64_t c1 = end(east, kColumnsPerDegree, 100 * kColumnsPerDegree);
+    // A box of no area covers nothing, though a line or point inside a cell lies in its inside.
+    const Decimal s = south.clamped(kDegreesBound);
+    const Decimal w = west.clamped(kDegreesBound);
+    const Decimal n = north.clamped(kDegreesBound);
+    const Decimal e = east.clamped(kDegreesBound);
+    if (!(compare(s, n) < 0 && compare(w, e) < 0))
+        return res;
+    const std::int64_t r0 = first(s, kRowsPerDegree, 0);
+    const std::int64_t r1 = end(n, kRowsPerDegree, 0);
+    const std::int64_t c0 = first(w, kColumnsPerDegree, 100 * kColumnsPerDegree);
+    const std::int64_t c1 = end(e, kColumnsPerDegree, 100 * kColumnsPerDegree);
     if (r0 >= r1 || c0 >= c1)
         return res;
     const auto count = static_cast<std::uint64_t>(r1 - r0) * static_cast<std::uint64_t>(c1 - c0);
@@ -621,143 +629,381 @@ CoverResult coverBox(std::string_view south, std::string_view west, std::string_
     return coverBox(*s, *w, *n, *e, level, maxCells);
 }
 
+namespace {
+
+// Powers of ten, each made once: edges share a few scales.
+class PowersOfTen {
+public:
+    const Int& operator()(std::int64_t n)
+    {
+        auto it = cache_.find(n);
+        if (it == cache_.end())
+            it = cache_.emplace(n, Int::powerOfTen(n)).first;
+        return it->second;
+    }
+
+private:
+    std::map<std::int64_t, Int> cache_;
+};
+
+// An edge of one polygon's boundary in whole units of 10^-places of doubled grid steps: x is
+// (longitude − 100°) × 2 × 640, y is latitude × 2 × 960, so that each grid line and each line
+// through cell centres is a whole number. Each edge has the places its own ends need: one
+// coordinate of a thousand digits makes its two edges long, not every edge.
+struct Edge {
+    Int x1, y1, x2, y2;
+    std::int64_t places = 0;
+    std::size_t polygon = 0;
+};
+
+// The value lifted from 10^-from to 10^-to (to >= from).
+Int lifted(const Int& v, std::int64_t from, std::int64_t to, PowersOfTen& ten)
+{
+    return from == to ? v : v * ten(to - from);
+}
+
+// The edges' direction with x rising (or y, on a vertical edge): lines compare by it.
+void direction(const Edge& e, Int& dx, Int& dy)
+{
+    dx = e.x2 - e.x1;
+    dy = e.y2 - e.y1;
+    if (dx.sign() < 0 || (dx.isZero() && dy.sign() < 0)) {
+        dx = -dx;
+        dy = -dy;
+    }
+}
+
+// Where edges of one polygon lie on one another, the even–odd rule sees the overlap twice and
+// nothing changes across it: a spike that goes out and back, a hole equal to its shell, a ring
+// of no area. Such pieces are taken out in pairs, so that every edge left has area on just one
+// side, and a cell the boundary passes through then truly overlaps the area. Lines are first
+// told apart by the doubles nearest their exact slope and offset, which equal lines share; only
+// edges with equal doubles are compared exactly.
+bool cancelOverlaps(std::vector<Edge>& edges, PowersOfTen& ten, const StopCheck& stop)
+{
+    struct Key {
+        std::size_t polygon;
+        double slope, offset;
+        std::size_t index;
+    };
+    std::vector<Key> keys;
+    keys.reserve(edges.size());
+    for (std::size_t i = 0; i < edges.size(); ++i) {
+        if (i % 256 == 0 && stop())
+            return false;
+        const Edge& e = edges[i];
+        Int dx, dy;
+        direction(e, dx, dy);
+        const Int& scale = ten(e.places);
+        if (dx.isZero())
+            keys.push_back({e.polygon, std::numeric_limits<double>::infinity(), e.x1.nearestRatio(scale), i});
+        else
+            keys.push_back({e.polygon, dy.nearestRatio(dx), (e.y1 * dx - dy * e.x1).nearestRatio(dx * scale), i});
+    }
+    std::sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) {
+        return std::tie(a.polygon, a.slope, a.offset, a.index) < std::tie(b.polygon, b.slope, b.offset, b.index);
+    });
+    std::vector<bool> gone(edges.size(), false);
+    std::vector<Edge> pieces;
+    for (std::size_t k = 0; k < keys.size();) {
+        std::size_t run = k + 1;
+        while (run < keys.size() && keys[run].polygon == keys[k].polygon && keys[run].slope == keys[k].slope &&
+               keys[run].offset == keys[k].offset)
+            ++run;
+        // Within a run, the edges on the exact line of its first unsettled edge, and so on.
+        std::vector<std::size_t> left;
+        for (std::size_t j = k; run - k > 1 && j < run; ++j)
+            left.push_back(keys[j].index);
+        while (left.size() > 1) {
+            if (stop())
+                return false;
+            const Edge& ref = edges[left.front()];
+            Int dx, dy;
+            direction(ref, dx, dy);
+            std::vector<std::size_t> line, rest;
+            for (const std::size_t j : left) {
+                const Edge& e = edges[j];
+                Int ex, ey;
+                direction(e, ex, ey);
+                const std::int64_t p = std::max(ref.places, e.places);
+                const Int ox = lifted(e.x1, e.places, p, ten) - lifted(ref.x1, ref.places, p, ten);
+                const Int oy = lifted(e.y1, e.places, p, ten) - lifted(ref.y1, ref.places, p, ten);
+                const bool same = dx * ey == dy * ex && dx * oy == dy * ox;
+                (same ? line : rest).push_back(j);
+            }
+            left = std::move(rest);
+            if (line.size() < 2)
+                continue;
+            // Along the line every end gets its place t = d · point; the pieces between
+            // consecutive places that an odd number of edges cover stay.
+            std::int64_t p = 0;
+            for (const std::size_t j : line)
+                p = std::max(p, edges[j].places);
+            struct End {
+                Int t, x, y;
+            };
+            std::vector<End> ends;
+            std::vector<std::pair<Int, int>> steps; // place, +1 where an edge begins, -1 where it ends
+            for (const std::size_t j : line) {
+                const Edge& e = edges[j];
+                End a{{}, lifted(e.x1, e.places, p, ten), lifted(e.y1, e.places, p, ten)};
+                End b{{}, lifted(e.x2, e.places, p, ten), lifted(e.y2, e.places, p, ten)};
+                a.t = dx * a.x + dy * a.y;
+                b.t = dx * b.x + dy * b.y;
+                steps.push_back({a.t < b.t ? a.t : b.t, 1});
+                steps.push_back({a.t < b.t ? b.t : a.t, -1});
+                ends.push_back(std::move(a));
+                ends.push_back(std::move(b));
+                gone[j] = true;
+            }
+            const auto byPlace = [](const auto& u, const auto& v) { return u.t < v.t; };
+            std::sort(ends.begin(), ends.end(), byPlace);
+            std::sort(steps.begin(), steps.end(), [](const auto& u, const auto& v) { return u.first < v.first; });
+            int cover = 0;
+            std::size_t s = 0;
+            for (std::size_t e = 0; e < ends.size(); ++e) {
+                if (e > 0 && ends[e].t == ends[e - 1].t)
+                    continue;
+                for (; s < steps.size() && steps[s].first == ends[e].t; ++s)
+                    cover += steps[s].second;
+                std::size_t next = e + 1;
+                while (next < ends.size() && ends[next].t == ends[e].t)
+                    ++next;
+                if (cover % 2 != 0 && next < ends.size())
+                    pieces.push_back({ends[e].x, ends[e].y, ends[next].x, ends[next].y, p, edges[line.front()].polygon});
+            }
+        }
+        k = run;
+    }
+    std::size_t out = 0;
+    for (std::size_t i = 0; i < edges.size(); ++i) {
+        if (gone[i])
+            continue;
+        if (out != i) // a move onto itself would empty a long Int
+            edges[out] = std::move(edges[i]);
+        ++out;
+    }
+    edges.resize(out);
+    std::move(pieces.begin(), pieces.end(), std::back_inserter(edges));
+    return true;
+}
+
+// An edge ready for the row sweep: its terms at its own scale and the rows it touches. Where it
+// meets height y, x / unit = N(y) / denominator with N(y) = x1 dy + dx (y − y1); from one row to
+// the next N at the row's bottom grows by dx × unit, so each row costs additions and divisions
+// with a small quotient, not products of the coordinates' digits.
+struct SweptEdge {
+    const Edge* edge = nullptr;
+    Int unit, half, dx, dy, denominator, ylo, yhi, xlo, xhi;
+    std::int64_t r0 = 0, r1 = 0; // rows whose inside it passes through (or may)
+    std::int64_t m0 = 0, m1 = 0; // rows whose line through the centres it crosses
+    int outside = 0;             // -1 wholly west of the area's columns, 1 wholly east, else 0
+    Int atLow, atHigh;           // N at its lower and upper end
+    Int step;                    // dx × unit: N from one row's bottom to the next
+    Int toCentre;                // dx × half − half × dy: N at a row's centre line, less half × dy
+    Int atBottom;                // N at the bottom of row `row`
+    std::int64_t row = 0;
+    std::int64_t first() const { return std::min(r0, m0); }
+    std::int64_t last() const { return std::max(r1, m1); }
+
+    // N at the bottom of the row r, the rows asked in increasing order.
+    const Int& bottom(std::int64_t r)
+    {
+        if (r != row) {
+            atBottom = r == row + 1 ? atBottom + step : edge->x1 * dy + dx * (Int(r) * unit - edge->y1);
+            row = r;
+        }
+        return atBottom;
+    }
+};
+
+SweptEdge swept(const Edge& e, std::int64_t span, std::int64_t lo, std::int64_t hi, PowersOfTen& ten)
+{
+    SweptEdge s;
+    s.edge = &e;
+    const Int& scale = ten(e.places);
+    s.unit = Int(2 * span) * scale;
+    s.half = Int(span) * scale;
+    s.dx = e.x2 - e.x1;
+    s.dy = e.y2 - e.y1;
+    s.denominator = s.unit * s.dy;
+    s.ylo = e.y1 < e.y2 ? e.y1 : e.y2;
+    s.yhi = e.y1 < e.y2 ? e.y2 : e.y1;
+    s.xlo = e.x1 < e.x2 ? e.x1 : e.x2;
+    s.xhi = e.x1 < e.x2 ? e.x2 : e.x1;
+    if (s.dy.isZero()) {
+        // Along a grid line it passes through no cell; inside a row, through the cells of its
+        // open x range.
+        const Int row = exact::floorDiv(e.y1, s.unit);
+        const bool inside = !(row * s.unit == e.y1) && Int(lo) <= row && row < Int(hi);
+        s.r0 = inside ? *row.toInt64() : lo;
+        s.r1 = inside ? s.r0 + 1 : lo;
+        s.m0 = s.m1 = s.r0;
+        return s;
+    }
+    s.r0 = clampTo(exact::floorDiv(s.ylo, s.unit), lo, hi);
+    s.r1 = clampTo(exact::ceilDiv(s.yhi, s.unit), lo, hi);
+    // Lower end in, upper end out.
+    s.m0 = clampTo(exact::ceilDiv(s.ylo - s.half, s.unit), lo, hi);
+    s.m1 = clampTo(exact::ceilDiv(s.yhi - s.half, s.unit), lo, hi);
+    // An edge west of the area's first column passes through none of its cells, and each of its
+    // crossings lies at or before that column, where any other does as well (east alike): it
+    // needs no arithmetic per row.
+    if (s.xhi <= Int(lo) * s.unit)
+        s.outside = -1;
+    else if (Int(hi) * s.unit <= s.xlo)
+        s.outside = 1;
+    const auto n = [&](const Int& y) { return e.x1 * s.dy + s.dx * (y - e.y1); };
+    s.atLow = n(s.ylo);
+    s.atHigh = n(s.yhi);
+    s.step = s.dx * s.unit;
+    s.toCentre = s.dx * s.half - s.half * s.dy;
+    s.row = s.first();
+    s.atBottom = n(Int(s.row) * s.unit);
+    return s;
+}
+
+} // namespace
+
 CoverResult coverPolygons(const std::vector<Polygon>& polygons, Level level, std::uint64_t maxCells,
                           const StopCheck& stop)
 {
-    // Work on whole numbers: every coordinate times 10^places, latitudes times 2 × 960 and
-    // longitudes times 2 × 640 (less 100°), so that each grid line and each line through cell
-    // centres is a whole number too. A cell of the level is then `unit` wide and high.
-    std::int64_t places = 0;
-    for (const Polygon& p : polygons)
-        for (const Ring& ring : p)
-            for (const DecimalPoint& pt : ring)
-                places = std::max({places, pt.latitude.places(), pt.longitude.places()});
-    const Int scale = Int::powerOfTen(places);
-    const std::int64_t span = eighthsPerCell(level);
-    const Int unit = Int(2 * span) * scale;
-    const Int halfUnit = Int(span) * scale;
-
-    struct Edge {
-        Int x1, y1, x2, y2;
-    };
-    std::vector<Edge> edges;
-    for (const Polygon& p : polygons)
-        for (const Ring& ring : p)
-            for (std::size_t i = 0; i < ring.size(); ++i) {
-                const DecimalPoint& a = ring[i];
-                const DecimalPoint& b = ring[(i + 1) % ring.size()];
-                const auto x = [&](const DecimalPoint& pt) {
-                    return (pt.longitude.scaled(places) - Int(100) * scale) * Int(2 * kColumnsPerDegree);
-                };
-                const auto y = [&](const DecimalPoint& pt) { return pt.latitude.scaled(places) * Int(2 * kRowsPerDegree); };
-                Edge e{x(a), y(a), x(b), y(b)};
-                if (!(e.x1 == e.x2 && e.y1 == e.y2))
-                    edges.push_back(std::move(e));
-            }
-
-    CoverResult res;
-    Cover& cover = res.cover;
-    cover.level = level;
-    const std::int64_t lo = kAreaBegin / span;
-    const std::int64_t hi = kAreaEnd / span;
-    cover.firstRow = lo;
-    std::vector<std::vector<Span>> marks(static_cast<std::size_t>(hi - lo));
-    std::vector<std::vector<std::int64_t>> crossings(static_cast<std::size_t>(hi - lo));
-    const auto mark = [&](std::int64_t row, const Int& first, const Int& end) {
-        const std::int64_t a = clampTo(first, lo, hi);
-        const std::int64_t b = clampTo(end, lo, hi);
-        if (a < b)
-            marks[static_cast<std::size_t>(row - lo)].push_back({a, b});
-    };
-
     const auto stopped = [&] {
         CoverResult r;
         r.fault = Fault::Stopped;
         r.cover.level = level;
         return r;
     };
+    PowersOfTen ten;
+    std::vector<Edge> edges;
+    for (std::size_t p = 0; p < polygons.size(); ++p)
+        for (const Ring& ring : polygons[p])
+            for (std::size_t i = 0; i < ring.size(); ++i) {
+                if (edges.size() % 256 == 0 && stop())
+                    return stopped();
+                const DecimalPoint& a = ring[i];
+                const DecimalPoint& b = ring[(i + 1) % ring.size()];
+                const std::int64_t places =
+                    std::max({a.latitude.places(), a.longitude.places(), b.latitude.places(), b.longitude.places()});
+                const Int& scale = ten(places);
+                const auto x = [&](const DecimalPoint& pt) {
+                    return (pt.longitude.scaled(places) - Int(100) * scale) * Int(2 * kColumnsPerDegree);
+                };
+                const auto y = [&](const DecimalPoint& pt) { return pt.latitude.scaled(places) * Int(2 * kRowsPerDegree); };
+                Edge e{x(a), y(a), x(b), y(b), places, p};
+                if (!(e.x1 == e.x2 && e.y1 == e.y2))
+                    edges.push_back(std::move(e));
+            }
+    if (!cancelOverlaps(edges, ten, stop))
+        return stopped();
+
+    const std::int64_t span = eighthsPerCell(level);
+    const std::int64_t lo = kAreaBegin / span;
+    const std::int64_t hi = kAreaEnd / span;
+    std::vector<SweptEdge> sweep;
+    sweep.reserve(edges.size());
     for (const Edge& e : edges) {
+        if (sweep.size() % 256 == 0 && stop())
+            return stopped();
+        SweptEdge s = swept(e, span, lo, hi, ten);
+        if (s.first() < s.last())
+            sweep.push_back(std::move(s));
+    }
+    std::sort(sweep.begin(), sweep.end(), [](const SweptEdge& a, const SweptEdge& b) { return a.first() < b.first(); });
+
+    // Row by row, south to north, with the edges that touch the row: the cells the boundary
+    // passes through, and those whose centre is inside a polygon by the even–odd rule over its
+    // own rings (then the whole cell is); polygons are united. The count is checked row by row,
+    // so a cover past the limit stops there, with only the rows so far in memory.
+    CoverResult res;
+    Cover& cover = res.cover;
+    cover.level = level;
+    std::vector<std::size_t> active;
+    std::vector<Span> spans;
+    std::vector<std::pair<std::size_t, std::int64_t>> crossings; // polygon, first column east of it
+    std::size_t next = 0;
+    std::int64_t row = sweep.empty() ? hi : sweep.front().first();
+    std::uint64_t count = 0;
+    while (row < hi) {
         if (stop())
             return stopped();
-        const Int& ylo = e.y1 < e.y2 ? e.y1 : e.y2;
-        const Int& yhi = e.y1 < e.y2 ? e.y2 : e.y1;
-        const Int& xlo = e.x1 < e.x2 ? e.x1 : e.x2;
-        const Int& xhi = e.x1 < e.x2 ? e.x2 : e.x1;
-        if (e.y1 == e.y2) {
-            // Along a grid line it passes through no cell; inside a row, through every cell of its
-            // open x range.
-            const Int row = exact::floorDiv(e.y1, unit);
-            if (!(row * unit == e.y1) && Int(lo) <= row && row < Int(hi))
-                mark(*row.toInt64(), exact::floorDiv(xlo, unit), exact::ceilDiv(xhi, unit));
+        for (; next < sweep.size() && sweep[next].first() <= row; ++next)
+            active.push_back(next);
+        std::erase_if(active, [&](std::size_t k) { return sweep[k].last() <= row; });
+        if (active.empty()) {
+            if (next == sweep.size())
+                break;
+            row = sweep[next].first();
             continue;
         }
-        const Int dy = e.y2 - e.y1;
-        const Int dx = e.x2 - e.x1;
-        // floor and ceil of x / unit where the edge meets the height y.
-        const auto numerator = [&](const Int& y) { return e.x1 * dy + dx * (y - e.y1); };
-        const Int denominator = unit * dy;
-
-        // The cells the edge passes through, row by row over its open y range.
-        const std::int64_t r0 = clampTo(exact::floorDiv(ylo, unit), lo, hi);
-        const std::int64_t r1 = clampTo(exact::ceilDiv(yhi, unit), lo, hi);
-        for (std::int64_t r = r0; r < r1; ++r) {
-            if (stop())
+        spans.clear();
+        crossings.clear();
+        const auto mark = [&](const Int& first, const Int& end) {
+            const std::int64_t a = clampTo(first, lo, hi);
+            const std::int64_t b = clampTo(end, lo, hi);
+            if (a < b)
+                spans.push_back({a, b});
+        };
+        for (std::size_t n = 0; n < active.size(); ++n) {
+            if (n % 1024 == 1023 && stop())
                 return stopped();
-            const Int a = std::max(Int(r) * unit, ylo, [](const Int& p, const Int& q) { return p < q; });
-            const Int b = std::min(Int(r + 1) * unit, yhi, [](const Int& p, const Int& q) { return p < q; });
-            if (e.x1 == e.x2) {
-                const Int column = exact::floorDiv(e.x1, unit);
-                if (!(column * unit == e.x1))
-                    mark(r, column, column + Int(1));
+            SweptEdge& s = sweep[active[n]];
+            const Edge& e = *s.edge;
+            if (s.outside != 0) {
+                if (row >= s.m0 && row < s.m1)
+                    crossings.push_back({e.polygon, s.outside < 0 ? lo - 1 : hi + 1});
                 continue;
             }
-            const Int na = numerator(a);
-            const Int nb = numerator(b);
-            const Int fa = exact::floorDiv(na, denominator);
-            const Int fb = exact::floorDiv(nb, denominator);
-            const Int ca = exact::ceilDiv(na, denominator);
-            const Int cb = exact::ceilDiv(nb, denominator);
-            mark(r, fa < fb ? fa : fb, ca < cb ? cb : ca);
+            if (row >= s.r0 && row < s.r1) {
+                if (s.dy.isZero()) {
+                    mark(exact::floorDiv(s.xlo, s.unit), exact::ceilDiv(s.xhi, s.unit));
+                } else if (s.dx.isZero()) {
+                    const Int column = exact::floorDiv(e.x1, s.unit);
+                    if (!(column * s.unit == e.x1))
+                        mark(column, column + Int(1));
+                } else {
+                    // floor and ceil of x / unit where the edge meets the row's bottom and top
+                    // (or its own ends).
+                    const Int bottom = Int(row) * s.unit;
+                    const Int na = s.ylo < bottom ? s.bottom(row) : s.atLow;
+                    const Int nb = bottom + s.unit < s.yhi ? s.bottom(row) + s.step : s.atHigh;
+                    const Int fa = exact::floorDiv(na, s.denominator);
+                    const Int fb = exact::floorDiv(nb, s.denominator);
+                    const Int ca = exact::ceilDiv(na, s.denominator);
+                    const Int cb = exact::ceilDiv(nb, s.denominator);
+                    mark(fa < fb ? fa : fb, ca < cb ? cb : ca);
+                }
+            }
+            if (row >= s.m0 && row < s.m1) {
+                // The first column whose centre lies east of the crossing: floor((x − unit/2) / unit) + 1.
+                const Int t = exact::floorDiv(s.bottom(row) + s.toCentre, s.denominator) + Int(1);
+                crossings.push_back({e.polygon, clampTo(t, lo - 1, hi + 1)});
+            }
         }
-
-        // Where it crosses the line through the centres of each row (lower end in, upper end
-        // out): the first column whose centre lies east of the crossing.
-        const std::int64_t m0 = clampTo(exact::ceilDiv(ylo - halfUnit, unit), lo, hi);
-        const std::int64_t m1 = clampTo(exact::ceilDiv(yhi - halfUnit, unit), lo, hi);
-        for (std::int64_t r = m0; r < m1; ++r) {
-            if (stop())
-                return stopped();
-            const Int m = Int(r) * unit + halfUnit;
-            // floor((x − unit/2) / unit) + 1
-            const Int t = exact::floorDiv(numerator(m) - halfUnit * dy, denominator) + Int(1);
-            crossings[static_cast<std::size_t>(r - lo)].push_back(clampTo(t, lo - 1, hi + 1));
+        std::sort(crossings.begin(), crossings.end());
+        for (std::size_t k = 0; k + 1 < crossings.size(); ++k)
+            if (crossings[k].first == crossings[k + 1].first) {
+                spans.push_back({std::max(crossings[k].second, lo), std::min(crossings[k + 1].second, hi)});
+                ++k;
+            }
+        mergeSpans(spans);
+        for (const Span& s : spans)
+            count += static_cast<std::uint64_t>(s.second - s.first);
+        if (count > maxCells) {
+            res.fault = Fault::TooManyCells;
+            cover.rows.clear();
+            cover.count = count;
+            return res;
         }
+        if (!spans.empty()) {
+            if (cover.rows.empty())
+                cover.firstRow = row;
+            cover.rows.resize(static_cast<std::size_t>(row - cover.firstRow));
+            cover.rows.push_back(spans);
+        }
+        ++row;
     }
-
-    // A cell overlaps the area when the boundary passes through its inside, or else when its
-    // centre is inside (then the whole cell is).
-    for (std::size_t i = 0; i < marks.size(); ++i) {
-        std::vector<std::int64_t>& t = crossings[i];
-        std::sort(t.begin(), t.end());
-        for (std::size_t k = 0; k + 1 < t.size(); k += 2)
-            marks[i].push_back({std::max(t[k], lo), std::min(t[k + 1], hi)});
-        mergeSpans(marks[i]);
-    }
-    // Keep only the rows from the first to the last with cells.
-    std::size_t first = 0;
-    std::size_t last = marks.size();
-    while (first < last && marks[first].empty())
-        ++first;
-    while (last > first && marks[last - 1].empty())
-        --last;
-    cover.firstRow = lo + static_cast<std::int64_t>(first);
-    cover.rows.assign(std::make_move_iterator(marks.begin() + static_cast<std::ptrdiff_t>(first)),
-                      std::make_move_iterator(marks.begin() + static_cast<std::ptrdiff_t>(last)));
-    cover.count = countCells(cover);
-    if (cover.count > maxCells) {
-        res.fault = Fault::TooManyCells;
-        cover.rows.clear();
-    }
+    cover.count = count;
     return res;
 }
 

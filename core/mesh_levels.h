@@ -221,8 +221,9 @@ struct Cover {
     Level level = Level::First;
     std::int64_t firstRow = 0;
     std::vector<std::vector<std::pair<std::int64_t, std::int64_t>>> rows;
-    std::uint64_t count = 0; // the number of cells (also of a cover refused as Fault::TooManyCells,
-                             // whose rows are then empty)
+    std::uint64_t count = 0; // the number of cells; of a cover refused as Fault::TooManyCells (whose
+                             // rows are then empty), a number past the limit: all of a box's, those
+                             // of a polygon's cover so far
 
     // Hands every cell to sink in code order.
     void forEach(RunSink& sink) const;
@@ -250,8 +251,9 @@ CoverResult neighboursWithin(const Cell& cell, std::int64_t distance, std::uint6
 
 // The cells of the level whose area overlaps the box (south, west, north, east in degrees) by
 // more than zero: a cell that only touches the box along an edge or at a corner is not in it.
-// More than maxCells cells is Fault::TooManyCells (cover left empty); a north not above south, or an
-// east not beyond west, covers nothing.
+// More than maxCells cells is Fault::TooManyCells (cover left empty, count exact); a box of no
+// area (a north not above south, or an east not beyond west) covers nothing. A side beyond
+// 10,000 degrees counts as 10,000, unread.
 CoverResult coverBox(const exact::Decimal& south, const exact::Decimal& west, const exact::Decimal& north,
                      const exact::Decimal& east, Level level, std::uint64_t maxCells);
 CoverResult coverBox(std::string_view south, std::string_view west, std::string_view north, std::string_view east,
@@ -265,8 +267,14 @@ struct StopCheck {
     bool operator()() const noexcept { return asked != nullptr && asked(context); }
 };
 
-// The same for polygons with holes (the even–odd rule over all rings of all polygons, which is
-// the area of valid GeoJSON polygons and multipolygons).
+// The same for polygons with holes: the union of the polygons, each the even–odd area of its
+// own rings (so features that overlap cover their overlap, and a hole only cuts its own
+// polygon). Cells are those with more than zero area in common: edges of one polygon that lie
+// on one another cancel in pairs, so a spike out and back, a ring of no area or a hole equal to
+// its shell adds no cell. Each edge computes at the decimal places of its own two ends. Refused
+// as Fault::TooManyCells as soon as the count passes maxCells (count is then the cells counted
+// so far, more than maxCells, not the whole); memory holds the rows so far, whatever the limit.
+// `stop` is asked between rows and every few hundred edges.
 CoverResult coverPolygons(const std::vector<Polygon>& polygons, Level level, std::uint64_t maxCells,
                           const StopCheck& stop = {});
 

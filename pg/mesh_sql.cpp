@@ -153,6 +153,21 @@ void describe(const Problem& problem, std::string_view text, char* buf, std::siz
     }
 }
 
+void shown(std::string_view text, char* buf, std::size_t capacity) noexcept
+{
+    if (capacity == 0)
+        return;
+    buf[0] = '\0';
+    try {
+        const std::string d = escapedInput(text);
+        const std::size_t n = d.size() < capacity - 1 ? d.size() : capacity - 1;
+        d.copy(buf, n);
+        buf[n] = '\0';
+    } catch (...) {
+        buf[0] = '\0';
+    }
+}
+
 CodeResult codeOfDecimal(std::string_view latitude, std::string_view longitude, std::string_view level) noexcept
 {
     return guarded<CodeResult>([&] {
@@ -240,14 +255,17 @@ CodeList coverWkb(const unsigned char* wkb, std::size_t size, std::string_view l
 {
     return guarded<CodeList>([&] {
         const grid::Level at = levelOrFail(level);
-        const std::optional<std::vector<grid::Polygon>> polygons = readWkbPolygons(wkb, size);
-        if (!polygons)
-            fail(Fault::Geometry);
         grid::StopCheck stop;
         if (interrupted) {
             stop.context = &interrupted;
             stop.asked = [](void* asked) noexcept { return (*static_cast<Interrupted*>(asked))(); };
         }
+        bool stopped = false;
+        const std::optional<std::vector<grid::Polygon>> polygons = readWkbPolygons(wkb, size, stop, &stopped);
+        if (stopped)
+            fail(Fault::Interrupted);
+        if (!polygons)
+            fail(Fault::Geometry);
         return copyOut(grid::coverPolygons(*polygons, at, maxCells, stop), allocate, context);
     });
 }

@@ -38,6 +38,13 @@ struct Problem {
 // or position the problem is about.
 void describe(const Problem& problem, std::string_view text, char* buf, std::size_t capacity) noexcept;
 
+// An argument as a message quotes it, as meshcode's messages do: control characters and bytes
+// that are no UTF-8 escaped, cut after about 40 bytes with "..."; written into buf with a
+// terminating NUL (kShownCapacity holds any). A value of 100,000 characters never reaches the
+// client or the server's log whole.
+inline constexpr std::size_t kShownCapacity = 256;
+void shown(std::string_view text, char* buf, std::size_t capacity) noexcept;
+
 // A code: up to 11 digits, and a terminating NUL.
 inline constexpr std::size_t kCodeCapacity = 12;
 struct Code {
@@ -95,6 +102,7 @@ CodeList coverBox(std::string_view south, std::string_view west, std::string_vie
 // order), read exactly on the doubles' values: longitude first, as GIS writes it. interrupted,
 // when given, is asked during the work; true ends it with Fault::Interrupted.
 using Interrupted = bool (*)() noexcept;
+// It is asked while the geometry is read, while edges are built and row by row.
 CodeList coverWkb(const unsigned char* wkb, std::size_t size, std::string_view level, std::uint64_t maxCells,
                   Allocate allocate, void* context, Interrupted interrupted = nullptr) noexcept;
 

@@ -37,14 +37,22 @@ std::string_view view(const text* value)
     return {VARDATA_ANY(value), static_cast<std::size_t>(VARSIZE_ANY_EXHDR(value))};
 }
 
-// The arguments an error message may quote, as the server's texts; null where there is none.
+// The arguments an error message may quote, whole; raise() cuts what it shows of them.
 struct Quoted {
-    const char* code = nullptr;
-    const char* level = nullptr;
-    const char* latitude = nullptr;
-    const char* longitude = nullptr;
-    const char* box = nullptr;
+    std::string_view code{};
+    std::string_view level{};
+    std::string_view latitude{};
+    std::string_view longitude{};
+    const char* const* box = nullptr; // the four sides, south, west, north, east
 };
+
+// An argument as a message shows it: at most about 40 characters, escaped.
+const char* shown(std::string_view text)
+{
+    char* buf = static_cast<char*>(palloc(mesh::sql::kShownCapacity));
+    mesh::sql::shown(text, buf, mesh::sql::kShownCapacity);
+    return buf;
+}
 
 char* numericArgument(FunctionCallInfo fcinfo, int n)
 {
@@ -61,48 +69,49 @@ char* float8Argument(FunctionCallInfo fcinfo, int n)
     switch (problem.fault) {
     case Fault::Level:
         ereport(ERROR, (errcode(ERRCODE_INVALID_PARAMETER_VALUE),
-                        errmsg("invalid mesh level \"%s\"", quoted.level),
+                        errmsg("invalid mesh level \"%s\"", shown(quoted.level)),
                         errhint("A level is one of 1, 2, 5x, 2x, 3, 4, 5 and 6.")));
         break;
     case Fault::Code: {
         char detail[256];
         mesh::sql::describe(problem, quoted.code, detail, sizeof detail);
-        ereport(ERROR, (errcode(ERRCODE_INVALID_PARAMETER_VALUE), errmsg("invalid mesh code \"%s\"", quoted.code),
+        ereport(ERROR, (errcode(ERRCODE_INVALID_PARAMETER_VALUE), errmsg("invalid mesh code \"%s\"", shown(quoted.code)),
                         errdetail("%s.", detail)));
         break;
     }
     case Fault::NotNumber:
         if (quoted.box)
             ereport(ERROR, (errcode(ERRCODE_INVALID_PARAMETER_VALUE),
-                            errmsg("box (%s) has a side that is not a finite number", quoted.box)));
+                            errmsg("box (%s, %s, %s, %s) has a side that is not a finite number", shown(quoted.box[0]),
+                                   shown(quoted.box[1]), shown(quoted.box[2]), shown(quoted.box[3]))));
         else
             ereport(ERROR, (errcode(ERRCODE_INVALID_PARAMETER_VALUE),
-                            errmsg("position (%s, %s) is not a finite number", quoted.latitude, quoted.longitude)));
+                            errmsg("position (%s, %s) is not a finite number", shown(quoted.latitude), shown(quoted.longitude))));
         break;
     case Fault::Outside: {
         char detail[256];
         mesh::sql::describe(problem, {}, detail, sizeof detail);
         ereport(ERROR, (errcode(ERRCODE_INVALID_PARAMETER_VALUE),
-                        errmsg("position (%s, %s) is outside the area of mesh codes", quoted.latitude,
-                               quoted.longitude),
+                        errmsg("position (%s, %s) is outside the area of mesh codes", shown(quoted.latitude),
+                               shown(quoted.longitude)),
                         errdetail("%s.", detail)));
         break;
     }
     case Fault::NotCoarser:
         ereport(ERROR, (errcode(ERRCODE_INVALID_PARAMETER_VALUE),
-                        errmsg("mesh code \"%s\" has no parent at level \"%s\"", quoted.code, quoted.level),
+                        errmsg("mesh code \"%s\" has no parent at level \"%s\"", shown(quoted.code), shown(quoted.level)),
                         errdetail("A parent's level holds the code's cell; 5x and 2x cells do not hold each "
                                   "other.")));
         break;
     case Fault::NotFiner:
         ereport(ERROR, (errcode(ERRCODE_INVALID_PARAMETER_VALUE),
-                        errmsg("mesh code \"%s\" has no children at level \"%s\"", quoted.code, quoted.level),
+                        errmsg("mesh code \"%s\" has no children at level \"%s\"", shown(quoted.code), shown(quoted.level)),
                         errdetail("Children lie at a finer level inside the code's cell; 5x and 2x cells do "
                                   "not hold each other.")));
         break;
     case Fault::TooMany:
         ereport(ERROR, (errcode(ERRCODE_INVALID_PARAMETER_VALUE),
-                        errmsg("cover at level \"%s\" has more than %llu cells", quoted.level,
+                        errmsg("cover at level \"%s\" has more than %llu cells", shown(quoted.level),
                                static_cast<unsigned long long>(kMaxCoverCells)),
                         errhint("Cover a smaller area or at a coarser level.")));
         break;
@@ -177,7 +186,7 @@ Datum meshcode_numeric(PG_FUNCTION_ARGS)
     const text* level = PG_GETARG_TEXT_PP(2);
     const mesh::sql::CodeResult result = mesh::sql::codeOfDecimal(latitude, longitude, view(level));
     if (result.problem.fault != Fault::None)
-        raise(result.problem, {.level = text_to_cstring(level), .latitude = latitude, .longitude = longitude});
+        raise(result.problem, {.level = view(level), .latitude = latitude, .longitude = longitude});
     PG_RETURN_DATUM(codeDatum(result.code));
 }
 
@@ -189,7 +198,7 @@ Datum meshcode_float8(PG_FUNCTION_ARGS)
     const text* level = PG_GETARG_TEXT_PP(2);
     const mesh::sql::CodeResult result = mesh::sql::codeOfDegrees(latitude, longitude, view(level));
     if (result.problem.fault != Fault::None)
-        raise(result.problem, {.level = text_to_cstring(level),
+        raise(result.problem, {.level = view(level),
                                .latitude = float8Argument(fcinfo, 0),
                                .longitude = float8Argument(fcinfo, 1)});
     PG_RETURN_DATUM(codeDatum(result.code));
@@ -201,7 +210,7 @@ Datum meshcode_level(PG_FUNCTION_ARGS)
     const text* code = PG_GETARG_TEXT_PP(0);
     const mesh::sql::CodeResult result = mesh::sql::levelOf(view(code));
     if (result.problem.fault != Fault::None)
-        raise(result.problem, {.code = text_to_cstring(code)});
+        raise(result.problem, {.code = view(code)});
     PG_RETURN_DATUM(codeDatum(result.code));
 }
 
@@ -211,7 +220,7 @@ Datum meshcode_bounds(PG_FUNCTION_ARGS)
     const text* code = PG_GETARG_TEXT_PP(0);
     const mesh::sql::BoundsResult result = mesh::sql::boundsOf(view(code));
     if (result.problem.fault != Fault::None)
-        raise(result.problem, {.code = text_to_cstring(code)});
+        raise(result.problem, {.code = view(code)});
     Datum sides[4] = {Float8GetDatum(result.south), Float8GetDatum(result.west), Float8GetDatum(result.north),
                       Float8GetDatum(result.east)};
     PG_RETURN_ARRAYTYPE_P(construct_array(sides, 4, FLOAT8OID, sizeof(float8), FLOAT8PASSBYVAL, TYPALIGN_DOUBLE));
@@ -223,7 +232,7 @@ Datum meshcode_center(PG_FUNCTION_ARGS)
     const text* code = PG_GETARG_TEXT_PP(0);
     const mesh::sql::PointResult result = mesh::sql::centreOf(view(code));
     if (result.problem.fault != Fault::None)
-        raise(result.problem, {.code = text_to_cstring(code)});
+        raise(result.problem, {.code = view(code)});
     Datum point[2] = {Float8GetDatum(result.latitude), Float8GetDatum(result.longitude)};
     PG_RETURN_ARRAYTYPE_P(construct_array(point, 2, FLOAT8OID, sizeof(float8), FLOAT8PASSBYVAL, TYPALIGN_DOUBLE));
 }
@@ -235,7 +244,7 @@ Datum meshcode_parent(PG_FUNCTION_ARGS)
     const text* level = PG_GETARG_TEXT_PP(1);
     const mesh::sql::CodeResult result = mesh::sql::parentOf(view(code), view(level));
     if (result.problem.fault != Fault::None)
-        raise(result.problem, {.code = text_to_cstring(code), .level = text_to_cstring(level)});
+        raise(result.problem, {.code = view(code), .level = view(level)});
     PG_RETURN_DATUM(codeDatum(result.code));
 }
 
@@ -249,7 +258,7 @@ Datum meshcode_children(PG_FUNCTION_ARGS)
         const mesh::sql::CodeList list =
             mesh::sql::childrenOf(view(code), view(level), allocateIn, calls->multi_call_memory_ctx);
         if (list.problem.fault != Fault::None)
-            raise(list.problem, {.code = text_to_cstring(code), .level = text_to_cstring(level)});
+            raise(list.problem, {.code = view(code), .level = view(level)});
         keepList(calls, list);
     }
     return nextCode(fcinfo, SRF_PERCALL_SETUP());
@@ -263,7 +272,7 @@ Datum meshcode_neighbours(PG_FUNCTION_ARGS)
         const text* code = PG_GETARG_TEXT_PP(0);
         const mesh::sql::CodeList list = mesh::sql::neighboursOf(view(code), allocateIn, calls->multi_call_memory_ctx);
         if (list.problem.fault != Fault::None)
-            raise(list.problem, {.code = text_to_cstring(code)});
+            raise(list.problem, {.code = view(code)});
         keepList(calls, list);
     }
     return nextCode(fcinfo, SRF_PERCALL_SETUP());
@@ -281,9 +290,10 @@ Datum meshcode_cover_box(PG_FUNCTION_ARGS)
         const text* level = PG_GETARG_TEXT_PP(4);
         const mesh::sql::CodeList list = mesh::sql::coverBox(south, west, north, east, view(level), kMaxCoverCells,
                                                              allocateIn, calls->multi_call_memory_ctx);
-        if (list.problem.fault != Fault::None)
-            raise(list.problem, {.level = text_to_cstring(level),
-                                 .box = psprintf("%s, %s, %s, %s", south, west, north, east)});
+        if (list.problem.fault != Fault::None) {
+            const char* const sides[] = {south, west, north, east};
+            raise(list.problem, {.level = view(level), .box = sides});
+        }
         keepList(calls, list);
     }
     return nextCode(fcinfo, SRF_PERCALL_SETUP());
@@ -321,7 +331,7 @@ Datum meshcode_cover_wkb(PG_FUNCTION_ARGS)
                 interrupted = nullptr;
         }
         if (list.problem.fault != Fault::None)
-            raise(list.problem, {.level = text_to_cstring(level)});
+            raise(list.problem, {.level = view(level)});
         keepList(calls, list);
     }
     return nextCode(fcinfo, SRF_PERCALL_SETUP());

@@ -96,7 +96,20 @@ constexpr std::uint32_t kPolygon = 3;
 constexpr std::uint32_t kMultiPolygon = 6;
 constexpr std::size_t kPointBytes = 16;
 
-bool readPolygonBody(Reader& in, grid::Polygon& polygon)
+// A tiny double has a thousand exact digits: a geometry of many of them takes a while to read.
+struct Listening {
+    const grid::StopCheck& stop;
+    bool stopped = false;
+    std::size_t points = 0;
+    bool asked()
+    {
+        if (++points % 256 == 0 && stop())
+            stopped = true;
+        return stopped;
+    }
+};
+
+bool readPolygonBody(Reader& in, grid::Polygon& polygon, Listening& listening)
 {
     std::uint32_t rings = 0;
     // Each ring needs at least its count: a count beyond the bytes left is a lie, not a size.
@@ -111,7 +124,7 @@ bool readPolygonBody(Reader& in, grid::Polygon& polygon)
         ring.reserve(points);
         for (std::uint32_t p = 0; p < points; ++p) {
             double x = 0, y = 0;
-            if (!in.float64(x) || !in.float64(y))
+            if (listening.asked() || !in.float64(x) || !in.float64(y))
                 return false;
             ring.push_back({exactDecimal(x), exactDecimal(y)});
         }
@@ -122,8 +135,16 @@ bool readPolygonBody(Reader& in, grid::Polygon& polygon)
 
 } // namespace
 
-std::optional<std::vector<grid::Polygon>> readWkbPolygons(const unsigned char* data, std::size_t size)
+std::optional<std::vector<grid::Polygon>> readWkbPolygons(const unsigned char* data, std::size_t size,
+                                                          const grid::StopCheck& stop, bool* stopped)
 {
+    Listening listening{stop};
+    const auto read = [&](Reader& in, grid::Polygon& polygon) {
+        const bool ok = readPolygonBody(in, polygon, listening);
+        if (stopped)
+            *stopped = listening.stopped;
+        return ok;
+    };
     Reader in(data, size);
     std::uint32_t type = 0;
     if (!in.byteOrder() || !in.uint32(type))
@@ -131,7 +152,7 @@ std::optional<std::vector<grid::Polygon>> readWkbPolygons(const unsigned char* d
     std::vector<grid::Polygon> polygons;
     if (type == kPolygon) {
         polygons.emplace_back();
-        if (!readPolygonBody(in, polygons.back()))
+        if (!read(in, polygons.back()))
             return std::nullopt;
     } else if (type == kMultiPolygon) {
         std::uint32_t count = 0;
@@ -144,7 +165,7 @@ std::optional<std::vector<grid::Polygon>> readWkbPolygons(const unsigned char* d
             if (!in.byteOrder() || !in.uint32(memberType) || memberType != kPolygon)
                 return std::nullopt;
             polygons.emplace_back();
-            if (!readPolygonBody(in, polygons.back()))
+            if (!read(in, polygons.back()))
                 return std::nullopt;
         }
     } else {

@@ -16,6 +16,8 @@ exact::Decimal exactDecimal(double value);
 // Reads a 2D Polygon (type 3) or MultiPolygon (type 6) in either byte order. Nothing else is
 // accepted: another type, a Z or M coordinate, a count that runs past the end, bytes left over,
 // or a coordinate that is NaN or infinite gives nullopt. An empty geometry gives no polygons.
-std::optional<std::vector<grid::Polygon>> readWkbPolygons(const unsigned char* data, std::size_t size);
+// `stop` is asked every few hundred points; when it says so, nullopt with *stopped set.
+std::optional<std::vector<grid::Polygon>> readWkbPolygons(const unsigned char* data, std::size_t size,
+                                                          const grid::StopCheck& stop = {}, bool* stopped = nullptr);
 
 } // namespace mesh::sql

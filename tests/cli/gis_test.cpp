@@ -660,7 +660,7 @@ TEST(Cover, PerFeatureLabelsEachFeaturesCells)
     // --max-cells counts every cell written, over all features.
     EXPECT_EQ(io.run({"cover", "--lang=en", "--level=3", "--geojson=f.json", "--per-feature=id", "--max-cells=4"}), 2);
     EXPECT_EQ(io.out, "");
-    EXPECT_EQ(io.err, "meshcode: the area holds 5 cells, more than --max-cells=4; give a smaller area or a larger "
+    EXPECT_EQ(io.err, "meshcode: the area holds more than --max-cells=4 cells; give a smaller area or a larger "
                       "--max-cells\n");
     EXPECT_EQ(io.run({"cover", "--level=3", "--geojson=f.json", "--per-feature=id", "--max-cells=5"}), 0);
     EXPECT_EQ(io.run({"cover", "--lang=en", "--level=3", "--bbox=35,139,36,140", "--per-feature=id"}), 2);

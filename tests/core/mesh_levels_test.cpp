@@ -601,8 +601,8 @@ TEST(MeshLevels, CoverStopsWhenAsked)
     const CoverResult listened = coverPolygons({slow}, Level::Eighth, 10000000, StopCheck{ask, &never});
     ASSERT_EQ(listened.fault, Fault::None);
     EXPECT_EQ(codesOf(listened.cover), codesOf(plain.cover));
-    // Asked at every row the edges cross, not only once at the start.
-    EXPECT_GT(never.count, 100);
+    // Asked at every row of the sweep (0.05° is 48 rows of 1/960°), not only once at the start.
+    EXPECT_GT(never.count, 48);
     for (const int stopAt : {1, 2, never.count / 2, never.count}) {
         SCOPED_TRACE(stopAt);
         Asks asks{0, stopAt};

@@ -98,19 +98,16 @@ for ((i = 0; i < ${#errors[@]}; i += 2)); do
   [ "$got" = "${errors[i + 1]}" ] || pg_fail "${errors[i]}: expected error '${errors[i + 1]}', got '$got'"
 done
 
-# A cover that would take far longer than anyone waits can be cancelled while it computes: one
-# vertex at 7e-304 gives every coordinate about a thousand exact digits, and a hundred edges
-# across 59 degrees at level 6 give it millions of slow steps before it could even tell that it
-# has too many cells. A cover that never listens ends, much later, with the cell-limit error.
+# One vertex at 7e-304 once gave every coordinate about a thousand exact digits, and this cover
+# took minutes before it could tell that it has too many cells; now only that vertex's two edges
+# are long, and the count stops at the limit. (hostile.sh times the cancellation of a cover.)
 slow="SELECT count(*) FROM meshcode_cover(ST_SetSRID(ST_MakePolygon(ST_MakeLine(ARRAY(
         SELECT p FROM (SELECT k, ST_MakePoint(110 + k * 0.8, CASE WHEN k % 2 = 0 THEN 7 ELSE 66 END) AS p
                          FROM generate_series(0, 100) AS k
                        UNION ALL SELECT 101, ST_MakePoint(199, 7e-304)
                        UNION ALL SELECT 102, ST_MakePoint(110, 7)) AS s ORDER BY k))), 4326), '6')"
-got=$(PGOPTIONS="-c statement_timeout=300" pg_error "$slow")
-[ "$got" = "57014: canceling statement due to statement timeout" ] ||
-  pg_fail "a slow cover was not cancelled by the statement timeout: got '$got'"
-[ "$(pg_sql -c "SELECT count(*) FROM meshcode_cover('POLYGON((139 35,140 35,140 36,139 35))'::geometry, '2')")" -gt 0 ] ||
-  pg_fail "the session after a cancelled cover"
-echo "a slow cover is cancelled by the statement timeout"
+got=$(PGOPTIONS="-c statement_timeout=5000" pg_error "$slow")
+[ "$got" = '22023: cover at level "6" has more than 10000000 cells' ] ||
+  pg_fail "the cover with a tiny vertex did not stop at its limit: got '$got'"
+echo "a cover with a tiny vertex stops at its limit"
 pg_check_log
