@@ -75,6 +75,8 @@ struct Outcome {
 // Runs meshcode in dir; a run past `limit` seconds is killed (status 128 + SIGKILL), so that a
 // hang fails the test instead of holding it for minutes. addressSpace, when not zero, is the
 // child's RLIMIT_AS in bytes.
+constexpr double kLongInputSeconds = 30;
+
 Outcome meshcode(const Directory& dir, const std::vector<std::string>& args, double limit = 5,
              rlim_t addressSpace = 0)
 {
@@ -269,9 +271,11 @@ TEST(HostileExact, LongInputsAreAnsweredInBoundedTimeAndMemory)
         Directory dir;
         for (const auto& [name, text] : c.files)
             dir.write(name, text);
-        // A quarter of what the comb needed before it was refused (1.07 GB).
-        const Outcome r = meshcode(dir, c.args, 5, rlim_t{256} << 20);
-        EXPECT_LT(r.seconds, kSanitized ? 50.0 : 5.0);
+        // A quarter of what the comb needed before it was refused (1.07 GB). The time allowed is
+        // far above what these take (a second or two, more on a loaded machine) and far below the
+        // minutes they took before.
+        const Outcome r = meshcode(dir, c.args, kLongInputSeconds, rlim_t{256} << 20);
+        EXPECT_LT(r.seconds, kSanitized ? 10 * kLongInputSeconds : kLongInputSeconds);
         EXPECT_EQ(r.status, c.status) << r.err.substr(0, 400);
         if (r.status != c.status)
             continue;

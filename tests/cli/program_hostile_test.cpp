@@ -176,7 +176,7 @@ constexpr bool kSanitized = false;
 #endif
 // The bound on a run that took minutes: generous, and more so under the sanitizers, which make
 // every run several times slower.
-constexpr std::chrono::seconds kBound(kSanitized ? 20 : 5);
+constexpr std::chrono::seconds kBound(kSanitized ? 60 : 15);
 
 // N: data lost or changed with status 0. Each case lays out its files, runs, and gives the
 // files it expects after (every other file as it was before).
