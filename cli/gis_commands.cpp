@@ -257,17 +257,28 @@ std::vector<std::string> codesFromStandardInput(Io& io)
     return codes;
 }
 
+namespace {
+
+// The output, or none when it cannot be opened, which is reported.
+std::unique_ptr<ByteSink> openOutput(Io& io, const std::string& path, Diagnostics& diagnostics)
+{
+    try {
+        return io.openOutput(path);
+    } catch (const IoError& e) {
+        diagnostics.fatal(e.what());
+        return nullptr;
+    }
+}
+
+} // namespace
+
 void runCover(const GisOptions& o, Diagnostics& diagnostics, Io& io)
 {
     const Language lang = diagnostics.language();
     // The output first: one that cannot be written is told before the work, not after it.
-    std::unique_ptr<ByteSink> sink;
-    try {
-        sink = io.openOutput(o.output);
-    } catch (const IoError& e) {
-        diagnostics.fatal(e.what());
+    const std::unique_ptr<ByteSink> sink = openOutput(io, o.output, diagnostics);
+    if (!sink)
         return;
-    }
     const grid::Level level = *o.level;
     // One cover, or with --per-feature one for each feature with its label.
     std::vector<grid::Cover> covers;
@@ -364,15 +375,10 @@ void runCover(const GisOptions& o, Diagnostics& diagnostics, Io& io)
 void runRelatives(CommandLine::Action action, const GisOptions& o, Diagnostics& diagnostics, Io& io)
 {
     const Language lang = diagnostics.language();
-    // The output first, as cover opens it: one that cannot be written is told before the codes
-    // are read.
-    std::unique_ptr<ByteSink> sink;
-    try {
-        sink = io.openOutput(o.output);
-    } catch (const IoError& e) {
-        diagnostics.fatal(e.what());
+    // The output first: one that cannot be written is told before the work, not after it.
+    const std::unique_ptr<ByteSink> sink = openOutput(io, o.output, diagnostics);
+    if (!sink)
         return;
-    }
     std::vector<std::string> codes = o.codes;
     const bool fromInput = codes.empty();
     if (fromInput) {

@@ -3,6 +3,8 @@
 // overlapping features and regions of no area. Each run is a child process with a time limit
 // far above what the answer needs and far below what the fault took, and where memory is the
 // fault, an address-space limit well below what it needed. MESHCODE names the program.
+#include "tests/cli/scratch_directory.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -24,6 +26,9 @@
 
 namespace {
 
+using mesh::cli::test::readAll;
+using mesh::cli::test::writeAll;
+
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
@@ -36,34 +41,8 @@ constexpr bool kSanitized = true;
 constexpr bool kSanitized = false;
 #endif
 
-std::string readAll(const fs::path& p)
-{
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
-class Directory {
-public:
-    Directory()
-    {
-        std::string pattern = (fs::temp_directory_path() / "meshcode-exact-XXXXXX").string();
-        if (!mkdtemp(pattern.data()))
-            throw std::runtime_error("mkdtemp failed");
-        path_ = pattern;
-    }
-    ~Directory() { fs::remove_all(path_); }
-    fs::path operator/(const std::string& name) const { return path_ / name; }
-    void write(const std::string& name, const std::string& text) const
-    {
-        std::ofstream(path_ / name, std::ios::binary) << text;
-    }
-    const fs::path& path() const { return path_; }
-
-private:
-    fs::path path_;
-};
+using Directory = mesh::cli::test::ScratchDirectory;
 
 struct Outcome {
     int status = -1; // the exit status, or 128 + the signal

@@ -1,5 +1,7 @@
 // The real meshcode program on real files, links, descriptors and signals: what the in-memory
 // runs cannot show. MESHCODE names the program.
+#include "tests/cli/scratch_directory.h"
+
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -18,46 +20,14 @@
 
 namespace {
 
+using mesh::cli::test::readAll;
+using mesh::cli::test::writeAll;
+
 namespace fs = std::filesystem;
 
-std::string readAll(const fs::path& p)
-{
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
-void writeAll(const fs::path& p, const std::string& text)
-{
-    std::ofstream(p, std::ios::binary) << text;
-}
 
-// A fresh directory for one test, removed at its end.
-class Directory {
-public:
-    Directory()
-    {
-        std::string pattern = (fs::temp_directory_path() / "meshcode-files-XXXXXX").string();
-        if (!mkdtemp(pattern.data()))
-            throw std::runtime_error("mkdtemp failed");
-        path_ = pattern;
-    }
-    ~Directory() { fs::remove_all(path_); }
-    const fs::path& path() const { return path_; }
-    fs::path operator/(const std::string& name) const { return path_ / name; }
-    std::vector<std::string> names() const
-    {
-        std::vector<std::string> out;
-        for (const auto& e : fs::directory_iterator(path_))
-            out.push_back(e.path().filename().string());
-        std::sort(out.begin(), out.end());
-        return out;
-    }
-
-private:
-    fs::path path_;
-};
+using Directory = mesh::cli::test::ScratchDirectory;
 
 struct Streams {
     int in = -1;          // descriptor for standard input; -1: /dev/null

@@ -2,6 +2,8 @@
 // already, links that lead nowhere, files it may not replace, closed and failing streams,
 // signals, inputs that never end. MESHCODE names the program. A row of a table per fault: for
 // the data faults every file's bytes before and after, for the hangs a bound on time and memory.
+#include "tests/cli/scratch_directory.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -27,18 +29,13 @@
 
 namespace {
 
+using mesh::cli::test::readAll;
+using mesh::cli::test::writeAll;
+
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-std::string readAll(const fs::path& p)
-{
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
-void writeAll(const fs::path& p, const std::string& text) { std::ofstream(p, std::ios::binary) << text; }
 
 // What a descriptor's file holds from its start (it may have no name left).
 std::string readDescriptor(int fd)
@@ -55,33 +52,9 @@ std::string readDescriptor(int fd)
 }
 
 // A fresh directory for one case, removed at its end; open to every user, so that a run as
-// another user can work in it.
-class Directory {
-public:
-    Directory()
-    {
-        std::string pattern = (fs::temp_directory_path() / "meshcode-hostile-XXXXXX").string();
-        if (!mkdtemp(pattern.data()))
-            throw std::runtime_error("mkdtemp failed");
-        path_ = pattern;
-        chmod(path_.c_str(), 0777);
-    }
-    ~Directory() { fs::remove_all(path_); }
-    const fs::path& path() const { return path_; }
-    fs::path operator/(const std::string& name) const { return path_ / name; }
-    // Every entry: a regular file's bytes, a link's target after "->".
-    std::map<std::string, std::string> contents() const
-    {
-        std::map<std::string, std::string> out;
-        for (const auto& e : fs::directory_iterator(path_)) {
-            const std::string name = e.path().filename().string();
-            out[name] = e.is_symlink() ? "-> " + fs::read_symlink(e.path()).string() : readAll(e.path());
-        }
-        return out;
-    }
-
-private:
-    fs::path path_;
+// Open to every user: some cases run the program as nobody.
+struct Directory : mesh::cli::test::ScratchDirectory {
+    Directory() : ScratchDirectory(0777) { }
 };
 
 // How the child starts: its standard streams, limits and user.
