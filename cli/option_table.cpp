@@ -452,6 +452,13 @@ constexpr OptionRow kOptions[] = {
      "                         既定はウィンドウの行と列の形 (0〜4)。どの出力の形でも同じです\n",
      "    --jis                read 2x codes in the standard's even-digit form (553963445); the\n"
      "                         default is the windows' row and column (0 to 4), in every output format\n"},
+    {"--area", {}, false, kCell, [](C& c, const G&) { c.cl.cell.area = true; }, HelpPlace::Cell,
+     "    --area               区画の面積 (km²、小数 6 桁) も書く: GRS80 楕円体上で、東西の辺を\n"
+     "                         航程線 (緯線) として GeographicLib で求めます。csv・tsv では最後の列\n"
+     "                         面積(km²)、geojson では属性 area_km2\n",
+     "    --area               also the cell's area (km², six decimals) on the GRS80 ellipsoid, by\n"
+     "                         GeographicLib with its north and south edges as rhumb lines (parallels):\n"
+     "                         a last column 面積(km²) in csv and tsv, a property area_km2 in geojson\n"},
     {"--csv", {}, false, kCell, [](C& c, const G&) { c.cl.cell.output = CellOutput::Csv; },
      HelpPlace::Cell,
      "    --csv, --tsv         表計算ソフト向けに、見出しと一コード一行で出力する\n",

@@ -61,6 +61,7 @@ enum class CellOutput { Text, Csv, Tsv, Geojson, Wkt };
 struct CellOptions {
     bool jis = false;
     CellOutput output = CellOutput::Text;
+    bool area = false;              // --area: the cell's area on GRS80 in km² too
     std::optional<GeojsonCrs> crs;  // --crs: the crs member of the GeoJSON
     std::vector<std::string> codes; // none: one code a line from standard input
 };

@@ -2,6 +2,7 @@
 // exact referee of the model's tests on boxes and cells at first-level edges at every level.
 #include "tests/cli/memory_io.h"
 
+#include "core/cell_area.h"
 #include "tests/core/exact_referee.h"
 
 #include <gtest/gtest.h>
@@ -176,6 +177,32 @@ TEST(Compact, CoversCompactAndComeBack)
     EXPECT_EQ(io.out, "53394611\n");
     ASSERT_EQ(io.run({"compact", "--format=wkt", "53394611"}), 0);
     EXPECT_EQ(io.out.rfind("code,wkt\n53394611,\"POLYGON((", 0), 0u) << io.out;
+}
+
+// cell --area writes the model's GRS80 area (held to GeographicLib's Planimeter in the model's
+// tests) with six decimals, in every output form; the 64 second-level cells add up to their
+// first-level cell.
+TEST(CellArea, InEveryOutputForm)
+{
+    if (!haveCellArea())
+        GTEST_SKIP() << "built without GeographicLib";
+    MemoryIo io;
+    ASSERT_EQ(io.run({"cell", "--area", "53394611"}), 0);
+    EXPECT_NE(io.out.find("  area        1.046281 km²\n"), std::string::npos) << io.out;
+    ASSERT_EQ(io.run({"cell", "--area", "--csv", "53394611", "x"}), 1);
+    const std::vector<std::string> rows = lines(io.out);
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_TRUE(rows[0].ends_with(",拡張,面積(km²)")) << rows[0];
+    EXPECT_TRUE(rows[1].ends_with(",,1.046281")) << rows[1];
+    EXPECT_EQ(std::count(rows[2].begin(), rows[2].end(), ','), std::count(rows[0].begin(), rows[0].end(), ','));
+    ASSERT_EQ(io.run({"cell", "--area", "--format=geojson", "5339"}), 0);
+    EXPECT_NE(io.out.find("\"area_km2\":6697.192583"), std::string::npos) << io.out;
+    ASSERT_EQ(io.run({"children", "--level=2", "5339"}), 0);
+    const std::vector<std::string> children = lines(io.out);
+    double sum = 0;
+    for (const std::string& c : children)
+        sum += cellAreaSquareKilometres(readCode(c).cell);
+    EXPECT_NEAR(sum, 6697.192583, 1e-6);
 }
 
 } // namespace
