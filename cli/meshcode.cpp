@@ -67,6 +67,9 @@ int run(const std::vector<std::string>& args, Io& io)
         case CommandLine::Action::Uncompact:
             runUncompact(cl.gis, diagnostics, output);
             break;
+        case CommandLine::Action::Dissolve:
+            runDissolve(cl.gis, diagnostics, output);
+            break;
         }
         if (encoded)
             encoded->finish();

@@ -526,23 +526,40 @@ constexpr OptionRow kOptions[] = {
     {"--ring", {}, false, kNeighbours, [](C& c, const G&) { c.cl.gis.ring = true; }, HelpPlace::Relatives,
      "    --ring               neighbours: ちょうど K 歩の区画だけ (正方形の縁)\n",
      "    --ring               neighbours: only the cells exactly K steps away (the square's border)\n"},
-    {"--max-cells", {}, true, kCover | kNeighbours | kUncompact, maxCells, HelpPlace::Cover,
+    {"--format", {}, true, kOutlines,
+     [](C& c, const G& g) {
+         if (*g.value == "geojson")
+             c.cl.gis.format = GeometryFormat::Geojson;
+         else if (*g.value == "wkt")
+             c.cl.gis.format = GeometryFormat::Wkt;
+         else
+             c.badValue(g);
+     },
+     HelpPlace::Relatives,
+     "    --format=geojson|wkt dissolve: GeoJSON の FeatureCollection (既定、多角形ごとに Feature)、\n"
+     "                         または見出し polygon,wkt の下に一行に番号と POLYGON の CSV\n",
+     "    --format=geojson|wkt dissolve: a GeoJSON FeatureCollection (the default, a Feature per\n"
+     "                         polygon), or CSV with a number and a POLYGON a line under the header\n"
+     "                         polygon,wkt\n",
+     "geojson, wkt"},
+    {"--max-cells", {}, true, kCover | kNeighbours | kUncompact | kOutlines, maxCells, HelpPlace::Cover,
      "    --max-cells=N        区画がこの数を超えるときは何も書かずに終わる (既定 10000000。\n"
-     "                         neighbours ではコード一つの周りの区画の数、uncompact では書く区画の数)\n",
+     "                         neighbours ではコード一つの周りの区画の数、uncompact では書く区画の数、\n"
+     "                         dissolve では最も細かい区画に分けた数)\n",
      "    --max-cells=N        write nothing and stop when there are more cells (default 10000000;\n"
      "                         for neighbours, the cells around one code; for uncompact, the cells\n"
-     "                         written)\n"},
+     "                         written; for dissolve, the cells once split to the finest size given)\n"},
     {"--format", {}, true, kCover | kRelatives | kSets, geometryFormat, HelpPlace::Cover,
      "    --format=codes|geojson|wkt\n"
      "                         一行一コード (既定)、または GIS の出力\n",
      "    --format=codes|geojson|wkt\n"
      "                         one code a line (the default), or GIS output\n",
      "codes, geojson, wkt"},
-    {"--output", "-o", true, kCover | kRelatives | kSets | kDistance, [](C& c, const G& g) { c.cl.gis.output = *g.value; },
+    {"--output", "-o", true, kCover | kRelatives | kSets | kDistance | kOutlines, [](C& c, const G& g) { c.cl.gis.output = *g.value; },
      HelpPlace::Cover,
      "    -o, --output=ファイル  標準出力の代わりにファイルへ書く\n",
      "    -o, --output=FILE    write to FILE instead of standard output\n"},
-    {"--crs", {}, true, kConvert | kCell | kCover | kRelatives | kSets | kCount, crs, HelpPlace::Cover,
+    {"--crs", {}, true, kConvert | kCell | kCover | kRelatives | kSets | kOutlines | kCount, crs, HelpPlace::Cover,
      "    --crs=EPSG:6668|EPSG:4326|EPSG:4612|CRS84\n"
      "                         GeoJSON に GDAL や QGIS が読む crs を書く (convert、cell、count でも。\n"
      "                         座標は変わりません)。既定は書かず、RFC 7946 の経度・緯度です\n",
@@ -589,7 +606,7 @@ constexpr OptionRow kOptions[] = {
      "    --lang=ja|en         the language of messages (default: from LC_ALL, LC_MESSAGES or LANG;\n"
      "                         Japanese when it begins with \"ja\")\n",
      "ja, en"},
-    {"--output-encoding", {}, true, kCell | kCover | kRelatives | kSets, outputEncoding, HelpPlace::Other,
+    {"--output-encoding", {}, true, kCell | kCover | kRelatives | kSets | kOutlines, outputEncoding, HelpPlace::Other,
      "    --output-encoding=utf-8|utf-8-bom|cp932\n"
      "                         cell、cover、parent、children、neighbours の出力の文字コード (既定は\n"
      "                         UTF-8)。convert と count は上の「出力」のとおり。GeoJSON はどの\n"

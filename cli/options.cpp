@@ -97,6 +97,7 @@ constexpr CommandName kCommands[] = {
     {"distance", CommandLine::Action::Distance, command::kDistance},
     {"compact", CommandLine::Action::Compact, command::kCompact},
     {"uncompact", CommandLine::Action::Uncompact, command::kUncompact},
+    {"dissolve", CommandLine::Action::Dissolve, command::kDissolve},
 };
 
 const OptionRow* findOption(std::string_view name, unsigned commandBit)
@@ -147,11 +148,14 @@ public:
             return context_.error(
                 std::string(tr(lang(),
                                "コマンドは convert、cell、cover、parent、children、neighbours、distance、compact、"
-                               "uncompact、count のどれかです: ",
+                               "uncompact、dissolve、count のどれかです: ",
                                "the command is convert, cell, cover, parent, children, neighbours, distance, compact, "
-                               "uncompact or count, not ")) +
+                               "uncompact, dissolve or count, not ")) +
                 name);
         cl_.action = command->action;
+        // dissolve writes polygons: GeoJSON unless --format says WKT.
+        if (cl_.action == CommandLine::Action::Dissolve)
+            cl_.gis.format = GeometryFormat::Geojson;
         walk(command->bit);
         if (cl_.action == CommandLine::Action::Error)
             return;
@@ -167,7 +171,8 @@ public:
         case CommandLine::Action::Neighbours:
         case CommandLine::Action::Distance:
         case CommandLine::Action::Compact:
-        case CommandLine::Action::Uncompact: return finishGis();
+        case CommandLine::Action::Uncompact:
+        case CommandLine::Action::Dissolve: return finishGis();
         case CommandLine::Action::Count: return finishCount();
         default: return;
         }
@@ -230,6 +235,7 @@ private:
         case CommandLine::Action::Neighbours:
         case CommandLine::Action::Compact:
         case CommandLine::Action::Uncompact:
+        case CommandLine::Action::Dissolve:
             if (a != "-")
                 cl_.gis.codes.push_back(a);
             break;
@@ -251,6 +257,7 @@ private:
         case CommandLine::Action::Neighbours:
         case CommandLine::Action::Compact:
         case CommandLine::Action::Uncompact: geojson = cl_.gis.format == GeometryFormat::Geojson; break;
+        case CommandLine::Action::Dissolve: geojson = cl_.gis.format == GeometryFormat::Geojson; break;
         case CommandLine::Action::Count: {
             const ConvertOptions& o = cl_.count.input;
             geojson = cl_.count.format == CountOutput::Geojson;

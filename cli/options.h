@@ -96,7 +96,8 @@ struct CountOptions {
 
 struct CommandLine {
     enum class Action {
-        Help, Version, Convert, Cell, Cover, Parent, Children, Neighbours, Count, Distance, Compact, Uncompact, Error
+        Help, Version, Convert, Cell, Cover, Parent, Children, Neighbours, Count, Distance, Compact, Uncompact, Dissolve,
+        Error
     };
     Action action = Action::Help;
     Language language = Language::English;

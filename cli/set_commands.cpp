@@ -6,6 +6,7 @@
 #include "cli/gis_commands.h"
 #include "cli/io.h"
 #include "core/fault.h"
+#include "core/dissolve.h"
 #include "core/grid_operations.h"
 #include "core/text.h"
 
@@ -113,6 +114,75 @@ void runUncompact(const GisOptions& o, Diagnostics& diagnostics, Io& io)
             return;
         }
         writeCells(o, *sink, r.cells);
+    } catch (const IoError& e) {
+        diagnostics.fatal(e.what());
+    }
+}
+
+namespace {
+
+// [lon,lat] pairs of a ring (GeoJSON) or "lon lat" ones (WKT), closed as the model closes it.
+void appendRing(std::string& out, const grid::CornerRing& ring, bool geojson)
+{
+    out += geojson ? '[' : '(';
+    for (std::size_t i = 0; i < ring.size(); ++i) {
+        if (i != 0)
+            out += geojson ? "," : ", ";
+        const grid::Point p = grid::pointOfCorner(ring[i]);
+        if (geojson)
+            out += '[';
+        appendShortest(out, p.longitude);
+        out += geojson ? ',' : ' ';
+        appendShortest(out, p.latitude);
+        if (geojson)
+            out += ']';
+    }
+    out += geojson ? ']' : ')';
+}
+
+} // namespace
+
+void runDissolve(const GisOptions& o, Diagnostics& diagnostics, Io& io)
+{
+    const Language lang = diagnostics.language();
+    try {
+        const std::unique_ptr<ByteSink> sink = io.openOutput(o.output);
+        const grid::DissolveResult r = grid::dissolve(cellsOf(o, diagnostics, io), o.maxCells);
+        if (r.fault == grid::Fault::TooManyCells) {
+            diagnostics.fatal(lang == Language::Japanese
+                                  ? "最も細かい区画に分けると --max-cells=" + numberText(o.maxCells) + " を超えます"
+                                  : "split to the finest cells given, the codes hold more than --max-cells=" +
+                                        numberText(o.maxCells) + " cells");
+            return;
+        }
+        const bool geojson = o.format == GeometryFormat::Geojson;
+        std::string out;
+        if (geojson)
+            appendCollectionStart(out, o.crs);
+        else
+            out += "polygon,wkt\n"; // a second column makes the file CSV to GDAL
+        for (std::size_t k = 0; k < r.polygons.size(); ++k) {
+            const grid::OutlinePolygon& p = r.polygons[k];
+            if (geojson)
+                out += k == 0 ? "\n{\"type\":\"Feature\",\"properties\":{},\"geometry\":{\"type\":\"Polygon\",\"coordinates\":["
+                              : ",\n{\"type\":\"Feature\",\"properties\":{},\"geometry\":{\"type\":\"Polygon\",\"coordinates\":[";
+            else
+                out.append(numberText(k + 1)).append(",\"POLYGON(");
+            for (std::size_t i = 0; i < p.rings.size(); ++i) {
+                if (i != 0)
+                    out += geojson ? "," : ", ";
+                appendRing(out, p.rings[i], geojson);
+            }
+            out += geojson ? "]}}" : ")\"\n";
+            if (out.size() >= (1 << 16)) {
+                sink->write(out);
+                out.clear();
+            }
+        }
+        if (geojson)
+            out += r.polygons.empty() ? "]}\n" : "\n]}\n";
+        sink->write(out);
+        sink->commit();
     } catch (const IoError& e) {
         diagnostics.fatal(e.what());
     }

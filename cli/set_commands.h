@@ -17,5 +17,8 @@ void runDistance(const GisOptions& options, Diagnostics& diagnostics, Io& io);
 // written (2), with nothing written.
 void runCompact(const GisOptions& options, Diagnostics& diagnostics, Io& io);
 void runUncompact(const GisOptions& options, Diagnostics& diagnostics, Io& io);
+// The codes' cells as outline polygons: a code that is no cell is told and left out (exit
+// status 1); more cells than --max-cells, or an output that cannot be written (2).
+void runDissolve(const GisOptions& options, Diagnostics& diagnostics, Io& io);
 
 } // namespace mesh::cli

@@ -179,6 +179,31 @@ TEST(Compact, CoversCompactAndComeBack)
     EXPECT_EQ(io.out.rfind("code,wkt\n53394611,\"POLYGON((", 0), 0u) << io.out;
 }
 
+// dissolve: a ring of eight cells round a hole is one polygon whose exterior runs
+// counter-clockwise and hole clockwise; two cells touching at a corner are two polygons.
+TEST(Dissolve, HolesAndCornerContactsInBothForms)
+{
+    MemoryIo io;
+    io.standardInput = "53394600\n53394601\n53394602\n53394610\n53394612\n53394620\n53394621\n53394622\n";
+    ASSERT_EQ(io.run({"dissolve"}), 0) << io.err;
+    EXPECT_EQ(io.out, "{\"type\":\"FeatureCollection\",\"features\":[\n"
+                      "{\"type\":\"Feature\",\"properties\":{},\"geometry\":{\"type\":\"Polygon\",\"coordinates\":["
+                      "[[139.75,35.666666666666664],[139.7875,35.666666666666664],[139.7875,35.69166666666667],"
+                      "[139.75,35.69166666666667],[139.75,35.666666666666664]],"
+                      "[[139.7625,35.675],[139.7625,35.68333333333333],[139.775,35.68333333333333],"
+                      "[139.775,35.675],[139.7625,35.675]]]}}\n]}\n");
+    ASSERT_EQ(io.run({"dissolve", "--format=wkt", "53394600", "53394611"}), 0);
+    EXPECT_EQ(lines(io.out).size(), 3u);
+    EXPECT_EQ(lines(io.out)[0], "polygon,wkt");
+    EXPECT_EQ(io.run({"dissolve", "--format=codes", "5339"}), 2);
+    EXPECT_EQ(io.run({"dissolve", "--max-cells=100", "5339", "53394611234"}), 2);
+    EXPECT_EQ(io.run({"dissolve", "5339x", "5339"}), 1);
+    EXPECT_NE(io.out.find("[[139,35.333333333333336],[140,35.333333333333336]"), std::string::npos) << io.out;
+    io.standardInput.clear();
+    ASSERT_EQ(io.run({"dissolve"}), 0); // no codes: an empty collection
+    EXPECT_EQ(io.out, "{\"type\":\"FeatureCollection\",\"features\":[]}\n");
+}
+
 // cell --area writes the model's GRS80 area (held to GeographicLib's Planimeter in the model's
 // tests) with six decimals, in every output form; the 64 second-level cells add up to their
 // first-level cell.
