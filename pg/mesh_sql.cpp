@@ -1,11 +1,14 @@
 // The SQL functions' calculations on the level model, with every C++ failure turned into a value.
 #include "pg/mesh_sql.h"
 
+#include "core/cell_area.h"
+#include "core/dissolve.h"
 #include "core/grid_operations.h"
 #include "core/mesh_levels.h"
 #include "pg/wkb_polygons.h"
 
 #include <cmath>
+#include <cstring>
 #include <new>
 #include <optional>
 #include <string>
@@ -394,6 +397,64 @@ CodeList uncompact(const std::string_view* codes, std::size_t count, std::string
         if (r.fault != grid::Fault::None)
             fail(Fault::Internal);
         return copyOut(r.cells, allocate, context);
+    });
+}
+
+AreaResult areaOf(std::string_view code) noexcept
+{
+    return guarded<AreaResult>([&] { return AreaResult{{}, grid::cellAreaSquareKilometres(cellOrFail(code))}; });
+}
+
+Bytes dissolveWkb(const std::string_view* codes, std::size_t count, std::uint64_t maxCells, Allocate allocate,
+                  void* context) noexcept
+{
+    return guarded<Bytes>([&] {
+        const grid::DissolveResult r = grid::dissolve(cellsOrFail(codes, count), maxCells);
+        if (r.fault == grid::Fault::TooManyCells)
+            fail(Fault::TooMany);
+        if (r.fault != grid::Fault::None)
+            fail(Fault::Internal);
+        std::size_t size = 1 + 4 + 4;
+        for (const grid::OutlinePolygon& p : r.polygons) {
+            size += 1 + 4 + 4;
+            for (const grid::CornerRing& ring : p.rings)
+                size += 4 + 16 * ring.size();
+        }
+        Bytes out;
+        out.bytes = static_cast<unsigned char*>(allocate(size, context));
+        if (!out.bytes)
+            fail(Fault::Memory);
+        unsigned char* at = out.bytes;
+        const auto u32 = [&at](std::uint32_t v) {
+            for (int i = 0; i < 4; ++i)
+                *at++ = static_cast<unsigned char>(v >> (8 * i));
+        };
+        const auto f64 = [&at](double d) {
+            std::uint64_t v = 0;
+            std::memcpy(&v, &d, sizeof v);
+            for (int i = 0; i < 8; ++i)
+                *at++ = static_cast<unsigned char>(v >> (8 * i));
+        };
+        *at++ = 1; // little-endian
+        u32(6);    // MultiPolygon
+        u32(static_cast<std::uint32_t>(r.polygons.size()));
+        for (const grid::OutlinePolygon& p : r.polygons) {
+            *at++ = 1;
+            u32(3); // Polygon
+            u32(static_cast<std::uint32_t>(p.rings.size()));
+            for (const grid::CornerRing& ring : p.rings) {
+                u32(static_cast<std::uint32_t>(ring.size()));
+                for (const grid::GridCorner& corner : ring) {
+                    const grid::Point pt = grid::pointOfCorner(corner);
+                    f64(pt.longitude);
+                    f64(pt.latitude);
+                }
+            }
+        }
+        out.size = static_cast<std::size_t>(at - out.bytes);
+        if (out.size != size)
+            fail(Fault::Internal);
+        return out;
     });
 }
 

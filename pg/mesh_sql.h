@@ -141,6 +141,25 @@ CodeList compact(const std::string_view* codes, std::size_t count, Allocate allo
 CodeList uncompact(const std::string_view* codes, std::size_t count, std::string_view level, std::uint64_t maxCells,
                    Allocate allocate, void* context) noexcept;
 
+// The cell's area in km² on GRS80 with rhumb-line sides (GeographicLib); NaN in a build without it.
+struct AreaResult {
+    Problem problem;
+    double squareKilometres = 0;
+};
+AreaResult areaOf(std::string_view code) noexcept;
+
+// The union of the codes' cells as a MultiPolygon in well-known binary (little-endian, 2D,
+// longitude first), one polygon for each set of cells joined by their sides, exteriors
+// counter-clockwise and holes clockwise. The cells split to the finest size given may be
+// maxCells at most (Fault::TooMany). An empty list gives an empty MultiPolygon.
+struct Bytes {
+    Problem problem;
+    unsigned char* bytes = nullptr;
+    std::size_t size = 0;
+};
+Bytes dissolveWkb(const std::string_view* codes, std::size_t count, std::uint64_t maxCells, Allocate allocate,
+                  void* context) noexcept;
+
 // The text of a code number.
 Code codeText(std::uint64_t number) noexcept;
 

@@ -89,3 +89,15 @@ CREATE FUNCTION meshcode_uncompact(codes text[], level text) RETURNS SETOF text
   LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE ROWS 1000;
 COMMENT ON FUNCTION meshcode_uncompact(text[], text)
   IS 'the cells of the level that make up the codes'' cells, each once, in code order';
+
+CREATE FUNCTION meshcode_area(code text) RETURNS float8
+  AS 'MODULE_PATHNAME', 'meshcode_area'
+  LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+COMMENT ON FUNCTION meshcode_area(text)
+  IS 'area of the cell in km2 on the GRS80 ellipsoid, its sides rhumb lines (GeographicLib)';
+
+CREATE FUNCTION meshcode_dissolve_wkb(codes text[]) RETURNS bytea
+  AS 'MODULE_PATHNAME', 'meshcode_dissolve_wkb'
+  LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+COMMENT ON FUNCTION meshcode_dissolve_wkb(text[])
+  IS 'the union of the cells as a MultiPolygon in well-known binary (used by meshcode_dissolve)';

@@ -353,6 +353,16 @@ Datum meshcode_cover_wkb(PG_FUNCTION_ARGS)
     return nextCode(fcinfo, SRF_PERCALL_SETUP());
 }
 
+PG_FUNCTION_INFO_V1(meshcode_area);
+Datum meshcode_area(PG_FUNCTION_ARGS)
+{
+    const text* code = PG_GETARG_TEXT_PP(0);
+    const mesh::sql::AreaResult a = mesh::sql::areaOf(view(code));
+    if (a.problem.fault != Fault::None)
+        raise(a.problem, {.code = view(code)});
+    PG_RETURN_FLOAT8(a.squareKilometres);
+}
+
 // meshcode_ring and meshcode_disk: one C function each, the list made on the first call.
 PG_FUNCTION_INFO_V1(meshcode_ring);
 Datum meshcode_ring(PG_FUNCTION_ARGS)
@@ -445,6 +455,23 @@ Datum meshcode_uncompact(PG_FUNCTION_ARGS)
         keepList(calls, list);
     }
     return nextCode(fcinfo, SRF_PERCALL_SETUP());
+}
+
+// The well-known binary of the union of the codes' cells, for meshcode_postgis's aggregate
+// meshcode_dissolve.
+PG_FUNCTION_INFO_V1(meshcode_dissolve_wkb);
+Datum meshcode_dissolve_wkb(PG_FUNCTION_ARGS)
+{
+    const CodeArray codes = codeArray(PG_GETARG_ARRAYTYPE_P(0));
+    const mesh::sql::Bytes wkb =
+        mesh::sql::dissolveWkb(codes.codes, codes.count, kMaxCoverCells, allocateIn, CurrentMemoryContext);
+    if (wkb.problem.fault != Fault::None)
+        raise(wkb.problem, {.code = wkb.problem.item < codes.count ? codes.codes[wkb.problem.item] : "",
+                            .level = "of the codes"});
+    bytea* out = static_cast<bytea*>(palloc(VARHDRSZ + wkb.size));
+    SET_VARSIZE(out, VARHDRSZ + wkb.size);
+    std::memcpy(VARDATA(out), wkb.bytes, wkb.size);
+    PG_RETURN_BYTEA_P(out);
 }
 
 } // extern "C"

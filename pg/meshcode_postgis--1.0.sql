@@ -40,3 +40,16 @@ CREATE FUNCTION meshcode_cover(geom geometry, level text, mode text) RETURNS SET
   AS $$ SELECT meshcode_cover_wkb(ST_AsBinary(ST_Force2D(geom)), ST_SRID(geom), level, mode) $$;
 COMMENT ON FUNCTION meshcode_cover(geometry, text, text)
   IS 'codes of the cells of a polygon or multipolygon by mode: overlap, centre or inside, in code order';
+
+-- The union of the cells of a group as a MultiPolygon (SRID 4326): one polygon for each set of
+-- cells joined by their sides, holes included, exact grid corners, exteriors counter-clockwise
+-- and holes clockwise. NULL codes are left out; a group of none gives an empty MultiPolygon.
+CREATE FUNCTION meshcode_dissolve_final(codes text[]) RETURNS geometry
+  LANGUAGE sql IMMUTABLE PARALLEL SAFE
+  AS $$ SELECT ST_SetSRID(ST_GeomFromWKB(meshcode_dissolve_wkb(coalesce(codes, '{}'))), 4326) $$;
+CREATE AGGREGATE meshcode_dissolve(text) (
+  SFUNC = array_append,
+  STYPE = text[],
+  FINALFUNC = meshcode_dissolve_final
+);
+COMMENT ON AGGREGATE meshcode_dissolve(text) IS 'the union of the cells of a group as a MultiPolygon';
