@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Figures for the GIS commands of the real meshcode program: cells per second of cover --level=3
-# over 20–46° N, 122–154° E (written to /dev/null), and rows per second of count --level=3
-# --decimal on three million random positions. Prints figures; never fails on them.
+# over 20–46° N, 122–154° E (written to /dev/null) in each --mode, of rings and disks, of
+# compact, uncompact and dissolve on a first-level cell's eighth cells and of cell --area, and
+# rows per second of count --level=3 --decimal on three million random positions. Prints
+# figures; never fails on them.
 # Usage: bench/meshcode_gis_bench.sh [path/to/meshcode]
 set -euo pipefail
 meshcode=${1:-build/apps/meshcode/meshcode}
@@ -15,10 +17,10 @@ run() {
   local start end user=0 sys=0 rss=0
   start=$(date +%s.%N)
   if [ -x /usr/bin/time ]; then
-    /usr/bin/time -f "%U %S %M" -o "$work/time" "$meshcode" "$@" > /dev/null || true
+    /usr/bin/time -f "%U %S %M" -o "$work/time" "$meshcode" "$@" < "${run_input:-/dev/null}" > /dev/null || true
     read -r user sys rss < "$work/time"
   else
-    "$meshcode" "$@" > /dev/null || true
+    "$meshcode" "$@" < "${run_input:-/dev/null}" > /dev/null || true
   fi
   end=$(date +%s.%N)
   awk -v l="$label" -v un="$units" -v n="$count" -v b="$start" -v e="$end" -v u="$user" -v s="$sys" -v r="$rss" \
@@ -33,6 +35,28 @@ cells=$("$meshcode" cover --level=3 --bbox=20,122,46,154 | wc -l)
 for _ in 1 2 3; do
   run "cover --level=3 20-46N 122-154E ($cells cells)" cells "$cells" -- cover --level=3 --bbox=20,122,46,154
 done
+
+# The cover modes beside it: a cell's centre, or the whole cell, against the same box.
+for mode in centre inside; do
+  run "cover --level=3 --mode=$mode 20-46N 122-154E" cells "$cells" -- cover --level=3 --mode=$mode --bbox=20,122,46,154
+done
+# Rings and disks of a thousand steps (8,000 and 4,004,000 cells).
+run "neighbours --ring --distance=1000" cells 8000 -- neighbours --ring --distance=1000 53394611
+run "neighbours --distance=1000" cells 4004000 -- neighbours --distance=1000 53394611
+
+# A first-level cell at the eighth level less every third cell (holes everywhere), compacted,
+# uncompacted and dissolved; then the whole cell compacted to one code.
+"$meshcode" cover --level=6 --bbox=35.3333334,139,35.9999999,139.9999999 | awk 'NR % 3 != 0' > "$work/eighths.txt"
+eighths=$(wc -l < "$work/eighths.txt")
+run_input="$work/eighths.txt" run "compact ($eighths eighth cells with holes)" cells "$eighths" -- compact
+"$meshcode" compact < "$work/eighths.txt" > "$work/compacted.txt"
+run_input="$work/compacted.txt" run "uncompact --level=6 (back to $eighths cells)" cells "$eighths" -- uncompact --level=6
+run_input="$work/eighths.txt" run "dissolve ($eighths eighth cells with holes)" cells "$eighths" -- dissolve
+"$meshcode" children --level=6 5339 > "$work/whole.txt"
+run_input="$work/whole.txt" run "compact (the 409,600 eighth cells of 5339)" cells 409600 -- compact
+run_input="$work/whole.txt" run "dissolve (the 409,600 eighth cells of 5339)" cells 409600 -- dissolve
+"$meshcode" cover --level=3 --bbox=35.3333334,139,35.9999999,139.9999999 > "$work/thirds.txt"
+run_input="$work/thirds.txt" run "cell --area (6,400 third-level cells)" cells 6400 -- cell --area --csv -
 
 # Three million positions over Japan with six decimals, and a numeric column: the same every time.
 # The generator's products stay below 2^53, where awk's numbers are exact (a larger multiplier

@@ -1,6 +1,8 @@
 // `meshcode cell`: the cell of a code, its corners and centre in two notations.
 #include "cli/cell_command.h"
 
+#include "core/cell_area.h"
+
 #include "core/angle_units.h"
 #include "cli/csv.h"
 #include "cli/diagnostics.h"
@@ -12,6 +14,7 @@
 #include "core/text.h"
 #include "cli/text_codec.h"
 
+#include <charconv>
 #include <array>
 #include <functional>
 #include <memory>
@@ -145,7 +148,15 @@ std::string extensionText(const grid::CodeExtension& e, Language lang)
     return s;
 }
 
-void writeText(std::string& out, const grid::CodeResult& c, std::string_view code, Language lang)
+// The area in km² with six decimals ("1.015046").
+std::string areaText(const grid::Cell& cell)
+{
+    char buf[64];
+    const auto r = std::to_chars(buf, buf + sizeof buf, grid::cellAreaSquareKilometres(cell), std::chars_format::fixed, 6);
+    return std::string(buf, r.ptr);
+}
+
+void writeText(std::string& out, const grid::CodeResult& c, std::string_view code, Language lang, bool area)
 {
     const CellFigures f = figures(c.cell);
     out.append(code).append("  ").append(levelTitle(c.cell.level, Language::Japanese));
@@ -163,6 +174,8 @@ void writeText(std::string& out, const grid::CodeResult& c, std::string_view cod
         out.append("  ").append(tr(lang, "拡張  ", "extension ")).append("  ").append(extensionText(c.extension, lang));
         out += '\n';
     }
+    if (area)
+        out.append("  ").append(tr(lang, "面積  ", "area      ")).append("  ").append(areaText(c.cell)).append(" km²\n");
 }
 
 constexpr std::string_view kCellColumns[] = {
@@ -170,7 +183,7 @@ constexpr std::string_view kCellColumns[] = {
     "南西端緯度(度)", "南西端経度(度)", "北東端緯度(度)", "北東端経度(度)", "中心緯度(度)", "中心経度(度)", "拡張",
 };
 
-void writeRow(std::string& out, const grid::CodeResult* c, std::string_view code, char delim, Language lang)
+void writeRow(std::string& out, const grid::CodeResult* c, std::string_view code, char delim, Language lang, bool area)
 {
     appendField(out, code, delim);
     if (c) {
@@ -187,8 +200,10 @@ void writeRow(std::string& out, const grid::CodeResult* c, std::string_view code
         }
         out += delim;
         appendField(out, extensionText(c->extension, lang), delim);
+        if (area)
+            out.append(1, delim).append(areaText(c->cell));
     } else {
-        out.append(std::size(kCellColumns) - 1, delim);
+        out.append(std::size(kCellColumns) - 1 + (area ? 1 : 0), delim);
     }
     out += '\n';
 }
@@ -267,7 +282,7 @@ void writeGeometry(const CellOptions& options, const grid::CodeForm& form, Codes
             faults.problem(escapedInput(code), codeFaultText(r, code, diagnostics.language()));
             continue;
         }
-        writer.cell(r.cell);
+        writer.cell(r.cell, options.area ? "\"area_km2\":" + areaText(r.cell) : std::string());
     }
     writer.finish();
     diagnostics.write(faults);
@@ -308,6 +323,8 @@ void runCell(const CellOptions& options, Diagnostics& diagnostics, Io& io)
                 out += delim;
             appendField(out, kCellColumns[i], delim);
         }
+        if (options.area)
+            out.append(1, delim).append("面積(km²)");
         out += '\n';
     }
     for (std::string_view code; codes->next(code);) {
@@ -315,11 +332,11 @@ void runCell(const CellOptions& options, Diagnostics& diagnostics, Io& io)
         if (c.fault != grid::Fault::None) {
             faults.problem(escapedInput(code), codeFaultText(c, code, lang));
             if (options.output != CellOutput::Text)
-                writeRow(out, nullptr, code, delim, lang);
+                writeRow(out, nullptr, code, delim, lang, options.area);
         } else if (options.output == CellOutput::Text) {
-            writeText(out, c, code, lang);
+            writeText(out, c, code, lang, options.area);
         } else {
-            writeRow(out, &c, code, delim, lang);
+            writeRow(out, &c, code, delim, lang, options.area);
         }
         if (out.size() >= kCellChunk)
             flush();

@@ -2,6 +2,7 @@
 #include "cli/gis_commands.h"
 
 #include "core/geojson_areas.h"
+#include "core/grid_operations.h"
 #include "cli/diagnostics.h"
 #include "cli/geometry_output.h"
 #include "cli/io.h"
@@ -290,7 +291,7 @@ void runCover(const GisOptions& o, Diagnostics& diagnostics, Io& io)
             diagnostics.fatal(boxMessage(b, fault, lang));
             return;
         }
-        grid::CoverResult result = grid::coverBox(b[0], b[1], b[2], b[3], level, o.maxCells);
+        grid::CoverResult result = grid::coverBox(b[0], b[1], b[2], b[3], level, o.maxCells, o.mode);
         total = result.cover.count;
         covers.push_back(std::move(result.cover));
     } else {
@@ -331,7 +332,7 @@ void runCover(const GisOptions& o, Diagnostics& diagnostics, Io& io)
             return;
         }
         if (!o.perFeature) {
-            grid::CoverResult result = grid::coverPolygons(areas.polygons, level, o.maxCells);
+            grid::CoverResult result = grid::coverPolygons(areas.polygons, level, o.maxCells, {}, o.mode);
             total = result.cover.count;
             covers.push_back(std::move(result.cover));
         } else {
@@ -341,7 +342,7 @@ void runCover(const GisOptions& o, Diagnostics& diagnostics, Io& io)
                     std::make_move_iterator(areas.polygons.begin() + static_cast<std::ptrdiff_t>(f.endPolygon)));
                 // Past the limit only the count goes on, to be told.
                 grid::CoverResult result =
-                    grid::coverPolygons(polygons, level, total > o.maxCells ? 0 : o.maxCells - total);
+                    grid::coverPolygons(polygons, level, total > o.maxCells ? 0 : o.maxCells - total, {}, o.mode);
                 total += result.cover.count;
                 covers.push_back(std::move(result.cover));
                 labels.push_back(std::move(f.key));
@@ -396,7 +397,8 @@ void runRelatives(CommandLine::Action action, const GisOptions& o, Diagnostics& 
             const grid::CodeResult r = grid::readCode(trimmed(given));
             if (r.fault != grid::Fault::None)
                 continue;
-            const std::uint64_t count = grid::neighboursWithin(r.cell, o.distance, 0).cover.count;
+            const std::uint64_t count = o.ring ? grid::ringOf(r.cell, o.distance, 0).cover.count
+                                               : grid::neighboursWithin(r.cell, o.distance, 0).cover.count;
             if (count > o.maxCells) {
                 diagnostics.fatal(escapedInput(trimmed(given)),
                                   lang == Language::Japanese
@@ -435,7 +437,8 @@ void runRelatives(CommandLine::Action action, const GisOptions& o, Diagnostics& 
             writer.setLabel(code, json);
             if (action == CommandLine::Action::Neighbours) {
                 writer.setLevel(cell.level);
-                grid::neighboursWithin(cell, o.distance, o.maxCells).cover.forEach(writer);
+                (o.ring ? grid::ringOf(cell, o.distance, o.maxCells) : grid::neighboursWithin(cell, o.distance, o.maxCells))
+                    .cover.forEach(writer);
                 continue;
             }
             const std::optional<grid::Level> level =

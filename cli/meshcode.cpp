@@ -7,6 +7,7 @@
 #include "cli/diagnostics.h"
 #include "cli/encoded_output.h"
 #include "cli/gis_commands.h"
+#include "cli/set_commands.h"
 #include "cli/help_text.h"
 #include "cli/io.h"
 #include "cli/options.h"
@@ -56,6 +57,18 @@ int run(const std::vector<std::string>& args, Io& io)
             break;
         case CommandLine::Action::Count:
             runCount(cl.count, diagnostics, io);
+            break;
+        case CommandLine::Action::Distance:
+            runDistance(cl.gis, diagnostics, output);
+            break;
+        case CommandLine::Action::Compact:
+            runCompact(cl.gis, diagnostics, output);
+            break;
+        case CommandLine::Action::Uncompact:
+            runUncompact(cl.gis, diagnostics, output);
+            break;
+        case CommandLine::Action::Dissolve:
+            runDissolve(cl.gis, diagnostics, output);
             break;
         }
         if (encoded)

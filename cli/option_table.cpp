@@ -236,6 +236,19 @@ void distance(C& c, const G& g)
         c.badValue(g);
 }
 
+void coverMode(C& c, const G& g)
+{
+    const std::string& v = *g.value;
+    if (v == "overlap")
+        c.cl.gis.mode = grid::CoverMode::Overlap;
+    else if (v == "centre" || v == "center")
+        c.cl.gis.mode = grid::CoverMode::Centre;
+    else if (v == "inside")
+        c.cl.gis.mode = grid::CoverMode::Inside;
+    else
+        c.badValue(g);
+}
+
 void perFeature(C& c, const G& g)
 {
     if (g.value->empty())
@@ -439,6 +452,13 @@ constexpr OptionRow kOptions[] = {
      "                         既定はウィンドウの行と列の形 (0〜4)。どの出力の形でも同じです\n",
      "    --jis                read 2x codes in the standard's even-digit form (553963445); the\n"
      "                         default is the windows' row and column (0 to 4), in every output format\n"},
+    {"--area", {}, false, kCell, [](C& c, const G&) { c.cl.cell.area = true; }, HelpPlace::Cell,
+     "    --area               区画の面積 (km²、小数 6 桁) も書く: GRS80 楕円体上で、東西の辺を\n"
+     "                         航程線 (緯線) として GeographicLib で求めます。csv・tsv では最後の列\n"
+     "                         面積(km²)、geojson では属性 area_km2\n",
+     "    --area               also the cell's area (km², six decimals) on the GRS80 ellipsoid, by\n"
+     "                         GeographicLib with its north and south edges as rhumb lines (parallels):\n"
+     "                         a last column 面積(km²) in csv and tsv, a property area_km2 in geojson\n"},
     {"--csv", {}, false, kCell, [](C& c, const G&) { c.cl.cell.output = CellOutput::Csv; },
      HelpPlace::Cell,
      "    --csv, --tsv         表計算ソフト向けに、見出しと一コード一行で出力する\n",
@@ -453,7 +473,7 @@ constexpr OptionRow kOptions[] = {
      "text, csv, tsv, geojson, wkt"},
 
     // cover, parent, children, neighbours.
-    {"--level", {}, true, kCover | kParent | kChildren, [](C& c, const G& g) { c.cl.gis.level = c.level(g); },
+    {"--level", {}, true, kCover | kParent | kChildren | kUncompact, [](C& c, const G& g) { c.cl.gis.level = c.level(g); },
      HelpPlace::Cover,
      "    --level=レベル       区画のレベル (必須)\n",
      "    --level=LEVEL        the level of the cells (required)\n"},
@@ -475,6 +495,19 @@ constexpr OptionRow kOptions[] = {
      "                         the number); a larger one ends the run with nothing written, so that\n"
      "                         an endless input cannot take all memory\n",
      "1-1T (512K, 256M, 2G)"},
+    {"--mode", {}, true, kCover, coverMode, HelpPlace::Cover,
+     "    --mode=overlap|centre|inside\n"
+     "                         overlap (既定) は範囲と面積を少しでも共有する区画、centre は中心が\n"
+     "                         範囲の中にある区画 (接する範囲どうしで区画を一つずつ分け合います。\n"
+     "                         中心が境界線上なら、そのすぐ東 (東西の境界線ならすぐ北) の点と同じに\n"
+     "                         扱います)、inside は全体が範囲の中にある区画\n",
+     "    --mode=overlap|centre|inside\n"
+     "                         overlap (the default): cells sharing more than zero area with the\n"
+     "                         region; centre: cells whose centre lies in it, so that regions that\n"
+     "                         meet share out the cells, each to one (a centre on the boundary counts\n"
+     "                         as the point just east of it, or just north on an east-west boundary);\n"
+     "                         inside: cells wholly in it\n",
+     "overlap, centre, center, inside"},
     {"--per-feature", {}, true, kCover, perFeature, HelpPlace::Cover,
      "    --per-feature=キー   --geojson の地物ごとに別々に区画を求め、区画ごとにその地物のキーの値を\n"
      "                         添えて書く (キーは地物の id か properties の名前)。codes では見出し\n"
@@ -490,22 +523,43 @@ constexpr OptionRow kOptions[] = {
      "                         正方形から区画そのものを除いたもの。既定 1)\n",
      "    --distance=K         neighbours: every cell within K steps, the square of (2K+1)² cells\n"
      "                         around the cell less the cell itself (default 1)\n"},
-    {"--max-cells", {}, true, kCover | kNeighbours, maxCells, HelpPlace::Cover,
+    {"--ring", {}, false, kNeighbours, [](C& c, const G&) { c.cl.gis.ring = true; }, HelpPlace::Relatives,
+     "    --ring               neighbours: ちょうど K 歩の区画だけ (正方形の縁)\n",
+     "    --ring               neighbours: only the cells exactly K steps away (the square's border)\n"},
+    {"--format", {}, true, kOutlines,
+     [](C& c, const G& g) {
+         if (*g.value == "geojson")
+             c.cl.gis.format = GeometryFormat::Geojson;
+         else if (*g.value == "wkt")
+             c.cl.gis.format = GeometryFormat::Wkt;
+         else
+             c.badValue(g);
+     },
+     HelpPlace::Relatives,
+     "    --format=geojson|wkt dissolve: GeoJSON の FeatureCollection (既定、多角形ごとに Feature)、\n"
+     "                         または見出し polygon,wkt の下に一行に番号と POLYGON の CSV\n",
+     "    --format=geojson|wkt dissolve: a GeoJSON FeatureCollection (the default, a Feature per\n"
+     "                         polygon), or CSV with a number and a POLYGON a line under the header\n"
+     "                         polygon,wkt\n",
+     "geojson, wkt"},
+    {"--max-cells", {}, true, kCover | kNeighbours | kUncompact | kOutlines, maxCells, HelpPlace::Cover,
      "    --max-cells=N        区画がこの数を超えるときは何も書かずに終わる (既定 10000000。\n"
-     "                         neighbours ではコード一つの周りの区画の数)\n",
+     "                         neighbours ではコード一つの周りの区画の数、uncompact では書く区画の数、\n"
+     "                         dissolve では最も細かい区画に分けた数)\n",
      "    --max-cells=N        write nothing and stop when there are more cells (default 10000000;\n"
-     "                         for neighbours, the cells around one code)\n"},
-    {"--format", {}, true, kCover | kRelatives, geometryFormat, HelpPlace::Cover,
+     "                         for neighbours, the cells around one code; for uncompact, the cells\n"
+     "                         written; for dissolve, the cells once split to the finest size given)\n"},
+    {"--format", {}, true, kCover | kRelatives | kSets, geometryFormat, HelpPlace::Cover,
      "    --format=codes|geojson|wkt\n"
      "                         一行一コード (既定)、または GIS の出力\n",
      "    --format=codes|geojson|wkt\n"
      "                         one code a line (the default), or GIS output\n",
      "codes, geojson, wkt"},
-    {"--output", "-o", true, kCover | kRelatives, [](C& c, const G& g) { c.cl.gis.output = *g.value; },
+    {"--output", "-o", true, kCover | kRelatives | kSets | kDistance | kOutlines, [](C& c, const G& g) { c.cl.gis.output = *g.value; },
      HelpPlace::Cover,
      "    -o, --output=ファイル  標準出力の代わりにファイルへ書く\n",
      "    -o, --output=FILE    write to FILE instead of standard output\n"},
-    {"--crs", {}, true, kConvert | kCell | kCover | kRelatives | kCount, crs, HelpPlace::Cover,
+    {"--crs", {}, true, kConvert | kCell | kCover | kRelatives | kSets | kOutlines | kCount, crs, HelpPlace::Cover,
      "    --crs=EPSG:6668|EPSG:4326|EPSG:4612|CRS84\n"
      "                         GeoJSON に GDAL や QGIS が読む crs を書く (convert、cell、count でも。\n"
      "                         座標は変わりません)。既定は書かず、RFC 7946 の経度・緯度です\n",
@@ -552,7 +606,7 @@ constexpr OptionRow kOptions[] = {
      "    --lang=ja|en         the language of messages (default: from LC_ALL, LC_MESSAGES or LANG;\n"
      "                         Japanese when it begins with \"ja\")\n",
      "ja, en"},
-    {"--output-encoding", {}, true, kCell | kCover | kRelatives, outputEncoding, HelpPlace::Other,
+    {"--output-encoding", {}, true, kCell | kCover | kRelatives | kSets | kOutlines, outputEncoding, HelpPlace::Other,
      "    --output-encoding=utf-8|utf-8-bom|cp932\n"
      "                         cell、cover、parent、children、neighbours の出力の文字コード (既定は\n"
      "                         UTF-8)。convert と count は上の「出力」のとおり。GeoJSON はどの\n"

@@ -21,8 +21,14 @@ inline constexpr unsigned kParent = 1u << 3;
 inline constexpr unsigned kChildren = 1u << 4;
 inline constexpr unsigned kNeighbours = 1u << 5;
 inline constexpr unsigned kCount = 1u << 6;
+inline constexpr unsigned kDistance = 1u << 7;
+inline constexpr unsigned kCompact = 1u << 8;
+inline constexpr unsigned kUncompact = 1u << 9;
+inline constexpr unsigned kDissolve = 1u << 10;
 inline constexpr unsigned kRelatives = kParent | kChildren | kNeighbours;
-inline constexpr unsigned kAll = kConvert | kCell | kCover | kRelatives | kCount;
+inline constexpr unsigned kSets = kCompact | kUncompact; // sets of codes in, cells out
+inline constexpr unsigned kOutlines = kDissolve;          // sets of codes in, polygons out
+inline constexpr unsigned kAll = kConvert | kCell | kCover | kRelatives | kCount | kDistance | kSets | kOutlines;
 } // namespace command
 
 // One option as given: its name (with the dashes) and its value after "=" or in the next argument.

@@ -94,6 +94,10 @@ constexpr CommandName kCommands[] = {
     {"neighbours", CommandLine::Action::Neighbours, command::kNeighbours},
     {"neighbors", CommandLine::Action::Neighbours, command::kNeighbours},
     {"count", CommandLine::Action::Count, command::kCount},
+    {"distance", CommandLine::Action::Distance, command::kDistance},
+    {"compact", CommandLine::Action::Compact, command::kCompact},
+    {"uncompact", CommandLine::Action::Uncompact, command::kUncompact},
+    {"dissolve", CommandLine::Action::Dissolve, command::kDissolve},
 };
 
 const OptionRow* findOption(std::string_view name, unsigned commandBit)
@@ -143,10 +147,15 @@ public:
         if (command == std::end(kCommands))
             return context_.error(
                 std::string(tr(lang(),
-                               "コマンドは convert、cell、cover、parent、children、neighbours、count のどれかです: ",
-                               "the command is convert, cell, cover, parent, children, neighbours or count, not ")) +
+                               "コマンドは convert、cell、cover、parent、children、neighbours、distance、compact、"
+                               "uncompact、dissolve、count のどれかです: ",
+                               "the command is convert, cell, cover, parent, children, neighbours, distance, compact, "
+                               "uncompact, dissolve or count, not ")) +
                 name);
         cl_.action = command->action;
+        // dissolve writes polygons: GeoJSON unless --format says WKT.
+        if (cl_.action == CommandLine::Action::Dissolve)
+            cl_.gis.format = GeometryFormat::Geojson;
         walk(command->bit);
         if (cl_.action == CommandLine::Action::Error)
             return;
@@ -159,7 +168,11 @@ public:
         case CommandLine::Action::Cover:
         case CommandLine::Action::Parent:
         case CommandLine::Action::Children:
-        case CommandLine::Action::Neighbours: return finishGis();
+        case CommandLine::Action::Neighbours:
+        case CommandLine::Action::Distance:
+        case CommandLine::Action::Compact:
+        case CommandLine::Action::Uncompact:
+        case CommandLine::Action::Dissolve: return finishGis();
         case CommandLine::Action::Count: return finishCount();
         default: return;
         }
@@ -220,6 +233,9 @@ private:
         case CommandLine::Action::Parent:
         case CommandLine::Action::Children:
         case CommandLine::Action::Neighbours:
+        case CommandLine::Action::Compact:
+        case CommandLine::Action::Uncompact:
+        case CommandLine::Action::Dissolve:
             if (a != "-")
                 cl_.gis.codes.push_back(a);
             break;
@@ -238,7 +254,10 @@ private:
         case CommandLine::Action::Cover:
         case CommandLine::Action::Parent:
         case CommandLine::Action::Children:
-        case CommandLine::Action::Neighbours: geojson = cl_.gis.format == GeometryFormat::Geojson; break;
+        case CommandLine::Action::Neighbours:
+        case CommandLine::Action::Compact:
+        case CommandLine::Action::Uncompact: geojson = cl_.gis.format == GeometryFormat::Geojson; break;
+        case CommandLine::Action::Dissolve: geojson = cl_.gis.format == GeometryFormat::Geojson; break;
         case CommandLine::Action::Count: {
             const ConvertOptions& o = cl_.count.input;
             geojson = cl_.count.format == CountOutput::Geojson;
@@ -345,6 +364,10 @@ private:
         }
         if (action == CommandLine::Action::Children && !o.level)
             return context_.error(tr(lang(), "children には --level が必要です", "children needs --level"));
+        if (action == CommandLine::Action::Uncompact && !o.level)
+            return context_.error(tr(lang(), "uncompact には --level が必要です", "uncompact needs --level"));
+        if (action == CommandLine::Action::Distance && o.codes.size() != 2)
+            return context_.error(tr(lang(), "distance はコードを二つとります", "distance takes two codes"));
         // Without a code, the codes are the lines of standard input, as for cell.
     }
 

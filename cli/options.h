@@ -61,11 +61,12 @@ enum class CellOutput { Text, Csv, Tsv, Geojson, Wkt };
 struct CellOptions {
     bool jis = false;
     CellOutput output = CellOutput::Text;
+    bool area = false;              // --area: the cell's area on GRS80 in km² too
     std::optional<GeojsonCrs> crs;  // --crs: the crs member of the GeoJSON
     std::vector<std::string> codes; // none: one code a line from standard input
 };
 
-// cover, parent, children, neighbours: cells of the strict grid.
+// cover, parent, children, neighbours, distance, compact, uncompact: cells of the strict grid.
 struct GisOptions {
     std::optional<grid::Level> level;
     GeometryFormat format = GeometryFormat::Codes;
@@ -73,7 +74,9 @@ struct GisOptions {
     std::optional<std::array<std::string, 4>> bbox; // south, west, north, east as given
     std::string geojson;                            // cover: the file of the area
     std::optional<std::string> perFeature;          // cover --geojson: the key that labels each feature's cells
+    grid::CoverMode mode = grid::CoverMode::Overlap; // cover: which cells a region takes
     std::int64_t distance = 1;                      // neighbours: how many steps away
+    bool ring = false;                              // neighbours: only the cells exactly `distance` away
     std::uint64_t maxCells = 10000000;              // cover: cells in all; neighbours: around one code
     std::uint64_t maxGeojson = std::uint64_t{256} << 20; // cover: bytes of the --geojson file
     std::string output = "-";
@@ -92,7 +95,10 @@ struct CountOptions {
 };
 
 struct CommandLine {
-    enum class Action { Help, Version, Convert, Cell, Cover, Parent, Children, Neighbours, Count, Error };
+    enum class Action {
+        Help, Version, Convert, Cell, Cover, Parent, Children, Neighbours, Count, Distance, Compact, Uncompact, Dissolve,
+        Error
+    };
     Action action = Action::Help;
     Language language = Language::English;
     std::string error; // what is wrong, in the language, for Action::Error

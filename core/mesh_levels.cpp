@@ -123,6 +123,25 @@ void mergeSpans(std::vector<Span>& spans)
     spans.resize(out);
 }
 
+// Takes the merged ranges `cut` out of the merged ranges `spans`.
+void subtractSpans(std::vector<Span>& spans, const std::vector<Span>& cut)
+{
+    std::vector<Span> out;
+    std::size_t k = 0;
+    for (Span s : spans) {
+        while (k < cut.size() && cut[k].second <= s.first)
+            ++k;
+        for (std::size_t j = k; j < cut.size() && cut[j].first < s.second; ++j) {
+            if (s.first < cut[j].first)
+                out.push_back({s.first, cut[j].first});
+            s.first = std::max(s.first, cut[j].second);
+        }
+        if (s.first < s.second)
+            out.push_back(s);
+    }
+    spans = std::move(out);
+}
+
 } // namespace
 
 std::string_view levelKey(Level level)
@@ -574,7 +593,7 @@ std::vector<Cell> Cover::cells() const
 }
 
 CoverResult coverBox(const Decimal& south, const Decimal& west, const Decimal& north, const Decimal& east, Level level,
-                     std::uint64_t maxCells)
+                     std::uint64_t maxCells, CoverMode mode)
 {
     CoverResult res;
     res.cover.level = level;
@@ -599,10 +618,45 @@ CoverResult coverBox(const Decimal& south, const Decimal& west, const Decimal& n
     const Decimal e = east.clamped(kDegreesBound);
     if (!(compare(s, n) < 0 && compare(w, e) < 0))
         return res;
-    const std::int64_t r0 = first(s, kRowsPerDegree, 0);
-    const std::int64_t r1 = end(n, kRowsPerDegree, 0);
-    const std::int64_t c0 = first(w, kColumnsPerDegree, 100 * kColumnsPerDegree);
-    const std::int64_t c1 = end(e, kColumnsPerDegree, 100 * kColumnsPerDegree);
+    // ceil(v × factor) − offset: the side in 1/8 cells (or half 1/8 cells), rounded up.
+    const auto ceilEighths = [&](const Decimal& v, std::int64_t factor, std::int64_t offset) {
+        Decimal negated = v;
+        negated.digits = -v.digits;
+        return -negated.floorTimes(factor) - Int(offset);
+    };
+    // The first cell whose centre, (2 × index + 1) × span half 1/8 cells, is at or beyond a side.
+    const auto centreFrom = [&](const Decimal& v, std::int64_t factor, std::int64_t offset) {
+        return clampTo(exact::ceilDiv(ceilEighths(v, 2 * factor, 2 * offset) - Int(span), Int(2 * span)), lo, hi);
+    };
+    // The first cell wholly beyond a side, and the end of those wholly before one.
+    const auto wholeFrom = [&](const Decimal& v, std::int64_t factor, std::int64_t offset) {
+        return clampTo(exact::ceilDiv(ceilEighths(v, factor, offset), Int(span)), lo, hi);
+    };
+    const auto wholeEnd = [&](const Decimal& v, std::int64_t factor, std::int64_t offset) {
+        return clampTo(exact::floorDiv(v.floorTimes(factor) - Int(offset), Int(span)), lo, hi);
+    };
+    constexpr std::int64_t kWest = 100 * kColumnsPerDegree;
+    std::int64_t r0 = 0, r1 = 0, c0 = 0, c1 = 0;
+    switch (mode) {
+    case CoverMode::Overlap:
+        r0 = first(s, kRowsPerDegree, 0);
+        r1 = end(n, kRowsPerDegree, 0);
+        c0 = first(w, kColumnsPerDegree, kWest);
+        c1 = end(e, kColumnsPerDegree, kWest);
+        break;
+    case CoverMode::Centre:
+        r0 = centreFrom(s, kRowsPerDegree, 0);
+        r1 = centreFrom(n, kRowsPerDegree, 0);
+        c0 = centreFrom(w, kColumnsPerDegree, kWest);
+        c1 = centreFrom(e, kColumnsPerDegree, kWest);
+        break;
+    case CoverMode::Inside:
+        r0 = wholeFrom(s, kRowsPerDegree, 0);
+        r1 = wholeEnd(n, kRowsPerDegree, 0);
+        c0 = wholeFrom(w, kColumnsPerDegree, kWest);
+        c1 = wholeEnd(e, kColumnsPerDegree, kWest);
+        break;
+    }
     if (r0 >= r1 || c0 >= c1)
         return res;
     const auto count = static_cast<std::uint64_t>(r1 - r0) * static_cast<std::uint64_t>(c1 - c0);
@@ -618,7 +672,7 @@ CoverResult coverBox(const Decimal& south, const Decimal& west, const Decimal& n
 }
 
 CoverResult coverBox(std::string_view south, std::string_view west, std::string_view north, std::string_view east,
-                     Level level, std::uint64_t maxCells)
+                     Level level, std::uint64_t maxCells, CoverMode mode)
 {
     const auto s = exact::readDecimal(south);
     const auto w = exact::readDecimal(west);
@@ -626,7 +680,7 @@ CoverResult coverBox(std::string_view south, std::string_view west, std::string_
     const auto e = exact::readDecimal(east);
     if (!s || !w || !n || !e)
         return {Fault::NumberSyntax, {}};
-    return coverBox(*s, *w, *n, *e, level, maxCells);
+    return coverBox(*s, *w, *n, *e, level, maxCells, mode);
 }
 
 namespace {
@@ -866,7 +920,7 @@ SweptEdge swept(const Edge& e, std::int64_t span, std::int64_t lo, std::int64_t 
 } // namespace
 
 CoverResult coverPolygons(const std::vector<Polygon>& polygons, Level level, std::uint64_t maxCells,
-                          const StopCheck& stop)
+                          const StopCheck& stop, CoverMode mode)
 {
     const auto stopped = [&] {
         CoverResult r;
@@ -920,6 +974,7 @@ CoverResult coverPolygons(const std::vector<Polygon>& polygons, Level level, std
     cover.level = level;
     std::vector<std::size_t> active;
     std::vector<Span> spans;
+    std::vector<Span> crossed;
     std::vector<std::pair<std::size_t, std::int64_t>> crossings; // polygon, first column east of it
     std::size_t next = 0;
     std::int64_t row = sweep.empty() ? hi : sweep.front().first();
@@ -937,12 +992,15 @@ CoverResult coverPolygons(const std::vector<Polygon>& polygons, Level level, std
             continue;
         }
         spans.clear();
+        crossed.clear();
         crossings.clear();
+        // The cells the boundary passes through: all of the overlap's, none of the centre's, and
+        // those the inside leaves out.
         const auto mark = [&](const Int& first, const Int& end) {
             const std::int64_t a = clampTo(first, lo, hi);
             const std::int64_t b = clampTo(end, lo, hi);
-            if (a < b)
-                spans.push_back({a, b});
+            if (a < b && mode != CoverMode::Centre)
+                crossed.push_back({a, b});
         };
         for (std::size_t n = 0; n < active.size(); ++n) {
             if (n % 1024 == 1023 && stop())
@@ -975,8 +1033,13 @@ CoverResult coverPolygons(const std::vector<Polygon>& polygons, Level level, std
                 }
             }
             if (row >= s.m0 && row < s.m1) {
-                // The first column whose centre lies east of the crossing: floor((x − unit/2) / unit) + 1.
-                const Int t = exact::floorDiv(s.bottom(row) + s.toCentre, s.denominator) + Int(1);
+                // The first column whose centre lies east of the crossing, floor((x − unit/2) / unit) + 1;
+                // for the centre mode, at or east of it, ceil((x − unit/2) / unit): a centre on the
+                // boundary then counts where a point just east of it (or just north, on an edge
+                // along the row) would.
+                const Int n = s.bottom(row) + s.toCentre;
+                const Int t = mode == CoverMode::Centre ? exact::ceilDiv(n, s.denominator)
+                                                        : exact::floorDiv(n, s.denominator) + Int(1);
                 crossings.push_back({e.polygon, clampTo(t, lo - 1, hi + 1)});
             }
         }
@@ -987,6 +1050,13 @@ CoverResult coverPolygons(const std::vector<Polygon>& polygons, Level level, std
                 ++k;
             }
         mergeSpans(spans);
+        mergeSpans(crossed);
+        if (mode == CoverMode::Inside)
+            subtractSpans(spans, crossed);
+        else if (mode == CoverMode::Overlap) {
+            spans.insert(spans.end(), crossed.begin(), crossed.end());
+            mergeSpans(spans);
+        }
         for (const Span& s : spans)
             count += static_cast<std::uint64_t>(s.second - s.first);
         if (count > maxCells) {

@@ -249,15 +249,27 @@ struct CoverResult {
 // beyond the whole area gives the same cells as one that just reaches it.
 CoverResult neighboursWithin(const Cell& cell, std::int64_t distance, std::uint64_t maxCells);
 
+// Which cells a cover takes from a region:
+enum class CoverMode : std::uint8_t {
+    Overlap, // those that share more than zero area with it
+    Centre,  // those whose centre lies in it, so that regions that tile the plane share out every
+             // cell to exactly one of them. A centre on the region's boundary counts as a point
+             // just east of it would (just north of it, on a boundary running east–west): a
+             // box holds the centres on its south and west sides, not those on its north and east.
+    Inside,  // those wholly in it (a cell may touch its boundary from inside)
+};
+
 // The cells of the level whose area overlaps the box (south, west, north, east in degrees) by
 // more than zero: a cell that only touches the box along an edge or at a corner is not in it.
 // More than maxCells cells is Fault::TooManyCells (cover left empty, count exact); a box of no
 // area (a north not above south, or an east not beyond west) covers nothing. A side beyond
 // 10,000 degrees counts as 10,000, unread.
+// Another mode takes the cells it names instead; a box of no area still covers nothing.
 CoverResult coverBox(const exact::Decimal& south, const exact::Decimal& west, const exact::Decimal& north,
-                     const exact::Decimal& east, Level level, std::uint64_t maxCells);
+                     const exact::Decimal& east, Level level, std::uint64_t maxCells,
+                     CoverMode mode = CoverMode::Overlap);
 CoverResult coverBox(std::string_view south, std::string_view west, std::string_view north, std::string_view east,
-                     Level level, std::uint64_t maxCells);
+                     Level level, std::uint64_t maxCells, CoverMode mode = CoverMode::Overlap);
 // Asked now and then during long work; true stops it (Fault::Stopped, nothing else kept). A
 // database server uses it to honour a cancelled query while the exact arithmetic on coordinates
 // with many digits takes its time.
@@ -274,8 +286,9 @@ struct StopCheck {
 // its shell adds no cell. Each edge computes at the decimal places of its own two ends. Refused
 // as Fault::TooManyCells as soon as the count passes maxCells (count is then the cells counted
 // so far, more than maxCells, not the whole); memory holds the rows so far, whatever the limit.
-// `stop` is asked between rows and every few hundred edges.
+// `stop` is asked between rows and every few hundred edges. Another mode takes the cells it names
+// instead, inside and centre by the same even–odd area (edges that cancel are no boundary).
 CoverResult coverPolygons(const std::vector<Polygon>& polygons, Level level, std::uint64_t maxCells,
-                          const StopCheck& stop = {});
+                          const StopCheck& stop = {}, CoverMode mode = CoverMode::Overlap);
 
 } // namespace mesh::grid

@@ -1,10 +1,14 @@
 // The SQL functions' calculations on the level model, with every C++ failure turned into a value.
 #include "pg/mesh_sql.h"
 
+#include "core/cell_area.h"
+#include "core/dissolve.h"
+#include "core/grid_operations.h"
 #include "core/mesh_levels.h"
 #include "pg/wkb_polygons.h"
 
 #include <cmath>
+#include <cstring>
 #include <new>
 #include <optional>
 #include <string>
@@ -267,6 +271,190 @@ CodeList coverWkb(const unsigned char* wkb, std::size_t size, std::string_view l
         if (!polygons)
             fail(Fault::Geometry);
         return copyOut(grid::coverPolygons(*polygons, at, maxCells, stop), allocate, context);
+    });
+}
+
+namespace {
+
+grid::CoverMode modeOrFail(std::string_view name)
+{
+    if (name == "overlap")
+        return grid::CoverMode::Overlap;
+    if (name == "centre" || name == "center")
+        return grid::CoverMode::Centre;
+    if (name == "inside")
+        return grid::CoverMode::Inside;
+    fail(Fault::Mode);
+}
+
+// The cells of a list of codes; a bad one fails with its place.
+std::vector<grid::Cell> cellsOrFail(const std::string_view* codes, std::size_t count)
+{
+    std::vector<grid::Cell> cells;
+    cells.reserve(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        const grid::CodeResult read = grid::readCode(codes[i]);
+        if (read.fault != grid::Fault::None)
+            throw Failure{{Fault::Code, read.faultAt, read.fault, i}};
+        cells.push_back(read.cell);
+    }
+    return cells;
+}
+
+} // namespace
+
+CodeList coverBox(std::string_view south, std::string_view west, std::string_view north, std::string_view east,
+                  std::string_view level, std::string_view mode, std::uint64_t maxCells, Allocate allocate,
+                  void* context) noexcept
+{
+    return guarded<CodeList>([&] {
+        const grid::Level at = levelOrFail(level);
+        const grid::CoverMode how = modeOrFail(mode);
+        const auto side = [](std::string_view text) {
+            std::optional<exact::Decimal> value = exact::readDecimal(text);
+            if (!value)
+                fail(Fault::NotNumber);
+            return std::move(*value);
+        };
+        return copyOut(grid::coverBox(side(south), side(west), side(north), side(east), at, maxCells, how), allocate,
+                       context);
+    });
+}
+
+CodeList coverWkb(const unsigned char* wkb, std::size_t size, std::string_view level, std::string_view mode,
+                  std::uint64_t maxCells, Allocate allocate, void* context, Interrupted interrupted) noexcept
+{
+    return guarded<CodeList>([&] {
+        const grid::Level at = levelOrFail(level);
+        const grid::CoverMode how = modeOrFail(mode);
+        grid::StopCheck stop;
+        if (interrupted) {
+            stop.context = &interrupted;
+            stop.asked = [](void* asked) noexcept { return (*static_cast<Interrupted*>(asked))(); };
+        }
+        bool stopped = false;
+        const std::optional<std::vector<grid::Polygon>> polygons = readWkbPolygons(wkb, size, stop, &stopped);
+        if (stopped)
+            fail(Fault::Interrupted);
+        if (!polygons)
+            fail(Fault::Geometry);
+        return copyOut(grid::coverPolygons(*polygons, at, maxCells, stop, how), allocate, context);
+    });
+}
+
+CodeList ringOf(std::string_view code, std::int64_t k, std::uint64_t maxCells, Allocate allocate, void* context) noexcept
+{
+    return guarded<CodeList>([&] { return copyOut(grid::ringOf(cellOrFail(code), k, maxCells), allocate, context); });
+}
+
+CodeList diskOf(std::string_view code, std::int64_t k, std::uint64_t maxCells, Allocate allocate, void* context) noexcept
+{
+    return guarded<CodeList>([&] { return copyOut(grid::diskOf(cellOrFail(code), k, maxCells), allocate, context); });
+}
+
+DistanceResult distance(std::string_view a, std::string_view b) noexcept
+{
+    return guarded<DistanceResult>([&] {
+        const grid::Cell first = cellOrFail(a);
+        grid::Cell second;
+        try {
+            second = cellOrFail(b);
+        } catch (Failure& f) {
+            f.problem.item = 1; // the message quotes the second code
+            throw;
+        }
+        const grid::DistanceResult d = grid::distanceBetween(first, second);
+        if (d.fault == grid::Fault::LevelMismatch)
+            fail(Fault::Levels);
+        if (d.fault != grid::Fault::None)
+            fail(Fault::Internal);
+        return DistanceResult{{}, d.steps};
+    });
+}
+
+CodeList compact(const std::string_view* codes, std::size_t count, Allocate allocate, void* context) noexcept
+{
+    return guarded<CodeList>([&] {
+        const grid::CellsResult r = grid::compact(cellsOrFail(codes, count));
+        if (r.fault != grid::Fault::None)
+            fail(Fault::Internal);
+        return copyOut(r.cells, allocate, context);
+    });
+}
+
+CodeList uncompact(const std::string_view* codes, std::size_t count, std::string_view level, std::uint64_t maxCells,
+                   Allocate allocate, void* context) noexcept
+{
+    return guarded<CodeList>([&] {
+        const grid::Level at = levelOrFail(level);
+        const std::vector<grid::Cell> cells = cellsOrFail(codes, count);
+        for (std::size_t i = 0; i < cells.size(); ++i)
+            if (cells[i].level != at && !grid::nests(cells[i].level, at))
+                throw Failure{{Fault::NotFiner, 0, mesh::Fault::None, i}};
+        const grid::CellsResult r = grid::uncompact(cells, at, maxCells);
+        if (r.fault == grid::Fault::TooManyCells)
+            fail(Fault::TooMany);
+        if (r.fault != grid::Fault::None)
+            fail(Fault::Internal);
+        return copyOut(r.cells, allocate, context);
+    });
+}
+
+AreaResult areaOf(std::string_view code) noexcept
+{
+    return guarded<AreaResult>([&] { return AreaResult{{}, grid::cellAreaSquareKilometres(cellOrFail(code))}; });
+}
+
+Bytes dissolveWkb(const std::string_view* codes, std::size_t count, std::uint64_t maxCells, Allocate allocate,
+                  void* context) noexcept
+{
+    return guarded<Bytes>([&] {
+        const grid::DissolveResult r = grid::dissolve(cellsOrFail(codes, count), maxCells);
+        if (r.fault == grid::Fault::TooManyCells)
+            fail(Fault::TooMany);
+        if (r.fault != grid::Fault::None)
+            fail(Fault::Internal);
+        std::size_t size = 1 + 4 + 4;
+        for (const grid::OutlinePolygon& p : r.polygons) {
+            size += 1 + 4 + 4;
+            for (const grid::CornerRing& ring : p.rings)
+                size += 4 + 16 * ring.size();
+        }
+        Bytes out;
+        out.bytes = static_cast<unsigned char*>(allocate(size, context));
+        if (!out.bytes)
+            fail(Fault::Memory);
+        unsigned char* at = out.bytes;
+        const auto u32 = [&at](std::uint32_t v) {
+            for (int i = 0; i < 4; ++i)
+                *at++ = static_cast<unsigned char>(v >> (8 * i));
+        };
+        const auto f64 = [&at](double d) {
+            std::uint64_t v = 0;
+            std::memcpy(&v, &d, sizeof v);
+            for (int i = 0; i < 8; ++i)
+                *at++ = static_cast<unsigned char>(v >> (8 * i));
+        };
+        *at++ = 1; // little-endian
+        u32(6);    // MultiPolygon
+        u32(static_cast<std::uint32_t>(r.polygons.size()));
+        for (const grid::OutlinePolygon& p : r.polygons) {
+            *at++ = 1;
+            u32(3); // Polygon
+            u32(static_cast<std::uint32_t>(p.rings.size()));
+            for (const grid::CornerRing& ring : p.rings) {
+                u32(static_cast<std::uint32_t>(ring.size()));
+                for (const grid::GridCorner& corner : ring) {
+                    const grid::Point pt = grid::pointOfCorner(corner);
+                    f64(pt.longitude);
+                    f64(pt.latitude);
+                }
+            }
+        }
+        out.size = static_cast<std::size_t>(at - out.bytes);
+        if (out.size != size)
+            fail(Fault::Internal);
+        return out;
     });
 }
 

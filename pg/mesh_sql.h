@@ -23,6 +23,8 @@ enum class Fault : std::uint8_t {
     TooMany,       // cover: more cells than the limit
     Geometry,      // polygon cover: the binary geometry is no polygon or multipolygon of finite points
     Interrupted,   // polygon cover: the server asked the query to stop (cancel, timeout, shutdown)
+    Mode,          // cover: the mode text is none of overlap, centre, center, inside
+    Levels,        // distance: the two codes are of different levels
     Memory,        // no memory for the result
     Internal,      // anything else the engine reported
 };
@@ -31,6 +33,7 @@ struct Problem {
     Fault fault = Fault::None;
     std::size_t at = 0;
     mesh::Fault model = mesh::Fault::None; // Code and Outside: the model's fault, for its description
+    std::size_t item = 0; // compact, uncompact: the 0-based place of the code in the list
 };
 
 // The model's description of the problem (English, as the server's messages are), written into
@@ -105,6 +108,57 @@ using Interrupted = bool (*)() noexcept;
 // It is asked while the geometry is read, while edges are built and row by row.
 CodeList coverWkb(const unsigned char* wkb, std::size_t size, std::string_view level, std::uint64_t maxCells,
                   Allocate allocate, void* context, Interrupted interrupted = nullptr) noexcept;
+
+// The cells of the code's level exactly k steps from it (ring) or at most k (disk, the cell
+// itself included), a step going to any of the eight cells around, across first-level edges;
+// cut at the edges of the coded area, in code order. No cells for a negative k.
+CodeList ringOf(std::string_view code, std::int64_t k, std::uint64_t maxCells, Allocate allocate,
+                void* context) noexcept;
+CodeList diskOf(std::string_view code, std::int64_t k, std::uint64_t maxCells, Allocate allocate,
+                void* context) noexcept;
+struct DistanceResult {
+    Problem problem;
+    std::int64_t steps = 0;
+};
+// The steps between two cells of one level: the larger of the row and column differences.
+DistanceResult distance(std::string_view a, std::string_view b) noexcept;
+
+// Cover modes by name: "overlap", "centre" (or "center"), "inside"; the calls above without one
+// overlap.
+CodeList coverBox(std::string_view south, std::string_view west, std::string_view north, std::string_view east,
+                  std::string_view level, std::string_view mode, std::uint64_t maxCells, Allocate allocate,
+                  void* context) noexcept;
+CodeList coverWkb(const unsigned char* wkb, std::size_t size, std::string_view level, std::string_view mode,
+                  std::uint64_t maxCells, Allocate allocate, void* context, Interrupted interrupted = nullptr) noexcept;
+
+// The fewest cells covering exactly the codes' cells (any levels), climbing
+// 1 > 2 > 5x > 3 > 4 > 5 > 6; a 2x cell counts as its four third-level cells. In the order of the
+// code texts. A bad code is Fault::Code with Problem::item its place in the list.
+CodeList compact(const std::string_view* codes, std::size_t count, Allocate allocate, void* context) noexcept;
+// The cells of the level that make up the codes' cells, each once, in code order. A code whose
+// cell does not hold whole cells of the level is Fault::NotFiner with Problem::item its place;
+// more than maxCells cells is Fault::TooMany.
+CodeList uncompact(const std::string_view* codes, std::size_t count, std::string_view level, std::uint64_t maxCells,
+                   Allocate allocate, void* context) noexcept;
+
+// The cell's area in km² on GRS80 with rhumb-line sides (GeographicLib); NaN in a build without it.
+struct AreaResult {
+    Problem problem;
+    double squareKilometres = 0;
+};
+AreaResult areaOf(std::string_view code) noexcept;
+
+// The union of the codes' cells as a MultiPolygon in well-known binary (little-endian, 2D,
+// longitude first), one polygon for each set of cells joined by their sides, exteriors
+// counter-clockwise and holes clockwise. The cells split to the finest size given may be
+// maxCells at most (Fault::TooMany). An empty list gives an empty MultiPolygon.
+struct Bytes {
+    Problem problem;
+    unsigned char* bytes = nullptr;
+    std::size_t size = 0;
+};
+Bytes dissolveWkb(const std::string_view* codes, std::size_t count, std::uint64_t maxCells, Allocate allocate,
+                  void* context) noexcept;
 
 // The text of a code number.
 Code codeText(std::uint64_t number) noexcept;

@@ -50,3 +50,54 @@ CREATE FUNCTION meshcode_cover(south numeric, west numeric, north numeric, east 
   LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE ROWS 1000;
 COMMENT ON FUNCTION meshcode_cover(numeric, numeric, numeric, numeric, text)
   IS 'codes of the cells overlapping the box by more than zero area, in code order';
+
+CREATE FUNCTION meshcode_cover(south numeric, west numeric, north numeric, east numeric, level text, mode text)
+  RETURNS SETOF text
+  AS 'MODULE_PATHNAME', 'meshcode_cover_box'
+  LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE ROWS 1000;
+COMMENT ON FUNCTION meshcode_cover(numeric, numeric, numeric, numeric, text, text)
+  IS 'codes of the cells of the box by mode: overlap, centre (centres on the south and west sides in) or inside';
+
+-- A step goes to any of the eight cells around, diagonals included, across first-level edges.
+CREATE FUNCTION meshcode_ring(code text, k integer) RETURNS SETOF text
+  AS 'MODULE_PATHNAME', 'meshcode_ring'
+  LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE ROWS 8;
+COMMENT ON FUNCTION meshcode_ring(text, integer) IS 'codes of the cells exactly k steps from the cell, in code order';
+
+CREATE FUNCTION meshcode_disk(code text, k integer) RETURNS SETOF text
+  AS 'MODULE_PATHNAME', 'meshcode_disk'
+  LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE ROWS 9;
+COMMENT ON FUNCTION meshcode_disk(text, integer)
+  IS 'codes of the cells at most k steps from the cell, the cell included, in code order';
+
+CREATE FUNCTION meshcode_distance(a text, b text) RETURNS bigint
+  AS 'MODULE_PATHNAME', 'meshcode_distance'
+  LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+COMMENT ON FUNCTION meshcode_distance(text, text)
+  IS 'steps between two cells of one level: the larger of the row and column differences';
+
+-- 1 > 2 > 5x > 3 > 4 > 5 > 6; a 2x cell counts as its four third-level cells (it does not fit
+-- in a 5x cell), and no 2x cell comes out of meshcode_compact.
+CREATE FUNCTION meshcode_compact(codes text[]) RETURNS SETOF text
+  AS 'MODULE_PATHNAME', 'meshcode_compact'
+  LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE ROWS 100;
+COMMENT ON FUNCTION meshcode_compact(text[])
+  IS 'the fewest cells covering exactly the codes'' cells, in the order of the code texts';
+
+CREATE FUNCTION meshcode_uncompact(codes text[], level text) RETURNS SETOF text
+  AS 'MODULE_PATHNAME', 'meshcode_uncompact'
+  LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE ROWS 1000;
+COMMENT ON FUNCTION meshcode_uncompact(text[], text)
+  IS 'the cells of the level that make up the codes'' cells, each once, in code order';
+
+CREATE FUNCTION meshcode_area(code text) RETURNS float8
+  AS 'MODULE_PATHNAME', 'meshcode_area'
+  LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+COMMENT ON FUNCTION meshcode_area(text)
+  IS 'area of the cell in km2 on the GRS80 ellipsoid, its sides rhumb lines (GeographicLib)';
+
+CREATE FUNCTION meshcode_dissolve_wkb(codes text[]) RETURNS bytea
+  AS 'MODULE_PATHNAME', 'meshcode_dissolve_wkb'
+  LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+COMMENT ON FUNCTION meshcode_dissolve_wkb(text[])
+  IS 'the union of the cells as a MultiPolygon in well-known binary (used by meshcode_dissolve)';

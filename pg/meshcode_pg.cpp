@@ -44,6 +44,8 @@ struct Quoted {
     std::string_view latitude{};
     std::string_view longitude{};
     const char* const* box = nullptr; // the four sides, south, west, north, east
+    std::string_view mode{};
+    std::string_view other{}; // distance: the second code
 };
 
 // An argument as a message shows it: at most about 40 characters, escaped.
@@ -118,6 +120,17 @@ char* float8Argument(FunctionCallInfo fcinfo, int n)
     case Fault::Geometry:
         ereport(ERROR, (errcode(ERRCODE_INVALID_PARAMETER_VALUE),
                         errmsg("geometry is not a polygon or multipolygon with finite coordinates")));
+        break;
+    case Fault::Mode:
+        ereport(ERROR, (errcode(ERRCODE_INVALID_PARAMETER_VALUE),
+                        errmsg("invalid cover mode \"%s\"", shown(quoted.mode)),
+                        errhint("A mode is one of overlap, centre (or center) and inside.")));
+        break;
+    case Fault::Levels:
+        ereport(ERROR, (errcode(ERRCODE_INVALID_PARAMETER_VALUE),
+                        errmsg("mesh codes \"%s\" and \"%s\" are of different levels", shown(quoted.code),
+                               shown(quoted.other)),
+                        errdetail("Steps are counted between cells of one level.")));
         break;
     case Fault::Memory:
         ereport(ERROR, (errcode(ERRCODE_OUT_OF_MEMORY), errmsg("out of memory for mesh codes")));
@@ -288,11 +301,13 @@ Datum meshcode_cover_box(PG_FUNCTION_ARGS)
         const char* north = numericArgument(fcinfo, 2);
         const char* east = numericArgument(fcinfo, 3);
         const text* level = PG_GETARG_TEXT_PP(4);
-        const mesh::sql::CodeList list = mesh::sql::coverBox(south, west, north, east, view(level), kMaxCoverCells,
-                                                             allocateIn, calls->multi_call_memory_ctx);
+        // The same function serves the call with a mode as its sixth argument.
+        const std::string_view mode = PG_NARGS() > 5 ? view(PG_GETARG_TEXT_PP(5)) : std::string_view("overlap");
+        const mesh::sql::CodeList list = mesh::sql::coverBox(south, west, north, east, view(level), mode,
+                                                             kMaxCoverCells, allocateIn, calls->multi_call_memory_ctx);
         if (list.problem.fault != Fault::None) {
             const char* const sides[] = {south, west, north, east};
-            raise(list.problem, {.level = view(level), .box = sides});
+            raise(list.problem, {.level = view(level), .box = sides, .mode = mode});
         }
         keepList(calls, list);
     }
@@ -309,6 +324,7 @@ Datum meshcode_cover_wkb(PG_FUNCTION_ARGS)
         const bytea* wkb = PG_GETARG_BYTEA_PP(0);
         const int32 srid = PG_GETARG_INT32(1);
         const text* level = PG_GETARG_TEXT_PP(2);
+        const std::string_view mode = PG_NARGS() > 3 ? view(PG_GETARG_TEXT_PP(3)) : std::string_view("overlap");
         // Longitude and latitude in degrees: WGS 84, or no SRID at all.
         if (srid != 4326 && srid != 0)
             ereport(ERROR, (errcode(ERRCODE_INVALID_PARAMETER_VALUE),
@@ -318,8 +334,8 @@ Datum meshcode_cover_wkb(PG_FUNCTION_ARGS)
         mesh::sql::Interrupted interrupted = interruptPending;
         for (;;) {
             list = mesh::sql::coverWkb(reinterpret_cast<const unsigned char*>(VARDATA_ANY(wkb)),
-                                       static_cast<std::size_t>(VARSIZE_ANY_EXHDR(wkb)), view(level), kMaxCoverCells,
-                                       allocateIn, calls->multi_call_memory_ctx, interrupted);
+                                       static_cast<std::size_t>(VARSIZE_ANY_EXHDR(wkb)), view(level), mode,
+                                       kMaxCoverCells, allocateIn, calls->multi_call_memory_ctx, interrupted);
             if (list.problem.fault != Fault::Interrupted)
                 break;
             // The C++ work has returned and freed what it held; now the server may leave this
@@ -331,10 +347,131 @@ Datum meshcode_cover_wkb(PG_FUNCTION_ARGS)
                 interrupted = nullptr;
         }
         if (list.problem.fault != Fault::None)
-            raise(list.problem, {.level = view(level)});
+            raise(list.problem, {.level = view(level), .mode = mode});
         keepList(calls, list);
     }
     return nextCode(fcinfo, SRF_PERCALL_SETUP());
+}
+
+PG_FUNCTION_INFO_V1(meshcode_area);
+Datum meshcode_area(PG_FUNCTION_ARGS)
+{
+    const text* code = PG_GETARG_TEXT_PP(0);
+    const mesh::sql::AreaResult a = mesh::sql::areaOf(view(code));
+    if (a.problem.fault != Fault::None)
+        raise(a.problem, {.code = view(code)});
+    PG_RETURN_FLOAT8(a.squareKilometres);
+}
+
+// meshcode_ring and meshcode_disk: one C function each, the list made on the first call.
+PG_FUNCTION_INFO_V1(meshcode_ring);
+Datum meshcode_ring(PG_FUNCTION_ARGS)
+{
+    if (SRF_IS_FIRSTCALL()) {
+        FuncCallContext* calls = SRF_FIRSTCALL_INIT();
+        const text* code = PG_GETARG_TEXT_PP(0);
+        const mesh::sql::CodeList list = mesh::sql::ringOf(view(code), PG_GETARG_INT32(1), kMaxCoverCells, allocateIn,
+                                                           calls->multi_call_memory_ctx);
+        if (list.problem.fault != Fault::None)
+            raise(list.problem, {.code = view(code), .level = "of the code"});
+        keepList(calls, list);
+    }
+    return nextCode(fcinfo, SRF_PERCALL_SETUP());
+}
+
+PG_FUNCTION_INFO_V1(meshcode_disk);
+Datum meshcode_disk(PG_FUNCTION_ARGS)
+{
+    if (SRF_IS_FIRSTCALL()) {
+        FuncCallContext* calls = SRF_FIRSTCALL_INIT();
+        const text* code = PG_GETARG_TEXT_PP(0);
+        const mesh::sql::CodeList list = mesh::sql::diskOf(view(code), PG_GETARG_INT32(1), kMaxCoverCells, allocateIn,
+                                                           calls->multi_call_memory_ctx);
+        if (list.problem.fault != Fault::None)
+            raise(list.problem, {.code = view(code), .level = "of the code"});
+        keepList(calls, list);
+    }
+    return nextCode(fcinfo, SRF_PERCALL_SETUP());
+}
+
+PG_FUNCTION_INFO_V1(meshcode_distance);
+Datum meshcode_distance(PG_FUNCTION_ARGS)
+{
+    const text* a = PG_GETARG_TEXT_PP(0);
+    const text* b = PG_GETARG_TEXT_PP(1);
+    const mesh::sql::DistanceResult d = mesh::sql::distance(view(a), view(b));
+    if (d.problem.fault != Fault::None)
+        raise(d.problem, {.code = d.problem.item == 1 && d.problem.fault == Fault::Code ? view(b) : view(a),
+                          .other = view(b)});
+    PG_RETURN_INT64(d.steps);
+}
+
+// The codes of a text array, NULL elements left out, as views into the array's memory.
+struct CodeArray {
+    std::string_view* codes = nullptr;
+    std::size_t count = 0;
+};
+CodeArray codeArray(ArrayType* array)
+{
+    Datum* values = nullptr;
+    bool* nulls = nullptr;
+    int n = 0;
+    deconstruct_array(array, TEXTOID, -1, false, TYPALIGN_INT, &values, &nulls, &n);
+    CodeArray out;
+    out.codes = static_cast<std::string_view*>(palloc(sizeof(std::string_view) * (n > 0 ? n : 1)));
+    for (int i = 0; i < n; ++i)
+        if (!nulls[i])
+            out.codes[out.count++] = view(DatumGetTextPP(values[i]));
+    return out;
+}
+
+PG_FUNCTION_INFO_V1(meshcode_compact);
+Datum meshcode_compact(PG_FUNCTION_ARGS)
+{
+    if (SRF_IS_FIRSTCALL()) {
+        FuncCallContext* calls = SRF_FIRSTCALL_INIT();
+        const CodeArray codes = codeArray(PG_GETARG_ARRAYTYPE_P(0));
+        const mesh::sql::CodeList list =
+            mesh::sql::compact(codes.codes, codes.count, allocateIn, calls->multi_call_memory_ctx);
+        if (list.problem.fault != Fault::None)
+            raise(list.problem, {.code = list.problem.item < codes.count ? codes.codes[list.problem.item] : ""});
+        keepList(calls, list);
+    }
+    return nextCode(fcinfo, SRF_PERCALL_SETUP());
+}
+
+PG_FUNCTION_INFO_V1(meshcode_uncompact);
+Datum meshcode_uncompact(PG_FUNCTION_ARGS)
+{
+    if (SRF_IS_FIRSTCALL()) {
+        FuncCallContext* calls = SRF_FIRSTCALL_INIT();
+        const CodeArray codes = codeArray(PG_GETARG_ARRAYTYPE_P(0));
+        const text* level = PG_GETARG_TEXT_PP(1);
+        const mesh::sql::CodeList list = mesh::sql::uncompact(codes.codes, codes.count, view(level), kMaxCoverCells,
+                                                              allocateIn, calls->multi_call_memory_ctx);
+        if (list.problem.fault != Fault::None)
+            raise(list.problem, {.code = list.problem.item < codes.count ? codes.codes[list.problem.item] : "",
+                                 .level = view(level)});
+        keepList(calls, list);
+    }
+    return nextCode(fcinfo, SRF_PERCALL_SETUP());
+}
+
+// The well-known binary of the union of the codes' cells, for meshcode_postgis's aggregate
+// meshcode_dissolve.
+PG_FUNCTION_INFO_V1(meshcode_dissolve_wkb);
+Datum meshcode_dissolve_wkb(PG_FUNCTION_ARGS)
+{
+    const CodeArray codes = codeArray(PG_GETARG_ARRAYTYPE_P(0));
+    const mesh::sql::Bytes wkb =
+        mesh::sql::dissolveWkb(codes.codes, codes.count, kMaxCoverCells, allocateIn, CurrentMemoryContext);
+    if (wkb.problem.fault != Fault::None)
+        raise(wkb.problem, {.code = wkb.problem.item < codes.count ? codes.codes[wkb.problem.item] : "",
+                            .level = "of the codes"});
+    bytea* out = static_cast<bytea*>(palloc(VARHDRSZ + wkb.size));
+    SET_VARSIZE(out, VARHDRSZ + wkb.size);
+    std::memcpy(VARDATA(out), wkb.bytes, wkb.size);
+    PG_RETURN_BYTEA_P(out);
 }
 
 } // extern "C"

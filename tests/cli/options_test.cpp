@@ -108,7 +108,8 @@ TEST(Options, Errors)
 {
     struct Case { std::vector<std::string> args; const char* message; };
     const Case cases[] = {
-        {{"conv"}, "the command is convert, cell, cover, parent, children, neighbours or count, not conv"},
+        {{"conv"}, "the command is convert, cell, cover, parent, children, neighbours, distance, compact, uncompact, "
+                   "dissolve or count, not conv"},
         {{"convert", "--lat"}, "missing value for --lat"},
         {{"convert", "--lat="}, "bad value: --lat="},
         {{"convert", "--format=decimal"}, "bad value: --format=decimal (it takes csv, geojson)"},
