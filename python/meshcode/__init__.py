@@ -7,8 +7,9 @@ cell edge belongs to the cell north or east of it. Levels are "1" (80 km), "2" (
 words meshcode uses.
 
 Functions take a scalar or an array (a list, NumPy array or pandas Series) and give a scalar or
-a NumPy array: to_code, bounds, center, level, parent, children, neighbours, cover, count.
-GeoPandas: cells_frame and codes_of_points.
+a NumPy array: to_code, bounds, center, level, parent, children, neighbours, cover, count, ring,
+disk, distance, area, point_at. Sets of cells: compact, uncompact, dissolve. GeoPandas:
+cells_frame and codes_of_points.
 """
 from decimal import Decimal
 import numbers
@@ -23,7 +24,8 @@ from ._core import MeshCodeError
 
 __all__ = [
     "LEVELS", "MeshCodeError", "Pairs", "Counts", "to_code", "bounds", "center", "level", "parent",
-    "children", "neighbours", "cover", "count", "cells_frame", "codes_of_points",
+    "children", "neighbours", "cover", "count", "cells_frame", "codes_of_points", "ring", "disk",
+    "distance", "compact", "uncompact", "dissolve", "area", "point_at",
 ]
 
 LEVELS = ("1", "2", "5x", "2x", "3", "4", "5", "6")
@@ -210,8 +212,14 @@ def _mapping_wkb(geometry):
     raise MeshCodeError("a cover is of a Polygon, a MultiPolygon or a Feature of one, not %r" % (kind,))
 
 
-def cover(area, level="3", *, max_cells=MAX_CELLS):
+def cover(area, level="3", *, mode="overlap", max_cells=MAX_CELLS):
     """The cells of the level that overlap the area by more than zero, in code order.
+
+    mode="centre" takes instead the cells whose centre lies in the area, so that areas that tile
+    the plane share out every cell to exactly one of them: a centre on the boundary counts as a
+    point just east of it would (just north of it, on a boundary running east-west), so a box
+    holds the centres on its south and west sides, not those on its north and east.
+    mode="inside" takes the cells wholly in the area (touching its boundary from inside).
 
     area: a box (south, west, north, east) of numbers (float64 at their exact values) or decimal
     texts (exactly); a shapely Polygon or MultiPolygon (anything with __geo_interface__); or a
@@ -224,14 +232,14 @@ def cover(area, level="3", *, max_cells=MAX_CELLS):
     if isinstance(area, (tuple, list)) and len(area) == 4 and all(
             isinstance(v, (numbers.Real, str, Decimal)) for v in area):
         sides = [str(v) if isinstance(v, Decimal) else float(v) if isinstance(v, numbers.Real) else v for v in area]
-        return _core.cover_box(*sides, key, int(max_cells))
+        return _core.cover_box(*sides, key, int(max_cells), mode)
     wkb = getattr(area, "wkb", None)
     if isinstance(wkb, bytes) and getattr(area, "geom_type", None) in ("Polygon", "MultiPolygon"):
-        return _core.cover_wkb(wkb, key, int(max_cells))
+        return _core.cover_wkb(wkb, key, int(max_cells), mode)
     mapping = getattr(area, "__geo_interface__", area)
     if not isinstance(mapping, dict):
         raise MeshCodeError("a cover is of a box (south, west, north, east), a polygon or a GeoJSON-like mapping")
-    return _core.cover_wkb(_mapping_wkb(mapping), key, int(max_cells))
+    return _core.cover_wkb(_mapping_wkb(mapping), key, int(max_cells), mode)
 
 
 def count(lat, lon, level="3", weights=None, *, errors="raise"):
@@ -270,3 +278,88 @@ def codes_of_points(points, level="3", *, errors="raise"):
     (EPSG:6668, EPSG:4326 or EPSG:4612), read at the doubles' exact values, as an array."""
     from .geo import codes_of_points as codes
     return codes(points, level, errors)
+
+
+def _steps(k):
+    if not isinstance(k, numbers.Integral) or k < 0:
+        raise MeshCodeError("k is a whole number of steps, 0 or more, not %r" % (k,))
+    return int(k)
+
+
+def ring(code, k=1, *, max_cells=MAX_CELLS):
+    """The cells of each code's level exactly k steps from it (the border of the (2k + 1)²
+    square centred on it), across first-level edges too, in code order; cells outside the area of
+    codes are left out. Ring 0 is the cell itself. An array for one code, Pairs(index, code) for
+    an array of codes."""
+    codes, scalar = _codes(code)
+    index, cells = _core.ring(codes, _steps(k), int(max_cells), scalar)
+    return cells if scalar else Pairs(index, cells)
+
+
+def disk(code, k=1, *, max_cells=MAX_CELLS):
+    """The cells of each code's level at most k steps from it, the cell itself included, in code
+    order: neighbours(code, k) and the cell. An array for one code, Pairs(index, code) for an
+    array of codes."""
+    codes, scalar = _codes(code)
+    index, cells = _core.disk(codes, _steps(k), int(max_cells), scalar)
+    return cells if scalar else Pairs(index, cells)
+
+
+def distance(a, b):
+    """The number of steps between cells of one level (a step goes to any of the eight cells
+    around, diagonals included: the larger of the row and column differences), across
+    first-level edges too. An int for two codes, an int64 array for two arrays of one length."""
+    a_codes, a_scalar = _codes(a)
+    b_codes, b_scalar = _codes(b)
+    scalar = a_scalar and b_scalar
+    if a_scalar != b_scalar:
+        a_codes = a_codes * len(b_codes) if a_scalar else a_codes
+        b_codes = b_codes * len(a_codes) if b_scalar else b_codes
+    out = _core.distances(a_codes, b_codes, scalar)
+    return int(out[0]) if scalar else out
+
+
+def compact(codes):
+    """The fewest cells covering exactly the area of the codes' cells (of any levels, repeated
+    or overlapping), in the order of the code texts: along 1 > 2 > 5x > 3 > 4 > 5 > 6, all the
+    cells that divide one cell are replaced by it. A 2x cell does not fit in a 5x cell, so it is
+    read as the four standard cells it holds, and no 2x cell is returned."""
+    return _core.compact(_codes(codes)[0])
+
+
+def uncompact(codes, level, *, max_cells=MAX_CELLS):
+    """The cells of the level that make up the codes' cells, each once, in code order (2x cells
+    only from first-level, second-level and 2x cells). More than max_cells cells raises
+    MeshCodeError."""
+    return _core.uncompact(_codes(codes)[0], _level(level), int(max_cells))
+
+
+def dissolve(codes, *, max_cells=MAX_CELLS):
+    """The union of the codes' cells as a GeoJSON-like MultiPolygon mapping (shapely.geometry.shape
+    reads it): one polygon for each set of cells joined by their sides, positions [longitude,
+    latitude] the doubles nearest exact grid corners, exteriors counter-clockwise and holes
+    clockwise (RFC 7946). Cells touching at a corner only make separate polygons."""
+    polygons = _core.dissolve(_codes(codes)[0], int(max_cells))
+    return {"type": "MultiPolygon", "coordinates": polygons}
+
+
+def area(code):
+    """The area of each code's cell in km² on the GRS80 ellipsoid (GeographicLib, with the
+    cell's north and south edges as rhumb lines, i.e. parallels): a float for one code, a float64
+    array for an array of codes."""
+    codes, scalar = _codes(code)
+    out = _core.areas(codes, scalar)
+    return float(out[0]) if scalar else out
+
+
+def point_at(code, north=0.5, east=0.5):
+    """Latitude and longitude of the point `north` of each cell's height above its south edge
+    and `east` of its width east of its west edge (0, 0 the south-west corner, 0.5, 0.5 the
+    centre, 1, 1 the north-east corner), each the exact value rounded once to a double. The
+    fractions are numbers (float64 at their exact values) or decimal texts. A tuple for one code,
+    an array of shape (n, 2) for an array of codes."""
+    codes, scalar = _codes(code)
+    fractions = [str(v) if isinstance(v, Decimal) else float(v) if isinstance(v, numbers.Real) else v
+                 for v in (north, east)]
+    out = _core.points_at(codes, *fractions, scalar)
+    return tuple(float(v) for v in out[0]) if scalar else out

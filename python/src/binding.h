@@ -2,17 +2,20 @@
 // NumPy arrays. Python sees faults only as MeshCodeError, with the model's English words.
 #pragma once
 
+#include "core/exact_decimal.h"
 #include "core/fault.h"
 #include "core/mesh_levels.h"
 
 #include <pybind11/numpy.h>
 #include <pybind11/pybind11.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 namespace mesh::python {
@@ -48,10 +51,51 @@ private:
     std::uint32_t* data_ = nullptr; // UCS-4, kCodeWidth units per element, NUL-padded
 };
 
+using Codes = std::vector<std::string>;
+
 // Codes read from a Python list of str; each fault raised with its index unless scalar.
-std::vector<grid::Cell> readCodes(const std::vector<std::string>& codes, bool scalar);
+std::vector<grid::Cell> readCodes(const Codes& codes, bool scalar);
+
+// Cells listed per code: the index of the code each came from, and the cells.
+struct Pairs {
+    std::vector<std::int64_t> index;
+    std::vector<grid::Cell> cells;
+
+    py::tuple arrays() const
+    {
+        py::array_t<std::int64_t> of(static_cast<py::ssize_t>(index.size()));
+        std::copy(index.begin(), index.end(), of.mutable_data());
+        CodeColumn codes(cells.size());
+        for (std::size_t k = 0; k < cells.size(); ++k)
+            codes.set(k, cells[k]);
+        return py::make_tuple(of, codes.array());
+    }
+};
+
+class PairSink : public grid::RunSink {
+public:
+    PairSink(Pairs& pairs, grid::Level level, std::int64_t index) : pairs_(pairs), level_(level), index_(index) {}
+    void run(std::int64_t row, std::int64_t column0, std::int64_t column1) override
+    {
+        for (std::int64_t column = column0; column < column1; ++column) {
+            pairs_.index.push_back(index_);
+            pairs_.cells.push_back({level_, row, column});
+        }
+    }
+
+private:
+    Pairs& pairs_;
+    grid::Level level_;
+    std::int64_t index_;
+};
+
+// A number given to the model exactly: a double at its exact value, or a decimal text; a NaN, an
+// infinity or a text that is no decimal raises Error with `name`.
+exact::Decimal exactValue(const std::variant<double, std::string>& value, const char* name);
+
 
 void definePositions(py::module_& m);
 void defineCells(py::module_& m);
+void defineSets(py::module_& m);
 
 } // namespace mesh::python

@@ -13,41 +13,6 @@ namespace mesh::python {
 
 namespace {
 
-using Codes = std::vector<std::string>;
-
-// Cells listed per code: the index of the code each came from, and the cells.
-struct Pairs {
-    std::vector<std::int64_t> index;
-    std::vector<grid::Cell> cells;
-
-    py::tuple arrays() const
-    {
-        py::array_t<std::int64_t> of(static_cast<py::ssize_t>(index.size()));
-        std::copy(index.begin(), index.end(), of.mutable_data());
-        CodeColumn codes(cells.size());
-        for (std::size_t k = 0; k < cells.size(); ++k)
-            codes.set(k, cells[k]);
-        return py::make_tuple(of, codes.array());
-    }
-};
-
-class PairSink : public grid::RunSink {
-public:
-    PairSink(Pairs& pairs, grid::Level level, std::int64_t index) : pairs_(pairs), level_(level), index_(index) {}
-    void run(std::int64_t row, std::int64_t column0, std::int64_t column1) override
-    {
-        for (std::int64_t column = column0; column < column1; ++column) {
-            pairs_.index.push_back(index_);
-            pairs_.cells.push_back({level_, row, column});
-        }
-    }
-
-private:
-    Pairs& pairs_;
-    grid::Level level_;
-    std::int64_t index_;
-};
-
 py::array cellsOfCover(const grid::CoverResult& result, const char* limitName, std::uint64_t maxCells)
 {
     if (result.fault == Fault::TooManyCells)
@@ -61,8 +26,21 @@ py::array cellsOfCover(const grid::CoverResult& result, const char* limitName, s
     return pairs.arrays()[1].cast<py::array>();
 }
 
+grid::CoverMode coverModeOf(std::string_view name)
+{
+    if (name == "overlap")
+        return grid::CoverMode::Overlap;
+    if (name == "centre" || name == "center")
+        return grid::CoverMode::Centre;
+    if (name == "inside")
+        return grid::CoverMode::Inside;
+    throw Error("a cover's mode is one of overlap, centre, inside, not mode='" + escapedInput(name) + "'");
+}
+
+} // namespace
+
 // A side of a box: a double at its exact value, or a decimal text exactly.
-exact::Decimal side(const std::variant<double, std::string>& value, const char* name)
+exact::Decimal exactValue(const std::variant<double, std::string>& value, const char* name)
 {
     if (const double* d = std::get_if<double>(&value)) {
         if (!std::isfinite(*d))
@@ -78,7 +56,6 @@ exact::Decimal side(const std::variant<double, std::string>& value, const char* 
     return std::move(*read);
 }
 
-} // namespace
 
 void defineCells(py::module_& m)
 {
@@ -179,10 +156,11 @@ void defineCells(py::module_& m)
         "cover_box",
         [](const std::variant<double, std::string>& south, const std::variant<double, std::string>& west,
            const std::variant<double, std::string>& north, const std::variant<double, std::string>& east,
-           std::string_view levelKey, std::uint64_t maxCells) {
+           std::string_view levelKey, std::uint64_t maxCells, std::string_view modeName) {
             const grid::Level level = levelOf(levelKey);
-            const exact::Decimal s = side(south, "south"), w = side(west, "west"), n = side(north, "north"),
-                                 e = side(east, "east");
+            const grid::CoverMode mode = coverModeOf(modeName);
+            const exact::Decimal s = exactValue(south, "south"), w = exactValue(west, "west"),
+                                 n = exactValue(north, "north"), e = exactValue(east, "east");
             if (compare(s, n) > 0)
                 throw Error("the south lies north of the north; a box is (south, west, north, east)");
             if (compare(w, e) > 0)
@@ -190,16 +168,17 @@ void defineCells(py::module_& m)
             grid::CoverResult result;
             {
                 py::gil_scoped_release release;
-                result = grid::coverBox(s, w, n, e, level, maxCells);
+                result = grid::coverBox(s, w, n, e, level, maxCells, mode);
             }
             return cellsOfCover(result, "max_cells", maxCells);
         },
         py::arg("south"), py::arg("west"), py::arg("north"), py::arg("east"), py::arg("level"),
-        py::arg("max_cells"));
+        py::arg("max_cells"), py::arg("mode"));
     m.def(
         "cover_wkb",
-        [](const py::bytes& wkb, std::string_view levelKey, std::uint64_t maxCells) {
+        [](const py::bytes& wkb, std::string_view levelKey, std::uint64_t maxCells, std::string_view modeName) {
             const grid::Level level = levelOf(levelKey);
+            const grid::CoverMode mode = coverModeOf(modeName);
             const std::string bytes = wkb;
             const std::optional<std::vector<grid::Polygon>> polygons =
                 sql::readWkbPolygons(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
@@ -208,11 +187,11 @@ void defineCells(py::module_& m)
             grid::CoverResult result;
             {
                 py::gil_scoped_release release;
-                result = grid::coverPolygons(*polygons, level, maxCells);
+                result = grid::coverPolygons(*polygons, level, maxCells, {}, mode);
             }
             return cellsOfCover(result, "max_cells", maxCells);
         },
-        py::arg("wkb"), py::arg("level"), py::arg("max_cells"));
+        py::arg("wkb"), py::arg("level"), py::arg("max_cells"), py::arg("mode"));
 }
 
 } // namespace mesh::python

@@ -47,7 +47,7 @@ void CodeColumn::set(std::size_t index, const grid::Cell& cell)
     set(index, code);
 }
 
-std::vector<grid::Cell> readCodes(const std::vector<std::string>& codes, bool scalar)
+std::vector<grid::Cell> readCodes(const Codes& codes, bool scalar)
 {
     std::vector<grid::Cell> cells;
     cells.reserve(codes.size());
@@ -70,4 +70,5 @@ PYBIND11_MODULE(_core, m)
     py::register_exception<mesh::python::Error>(m, "MeshCodeError", PyExc_ValueError);
     mesh::python::definePositions(m);
     mesh::python::defineCells(m);
+    mesh::python::defineSets(m);
 }

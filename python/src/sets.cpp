@@ -1,0 +1,182 @@
+// Operations on cells as sets: rings and disks of any radius, distances in steps, compact and
+// uncompact, the outline of a set of cells, areas on GRS80, and a point at fractions of a cell.
+#include "binding.h"
+
+#include "core/cell_area.h"
+#include "core/dissolve.h"
+#include "core/grid_operations.h"
+
+#include <pybind11/stl.h>
+
+namespace mesh::python {
+
+namespace {
+
+using Square = grid::CoverResult (*)(const grid::Cell&, std::int64_t, std::uint64_t);
+
+// The cells of `square` (ring or disk) around each code, listed per code.
+py::tuple around(const Codes& codes, std::int64_t k, std::uint64_t maxCells, bool scalar, Square square)
+{
+    const std::vector<grid::Cell> cells = readCodes(codes, scalar);
+    Pairs pairs;
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        const grid::CoverResult r = square(cells[i], k, maxCells);
+        if (r.fault == Fault::TooManyCells)
+            throw Error(where(scalar, i) + escapedInput(codes[i]) + ": k=" +
+                        numberText(static_cast<std::uint64_t>(k)) + " reaches " + numberText(r.cover.count) +
+                        " cells, more than max_cells=" + numberText(maxCells));
+        if (r.fault != Fault::None)
+            throw Error(where(scalar, i) + escapedInput(codes[i]) + ": " +
+                        describeFault({r.fault, 0}, codes[i], Language::English));
+        PairSink sink(pairs, cells[i].level, static_cast<std::int64_t>(i));
+        r.cover.forEach(sink);
+    }
+    return pairs.arrays();
+}
+
+// Each polygon as GeoJSON's coordinates: rings of [longitude, latitude].
+py::list coordinatesOf(const std::vector<grid::OutlinePolygon>& polygons)
+{
+    py::list out;
+    for (const grid::OutlinePolygon& polygon : polygons) {
+        py::list rings;
+        for (const grid::CornerRing& ring : polygon.rings) {
+            py::list points;
+            for (const grid::GridCorner& corner : ring) {
+                const grid::Point p = grid::pointOfCorner(corner);
+                points.append(py::make_tuple(p.longitude, p.latitude));
+            }
+            rings.append(points);
+        }
+        out.append(rings);
+    }
+    return out;
+}
+
+} // namespace
+
+void defineSets(py::module_& m)
+{
+    m.def(
+        "ring",
+        [](const Codes& codes, std::int64_t k, std::uint64_t maxCells, bool scalar) {
+            return around(codes, k, maxCells, scalar, &grid::ringOf);
+        },
+        py::arg("codes"), py::arg("k"), py::arg("max_cells"), py::arg("scalar"));
+    m.def(
+        "disk",
+        [](const Codes& codes, std::int64_t k, std::uint64_t maxCells, bool scalar) {
+            return around(codes, k, maxCells, scalar, &grid::diskOf);
+        },
+        py::arg("codes"), py::arg("k"), py::arg("max_cells"), py::arg("scalar"));
+    m.def(
+        "distances",
+        [](const Codes& a, const Codes& b, bool scalar) {
+            if (a.size() != b.size())
+                throw Error("the two arrays of codes differ in length (" + numberText(a.size()) + " and " +
+                            numberText(b.size()) + ")");
+            const std::vector<grid::Cell> from = readCodes(a, scalar), to = readCodes(b, scalar);
+            py::array_t<std::int64_t> out(static_cast<py::ssize_t>(from.size()));
+            std::int64_t* d = out.mutable_data();
+            for (std::size_t i = 0; i < from.size(); ++i) {
+                const grid::DistanceResult r = grid::distanceBetween(from[i], to[i]);
+                if (r.fault != Fault::None)
+                    throw Error(where(scalar, i) + escapedInput(a[i]) + ", " + escapedInput(b[i]) +
+                                ": the two codes are of different levels (steps are counted between cells "
+                                "of one level)");
+                d[i] = r.steps;
+            }
+            return out;
+        },
+        py::arg("a"), py::arg("b"), py::arg("scalar"));
+    m.def(
+        "compact",
+        [](const Codes& codes) {
+            const std::vector<grid::Cell> cells = readCodes(codes, false);
+            grid::CellsResult r;
+            {
+                py::gil_scoped_release release;
+                r = grid::compact(cells);
+            }
+            // Cells read from codes lie in the area, the only fault compact has.
+            CodeColumn out(r.cells.size());
+            for (std::size_t k = 0; k < r.cells.size(); ++k)
+                out.set(k, r.cells[k]);
+            return out.array();
+        },
+        py::arg("codes"));
+    m.def(
+        "uncompact",
+        [](const Codes& codes, std::string_view levelKey, std::uint64_t maxCells) {
+            const grid::Level level = levelOf(levelKey);
+            const std::vector<grid::Cell> cells = readCodes(codes, false);
+            for (std::size_t i = 0; i < cells.size(); ++i)
+                if (cells[i].level != level && !grid::nests(cells[i].level, level))
+                    throw Error(where(false, i) + escapedInput(codes[i]) + ": level='" +
+                                std::string(grid::levelKey(level)) + "' is not a level of cells that divide this one");
+            grid::CellsResult r;
+            {
+                py::gil_scoped_release release;
+                r = grid::uncompact(cells, level, maxCells);
+            }
+            if (r.fault == Fault::TooManyCells)
+                throw Error("the codes hold more than max_cells=" + numberText(maxCells) + " cells");
+            if (r.fault != Fault::None)
+                throw Error(describeFault({r.fault, 0}, {}, Language::English));
+            CodeColumn out(r.cells.size());
+            for (std::size_t k = 0; k < r.cells.size(); ++k)
+                out.set(k, r.cells[k]);
+            return out.array();
+        },
+        py::arg("codes"), py::arg("level"), py::arg("max_cells"));
+    m.def(
+        "dissolve",
+        [](const Codes& codes, std::uint64_t maxCells) {
+            const std::vector<grid::Cell> cells = readCodes(codes, false);
+            grid::DissolveResult r;
+            {
+                py::gil_scoped_release release;
+                r = grid::dissolve(cells, maxCells);
+            }
+            if (r.fault == Fault::TooManyCells)
+                throw Error("the codes split into more than max_cells=" + numberText(maxCells) +
+                            " cells of the finest size given");
+            if (r.fault != Fault::None)
+                throw Error(describeFault({r.fault, 0}, {}, Language::English));
+            return coordinatesOf(r.polygons);
+        },
+        py::arg("codes"), py::arg("max_cells"));
+    m.def(
+        "areas",
+        [](const Codes& codes, bool scalar) {
+            if (!grid::haveCellArea())
+                throw Error("this build has no cell areas (it was built without GeographicLib)");
+            const std::vector<grid::Cell> cells = readCodes(codes, scalar);
+            py::array_t<double> out(static_cast<py::ssize_t>(cells.size()));
+            double* d = out.mutable_data();
+            for (const grid::Cell& c : cells)
+                *d++ = grid::cellAreaSquareKilometres(c);
+            return out;
+        },
+        py::arg("codes"), py::arg("scalar"));
+    m.def(
+        "points_at",
+        [](const Codes& codes, const std::variant<double, std::string>& north,
+           const std::variant<double, std::string>& east, bool scalar) {
+            const exact::Decimal n = exactValue(north, "north"), e = exactValue(east, "east");
+            const std::vector<grid::Cell> cells = readCodes(codes, scalar);
+            py::array_t<double> out({static_cast<py::ssize_t>(cells.size()), py::ssize_t{2}});
+            double* d = out.mutable_data();
+            for (std::size_t i = 0; i < cells.size(); ++i) {
+                const grid::PointResult r = grid::pointAt(cells[i], n, e);
+                if (r.fault != Fault::None)
+                    throw Error("a fraction of a cell is less than 10000 in size");
+                *d++ = r.point.latitude;
+                *d++ = r.point.longitude;
+            }
+            return out;
+        },
+        py::arg("codes"), py::arg("north"), py::arg("east"), py::arg("scalar"));
+}
+
+} // namespace mesh::python
