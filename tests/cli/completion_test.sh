@@ -17,7 +17,7 @@ check() {
     failed=1
   fi
 }
-check "meshcode co"                      "convert count cover"
+check "meshcode co"                      "convert cover count"
 check "meshcode ne"                      "neighbours"
 check "meshcode convert --lev"           "--level= --levels="
 check "meshcode convert --output-enc"    "--output-encoding="
