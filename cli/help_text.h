@@ -2,6 +2,7 @@
 #pragma once
 
 #include "cli/options.h"
+#include "mesh_version.h"
 
 #include <string_view>
 
@@ -10,6 +11,6 @@ namespace mesh::cli {
 std::string_view helpText(Language language);
 // One line that points to --help, after a wrong command line.
 std::string_view usageHint(Language language);
-inline constexpr std::string_view kVersion = "meshcode 1.0\n";
+inline constexpr std::string_view kVersion = "meshcode " MESH_VERSION "\n";
 
 } // namespace mesh::cli

@@ -1,5 +1,6 @@
-# What makes a tool's executable installable: the program, its desktop entry and icon under the
-# prefix, and on Windows its resource script (version information, program icon) and manifest.
+# What makes a tool's executable installable: the program, its desktop entry, icon and manual
+# pages under the prefix, and on Windows its resource script (version information, program icon)
+# and manifest.
 include_guard(GLOBAL)
 include(GNUInstallDirs)
 
@@ -12,15 +13,20 @@ if(WIN32 OR BUILD_TESTING)
 endif()
 
 # mesh_tool_packaging(<tool>): <tool> is the executable target of apps/<tool>/, whose folder holds
-# icon.xpm, <tool>.desktop, <tool>.rc and <tool>.manifest. With testing on, <tool>_ico builds the
-# Windows icon on any platform; its MESH_ICO_FILE property names the file.
+# icon.xpm, <tool>.desktop, <tool>.1, <tool>.ja.1 (the manual pages), <tool>.rc and
+# <tool>.manifest. With testing on, <tool>_ico builds the Windows icon on any platform; its
+# MESH_ICO_FILE property names the file.
 function(mesh_tool_packaging tool)
   set(dir ${CMAKE_CURRENT_SOURCE_DIR})
-  install(TARGETS ${tool} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  # Component <tool>, which is the Debian package <tool>.
+  install(TARGETS ${tool} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT ${tool})
   if(NOT WIN32)
-    install(FILES ${dir}/${tool}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+    install(FILES ${dir}/${tool}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications COMPONENT ${tool})
     install(FILES ${dir}/icon.xpm DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/32x32/apps
-            RENAME ${tool}.xpm)
+            RENAME ${tool}.xpm COMPONENT ${tool})
+    install(FILES ${dir}/${tool}.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT ${tool})
+    install(FILES ${dir}/${tool}.ja.1 RENAME ${tool}.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/ja/man1
+            COMPONENT ${tool})
   endif()
 
   if(NOT (WIN32 OR BUILD_TESTING))

@@ -1,6 +1,7 @@
 """Builds the module meshcode._core with the project's CMake build, for the interpreter running
 this (pip's). Everything else is in pyproject.toml."""
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -10,6 +11,8 @@ from setuptools import Extension, setup
 from setuptools.command.build_ext import build_ext
 
 ROOT = Path(__file__).resolve().parent.parent
+# The project's one version, from project() in the top CMakeLists.txt.
+VERSION = re.search(r"project\(MeshTools VERSION ([0-9.]+)", (ROOT / "CMakeLists.txt").read_text()).group(1)
 
 
 class CMakeBuild(build_ext):
@@ -32,4 +35,4 @@ class CMakeBuild(build_ext):
         shutil.copyfile(built, target)
 
 
-setup(ext_modules=[Extension("meshcode._core", sources=[])], cmdclass={"build_ext": CMakeBuild})
+setup(version=VERSION, ext_modules=[Extension("meshcode._core", sources=[])], cmdclass={"build_ext": CMakeBuild})

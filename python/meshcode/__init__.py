@@ -20,11 +20,11 @@ from typing import NamedTuple
 import numpy as np
 
 from . import _core
-from ._core import MeshCodeError
+from ._core import MeshCodeError, __version__
 
 __all__ = [
-    "LEVELS", "MeshCodeError", "Pairs", "Counts", "to_code", "bounds", "center", "level", "parent",
-    "children", "neighbours", "cover", "count", "cells_frame", "codes_of_points", "ring", "disk",
+    "__version__", "LEVELS", "MeshCodeError", "Pairs", "Counts", "to_code", "bounds", "center", "level",
+    "parent", "children", "neighbours", "cover", "count", "cells_frame", "codes_of_points", "ring", "disk",
     "distance", "compact", "uncompact", "dissolve", "area", "point_at",
 ]
 

@@ -5,7 +5,7 @@ from typing import Any, Literal, Mapping, NamedTuple, Sequence, overload
 import numpy as np
 import numpy.typing as npt
 
-from ._core import MeshCodeError as MeshCodeError
+from ._core import MeshCodeError as MeshCodeError, __version__ as __version__
 
 LEVELS: tuple[str, ...]
 MAX_CELLS: int

@@ -4,6 +4,8 @@ from typing import Any
 import numpy as np
 import numpy.typing as npt
 
+__version__: str
+
 class MeshCodeError(ValueError): ...
 
 def codes_of_degrees(lat: npt.ArrayLike, lon: npt.ArrayLike, level: str, masked: bool,

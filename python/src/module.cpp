@@ -1,5 +1,6 @@
 // The module meshcode._core: its exception, and the pieces every function of it shares.
 #include "binding.h"
+#include "mesh_version.h"
 
 #include <cstring>
 
@@ -67,6 +68,7 @@ PYBIND11_MODULE(_core, m)
 {
     namespace py = pybind11;
     m.doc() = "The exact mesh-code model in C++; use the functions of the package meshcode.";
+    m.attr("__version__") = MESH_VERSION;
     py::register_exception<mesh::python::Error>(m, "MeshCodeError", PyExc_ValueError);
     mesh::python::definePositions(m);
     mesh::python::defineCells(m);

@@ -4,6 +4,7 @@
 
 #include "cli/convert_command.h"
 #include "core/text.h"
+#include "mesh_version.h"
 
 #include <gtest/gtest.h>
 
@@ -315,7 +316,8 @@ TEST(Convert, HelpAndCommandLineErrors)
     EXPECT_EQ(io.run({"--help"}), 0);
     EXPECT_NE(io.out.find("Usage:"), std::string::npos);
     EXPECT_EQ(io.run({"--version"}), 0);
-    EXPECT_EQ(io.out, "meshcode 1.0\n");
+    // The project's version, from project() in the top CMakeLists.txt.
+    EXPECT_EQ(io.out, "meshcode " MESH_VERSION "\n");
     EXPECT_EQ(io.run({"convert", "--window-texts", "--frobnicate"}), 2);
     EXPECT_EQ(io.err, "meshcode: unknown option: --frobnicate\nSee meshcode --help.\n");
     EXPECT_EQ(io.run({"convert", "--tokyo", "--jis"}), 0);
