@@ -17,7 +17,9 @@ check() {
     failed=1
   fi
 }
-check "meshcode co"                      "convert cover count"
+check "meshcode co"                      "convert cover compact count"
+check "meshcode di"                      "distance dissolve"
+check "meshcode cover --mo"              "--mode="
 check "meshcode ne"                      "neighbours"
 check "meshcode convert --lev"           "--level= --levels="
 check "meshcode convert --output-enc"    "--output-encoding="
