@@ -238,13 +238,8 @@ void distance(C& c, const G& g)
 
 void coverMode(C& c, const G& g)
 {
-    const std::string& v = *g.value;
-    if (v == "overlap")
-        c.cl.gis.mode = grid::CoverMode::Overlap;
-    else if (v == "centre" || v == "center")
-        c.cl.gis.mode = grid::CoverMode::Centre;
-    else if (v == "inside")
-        c.cl.gis.mode = grid::CoverMode::Inside;
+    if (const std::optional<grid::CoverMode> mode = grid::coverModeNamed(*g.value))
+        c.cl.gis.mode = *mode;
     else
         c.badValue(g);
 }

@@ -671,6 +671,17 @@ CoverResult coverBox(const Decimal& south, const Decimal& west, const Decimal& n
     return res;
 }
 
+std::optional<CoverMode> coverModeNamed(std::string_view name)
+{
+    if (name == "overlap")
+        return CoverMode::Overlap;
+    if (name == "centre" || name == "center")
+        return CoverMode::Centre;
+    if (name == "inside")
+        return CoverMode::Inside;
+    return std::nullopt;
+}
+
 CoverResult coverBox(std::string_view south, std::string_view west, std::string_view north, std::string_view east,
                      Level level, std::uint64_t maxCells, CoverMode mode)
 {

@@ -258,6 +258,8 @@ enum class CoverMode : std::uint8_t {
              // box holds the centres on its south and west sides, not those on its north and east.
     Inside,  // those wholly in it (a cell may touch its boundary from inside)
 };
+// A mode by the name every surface takes: "overlap", "centre" (or "center") or "inside".
+std::optional<CoverMode> coverModeNamed(std::string_view name);
 
 // The cells of the level whose area overlaps the box (south, west, north, east in degrees) by
 // more than zero: a cell that only touches the box along an edge or at a corner is not in it.

@@ -241,49 +241,21 @@ CodeList neighboursOf(std::string_view code, Allocate allocate, void* context) n
 CodeList coverBox(std::string_view south, std::string_view west, std::string_view north, std::string_view east,
                   std::string_view level, std::uint64_t maxCells, Allocate allocate, void* context) noexcept
 {
-    return guarded<CodeList>([&] {
-        const grid::Level at = levelOrFail(level);
-        const auto side = [](std::string_view text) {
-            std::optional<exact::Decimal> value = exact::readDecimal(text);
-            if (!value)
-                fail(Fault::NotNumber);
-            return std::move(*value);
-        };
-        return copyOut(grid::coverBox(side(south), side(west), side(north), side(east), at, maxCells), allocate,
-                       context);
-    });
+    return coverBox(south, west, north, east, level, "overlap", maxCells, allocate, context);
 }
 
 CodeList coverWkb(const unsigned char* wkb, std::size_t size, std::string_view level, std::uint64_t maxCells,
                   Allocate allocate, void* context, Interrupted interrupted) noexcept
 {
-    return guarded<CodeList>([&] {
-        const grid::Level at = levelOrFail(level);
-        grid::StopCheck stop;
-        if (interrupted) {
-            stop.context = &interrupted;
-            stop.asked = [](void* asked) noexcept { return (*static_cast<Interrupted*>(asked))(); };
-        }
-        bool stopped = false;
-        const std::optional<std::vector<grid::Polygon>> polygons = readWkbPolygons(wkb, size, stop, &stopped);
-        if (stopped)
-            fail(Fault::Interrupted);
-        if (!polygons)
-            fail(Fault::Geometry);
-        return copyOut(grid::coverPolygons(*polygons, at, maxCells, stop), allocate, context);
-    });
+    return coverWkb(wkb, size, level, "overlap", maxCells, allocate, context, interrupted);
 }
 
 namespace {
 
 grid::CoverMode modeOrFail(std::string_view name)
 {
-    if (name == "overlap")
-        return grid::CoverMode::Overlap;
-    if (name == "centre" || name == "center")
-        return grid::CoverMode::Centre;
-    if (name == "inside")
-        return grid::CoverMode::Inside;
+    if (const std::optional<grid::CoverMode> mode = grid::coverModeNamed(name))
+        return *mode;
     fail(Fault::Mode);
 }
 

@@ -28,12 +28,8 @@ py::array cellsOfCover(const grid::CoverResult& result, const char* limitName, s
 
 grid::CoverMode coverModeOf(std::string_view name)
 {
-    if (name == "overlap")
-        return grid::CoverMode::Overlap;
-    if (name == "centre" || name == "center")
-        return grid::CoverMode::Centre;
-    if (name == "inside")
-        return grid::CoverMode::Inside;
+    if (const std::optional<grid::CoverMode> mode = grid::coverModeNamed(name))
+        return *mode;
     throw Error("a cover's mode is one of overlap, centre, inside, not mode='" + escapedInput(name) + "'");
 }
 
