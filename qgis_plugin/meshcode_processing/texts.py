@@ -104,8 +104,12 @@ _DEFAULT_OUTPUT = "出力の座標参照系は既定で EPSG:6668 (JGD2011) で�
 
 
 def japanese():
-    """Whether QGIS speaks Japanese: its own locale setting, or the system's without one."""
-    return QgsApplication.locale().lower().startswith("ja")
+    """Whether QGIS speaks Japanese: the language the desktop shows (its --lang or its locale
+    setting), or where nothing set one (qgis_process, a script), QGIS's locale setting or the
+    system's."""
+    app = QgsApplication.instance()
+    language = (app.translation() if app is not None else "") or QgsApplication.locale()
+    return language.lower().startswith("ja")
 
 
 def text(key, **values):

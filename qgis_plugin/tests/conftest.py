@@ -103,3 +103,10 @@ def read_layer(uri):
     layer = QgsVectorLayer(uri, "out", "ogr")
     assert layer.isValid(), uri
     return layer
+
+
+def pytest_sessionfinish(session, exitstatus):
+    # A run whose every test skipped ends with 77, which CTest shows as skipped, not as passed.
+    reporter = session.config.pluginmanager.get_plugin("terminalreporter")
+    if exitstatus == 0 and reporter is not None and reporter.stats.get("skipped") and not reporter.stats.get("passed"):
+        session.exitstatus = 77
