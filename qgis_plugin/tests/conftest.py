@@ -3,9 +3,11 @@ GeoPackages, output layers read back, and the meshcode program to compare with.
 
 CTest gives PLUGIN_DIR (the build's plugin folder), MESHCODE (the program) and QT_QPA_PLATFORM.
 Each run has a QGIS profile and a runtime directory of its own."""
+import atexit
 import csv
 import io
 import os
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -14,6 +16,7 @@ from decimal import Decimal
 import pytest
 
 RUNTIME = tempfile.mkdtemp(prefix="qgis-test-")
+atexit.register(shutil.rmtree, RUNTIME, True)
 os.environ.setdefault("XDG_RUNTIME_DIR", RUNTIME)
 os.environ["QGIS_CUSTOM_CONFIG_PATH"] = os.path.join(RUNTIME, "config")
 os.environ.setdefault("QT_QPA_PLATFORM", "offscreen")

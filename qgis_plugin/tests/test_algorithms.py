@@ -215,13 +215,17 @@ def test_cover_per_feature_equals_the_programs(program, districts, tmp_path):
     assert {"中央", "東"} == {row[1] for row in want}
 
 
-def test_cover_of_an_extent_equals_the_programs(program, tmp_path):
+@pytest.mark.parametrize("name", ["box.gpkg", "box.shp", "box.geojson", "box.csv", "TEMPORARY_OUTPUT"])
+def test_cover_of_an_extent_equals_the_programs_in_any_format(program, tmp_path, name):
     west, east, south, north = 139.7, 139.78, 35.65, 35.7
+    output = name if name == "TEMPORARY_OUTPUT" else str(tmp_path / name)
     result, _ = run("cover", {"EXTENT": "%r,%r,%r,%r [EPSG:6668]" % (west, east, south, north), "LEVEL": 5,
-                              "OUTPUT": str(tmp_path / "box.gpkg")})
-    layer = read_layer(result["OUTPUT"])
+                              "OUTPUT": output})
+    layer = result["OUTPUT"] if name == "TEMPORARY_OUTPUT" else read_layer(result["OUTPUT"])
     want = program.run("cover", "--level=4", "--bbox=" + ",".join(exact(v) for v in (south, west, north, east)))
     assert attributes(layer, "code") == want.split() and layer.featureCount() == len(want.split())
+    if not name.endswith(".csv"):  # GDAL writes a CSV without its geometry unless asked
+        assert layer.crs().authid() == "EPSG:6668" and layer.geometryType() == QgsWkbTypes.PolygonGeometry
 
 
 @pytest.mark.parametrize("parameters, message", [
