@@ -4,7 +4,7 @@ import math
 import numpy as np
 from qgis.core import (
     QgsCoordinateTransform, QgsCsException, QgsField, QgsFields, QgsGeometry, QgsProcessing,
-    QgsProcessingException, QgsProcessingParameterEnum, QgsProcessingParameterFeatureSink,
+    QgsProcessingException, QgsProcessingParameterEnum,
     QgsProcessingParameterFeatureSource, QgsProcessingParameterString,
 )
 from qgis.PyQt.QtCore import QVariant
@@ -27,14 +27,10 @@ class AddCodes(MeshAlgorithm):
             self.LEVELS, texts.text("levels"), texts.level_names(), allowMultiple=True,
             defaultValue=[texts.STANDARD_LEVEL]))
         self.addParameter(QgsProcessingParameterString(self.PREFIX, texts.text("prefix"), "code_"))
-        self.addCrsParameter()
-        self.addParameter(QgsProcessingParameterFeatureSink(
-            self.OUTPUT, texts.text("output.points"), QgsProcessing.TypeVectorPoint))
+        self.addOutputParameters("output.points", QgsProcessing.TypeVectorPoint)
 
     def compute(self, parameters, context, feedback):
-        source = self.parameterAsSource(parameters, self.INPUT, context)
-        if source is None:
-            raise QgsProcessingException(self.invalidSourceError(parameters, self.INPUT))
+        source = self.inputSource(parameters, context)
         levels = [texts.level_keys()[i] for i in self.parameterAsEnums(parameters, self.LEVELS, context)]
         if not levels:
             raise QgsProcessingException(texts.text("error.no_levels"))

@@ -5,6 +5,7 @@ import os
 from qgis.core import (
     QgsCoordinateReferenceSystem, QgsCoordinateTransform, QgsCsException, QgsFeature, QgsFeatureSink, QgsGeometry,
     QgsPointXY, QgsProcessingAlgorithm, QgsProcessingException, QgsProcessingParameterCrs,
+    QgsProcessingParameterFeatureSink,
 )
 from qgis.PyQt.QtGui import QIcon
 
@@ -44,9 +45,17 @@ class MeshAlgorithm(QgsProcessingAlgorithm):
     def icon(self):
         return QIcon(os.path.join(os.path.dirname(__file__), "icon.svg"))
 
-    def addCrsParameter(self):  # noqa: N802
+    def addOutputParameters(self, name, layer_type):  # noqa: N802
+        """The output CRS and the output layer, last in every dialog."""
         # Optional, so that a run that leaves it out (processing.run, qgis_process) gets the default.
         self.addParameter(QgsProcessingParameterCrs(self.TARGET_CRS, texts.text("crs"), "EPSG:6668", optional=True))
+        self.addParameter(QgsProcessingParameterFeatureSink(self.OUTPUT, texts.text(name), layer_type))
+
+    def inputSource(self, parameters, context):  # noqa: N802
+        source = self.parameterAsSource(parameters, "INPUT", context)
+        if source is None:
+            raise QgsProcessingException(self.invalidSourceError(parameters, "INPUT"))
+        return source
 
     def outputCrs(self, parameters, context):  # noqa: N802
         crs = self.parameterAsCrs(parameters, self.TARGET_CRS, context)

@@ -1,7 +1,6 @@
 """Cells of codes: the polygon of each feature's code (any level), with the feature's fields."""
 from qgis.core import (
-    QgsField, QgsFields, QgsProcessing, QgsProcessingException, QgsProcessingParameterFeatureSink,
-    QgsProcessingParameterFeatureSource, QgsProcessingParameterField, QgsWkbTypes,
+    QgsField, QgsFields, QgsProcessing, QgsProcessingParameterFeatureSource, QgsProcessingParameterField, QgsWkbTypes,
 )
 from qgis.PyQt.QtCore import QVariant
 
@@ -28,14 +27,10 @@ class CellsOfCodes(MeshAlgorithm):
             self.INPUT, texts.text("input.table"), [QgsProcessing.TypeVector]))
         self.addParameter(QgsProcessingParameterField(
             self.FIELD, texts.text("code_field"), parentLayerParameterName=self.INPUT))
-        self.addCrsParameter()
-        self.addParameter(QgsProcessingParameterFeatureSink(
-            self.OUTPUT, texts.text("output.cells"), QgsProcessing.TypeVectorPolygon))
+        self.addOutputParameters("output.cells", QgsProcessing.TypeVectorPolygon)
 
     def compute(self, parameters, context, feedback):
-        source = self.parameterAsSource(parameters, self.INPUT, context)
-        if source is None:
-            raise QgsProcessingException(self.invalidSourceError(parameters, self.INPUT))
+        source = self.inputSource(parameters, context)
         field = self.parameterAsString(parameters, self.FIELD, context)
         crs = self.outputCrs(parameters, context)
         fields = QgsFields(source.fields())
@@ -46,20 +41,35 @@ class CellsOfCodes(MeshAlgorithm):
         features, batch = [], []
         bad, empty, first_bad = 0, 0, None
 
+        def cells(codes):
+            """The level and polygon of each code, or the fault of a code that is no cell."""
+            try:
+                return list(zip(meshcode.level(codes).tolist(), shapes.of_codes(codes)))
+            except MeshCodeError:  # one code or more in the batch is none: code by code
+                out = []
+                for code in codes:
+                    try:
+                        out.append((meshcode.level(code), shapes.polygon(*meshcode.bounds(code))))
+                    except MeshCodeError as e:
+                        out.append(e)
+                return out
+
         def flush():
             nonlocal bad, empty, first_bad
             codes = [code_text(f[field]) for f in batch]
+            given = [c for c in codes if c]
+            found = iter(cells(given) if given else [])
             for f, code in zip(batch, codes):
-                geometry, level = None, None
-                if code is None or code == "":
+                level, geometry = None, None
+                if not code:
                     empty += 1
                 else:
-                    try:
-                        level = meshcode.level(code)
-                        geometry = shapes.of_codes([code])[0]
-                    except MeshCodeError as e:
+                    cell = next(found)
+                    if isinstance(cell, MeshCodeError):
                         bad += 1
-                        first_bad = first_bad or str(e)
+                        first_bad = first_bad or str(cell)
+                    else:
+                        level, geometry = cell
                 features.append(feature(fields, f.attributes() + [level], geometry))
             batch.clear()
 

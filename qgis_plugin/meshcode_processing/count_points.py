@@ -4,8 +4,8 @@ import math
 
 import numpy as np
 from qgis.core import (
-    QgsCsException, QgsField, QgsFields, QgsProcessing, QgsProcessingException, QgsProcessingParameterEnum,
-    QgsProcessingParameterFeatureSink, QgsProcessingParameterFeatureSource, QgsProcessingParameterField,
+    QgsCsException, QgsField, QgsFields, QgsProcessing, QgsProcessingParameterEnum,
+    QgsProcessingParameterFeatureSource, QgsProcessingParameterField,
     QgsWkbTypes,
 )
 from qgis.PyQt.QtCore import QVariant
@@ -27,14 +27,10 @@ class CountPoints(MeshAlgorithm):
         self.addParameter(QgsProcessingParameterField(
             self.SUM_FIELDS, texts.text("sum_fields"), parentLayerParameterName=self.INPUT,
             type=QgsProcessingParameterField.Numeric, allowMultiple=True, optional=True))
-        self.addCrsParameter()
-        self.addParameter(QgsProcessingParameterFeatureSink(
-            self.OUTPUT, texts.text("output.counts"), QgsProcessing.TypeVectorPolygon))
+        self.addOutputParameters("output.counts", QgsProcessing.TypeVectorPolygon)
 
     def compute(self, parameters, context, feedback):
-        source = self.parameterAsSource(parameters, self.INPUT, context)
-        if source is None:
-            raise QgsProcessingException(self.invalidSourceError(parameters, self.INPUT))
+        source = self.inputSource(parameters, context)
         level = texts.level_keys()[self.parameterAsEnum(parameters, self.LEVEL, context)]
         names = self.parameterAsFields(parameters, self.SUM_FIELDS, context)
         crs = self.outputCrs(parameters, context)

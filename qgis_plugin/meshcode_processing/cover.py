@@ -1,7 +1,7 @@
 """Mesh cells covering a layer or an extent: a polygon per cell, with its code and level."""
 from qgis.core import (
     QgsCsException, QgsField, QgsFields, QgsGeometry, QgsProcessing, QgsProcessingException,
-    QgsProcessingParameterEnum, QgsProcessingParameterExtent, QgsProcessingParameterFeatureSink,
+    QgsProcessingParameterEnum, QgsProcessingParameterExtent,
     QgsProcessingParameterFeatureSource, QgsProcessingParameterField, QgsWkbTypes,
 )
 from qgis.PyQt.QtCore import QVariant
@@ -35,9 +35,7 @@ class Cover(MeshAlgorithm):
             self.MODE, texts.text("mode"), [texts.text("mode." + m) for m in MODES], defaultValue=0))
         self.addParameter(QgsProcessingParameterField(
             self.ID_FIELD, texts.text("id_field"), parentLayerParameterName=self.INPUT, optional=True))
-        self.addCrsParameter()
-        self.addParameter(QgsProcessingParameterFeatureSink(
-            self.OUTPUT, texts.text("output.cells"), QgsProcessing.TypeVectorPolygon))
+        self.addOutputParameters("output.cells", QgsProcessing.TypeVectorPolygon)
 
     def compute(self, parameters, context, feedback):
         source = self.parameterAsSource(parameters, self.INPUT, context)
