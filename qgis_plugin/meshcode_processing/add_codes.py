@@ -58,9 +58,10 @@ class AddCodes(MeshAlgorithm):
             for i, (_, point) in enumerate(batch):
                 if point is not None and point is not UNPLACED:
                     lat[i], lon[i] = point.y(), point.x()
-            codes = [meshcode.to_code(lat, lon, level, errors="none") for level in levels]
-            for i, (f, point) in enumerate(batch):
-                values = [None if c.mask[i] else str(c[i]) for c in codes]
+            # Codes as lists of str, "" where there is none: a masked array is slow to index.
+            codes = zip(*(meshcode.to_code(lat, lon, level, errors="none").filled("").tolist() for level in levels))
+            for (f, point), row in zip(batch, codes):
+                values = [code or None for code in row]
                 if point is None:
                     no_point += 1
                 elif values[0] is None:
