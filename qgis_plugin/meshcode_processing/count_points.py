@@ -42,8 +42,10 @@ class CountPoints(MeshAlgorithm):
         total = source.featureCount()
         lat, lon = [], []
         values = [[] for _ in sums]
+        no_point = 0
         for done, f in enumerate(source.getFeatures()):
             point = single_point(f.geometry())
+            no_point += point is None
             if point is not None and degrees is not None:
                 try:
                     point = degrees.transform(point)
@@ -60,8 +62,10 @@ class CountPoints(MeshAlgorithm):
         lat, lon = np.array(lat, dtype=np.float64), np.array(lon, dtype=np.float64)
 
         counts = meshcode.count(lat, lon, level, errors="none")
-        if counts.left_out:
-            feedback.pushWarning(texts.text("log.left_out", n=counts.left_out))
+        if counts.left_out > no_point:
+            feedback.pushWarning(texts.text("log.outside_uncounted", n=counts.left_out - no_point))
+        if no_point:
+            feedback.pushWarning(texts.text("log.no_point_uncounted", n=no_point))
         # Each sum is over the points with a value of its field: a NULL is left out of that sum
         # alone, and a cell with no value gets a NULL sum.
         columns = []

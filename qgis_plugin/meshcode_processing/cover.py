@@ -39,7 +39,7 @@ class Cover(MeshAlgorithm):
 
     def compute(self, parameters, context, feedback):
         source = self.parameterAsSource(parameters, self.INPUT, context)
-        has_extent = parameters.get(self.EXTENT) not in (None, "")
+        has_extent = not self.parameterAsExtent(parameters, self.EXTENT, context).isNull()
         if (source is None) == (not has_extent):
             raise QgsProcessingException(texts.text("error.layer_or_extent"))
         level = texts.level_keys()[self.parameterAsEnum(parameters, self.LEVEL, context)]

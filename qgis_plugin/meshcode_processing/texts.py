@@ -50,7 +50,11 @@ TEXTS = {
                     "{n} points lie outside the area of mesh codes (6°40′–66°40′ N, 110°–200° E) and got NULL codes"),
     "log.no_point": ("{n} 個の地物は一つの点ではなく (形状なし・空・複数点)、コードは NULL です",
                      "{n} features are no single point (no geometry, empty or several points) and got NULL codes"),
-    "log.left_out": ("{n} 個の地物は位置がなく、数えていません", "{n} features have no position and were not counted"),
+    "log.outside_uncounted": ("{n} 個の点はメッシュコードのある範囲の外にあり、数えていません",
+                              "{n} points lie outside the area of mesh codes and were not counted"),
+    "log.no_point_uncounted": ("{n} 個の地物は一つの点ではなく (形状なし・空・複数点)、数えていません",
+                               "{n} features are no single point (no geometry, empty or several points) and were not "
+                               "counted"),
     "log.blank_sum": ("{field}: {n} 個の値が NULL で、合計から除きました", "{field}: {n} values were NULL and left out of the sums"),
     "log.bad_code": ("{n} 個の地物のコードがメッシュではなく、形状は NULL です (最初: {first})",
                      "{n} features hold no code of a cell and got no geometry (first: {first})"),

@@ -228,12 +228,15 @@ def test_cover_of_an_extent_equals_the_programs_in_any_format(program, tmp_path,
         assert layer.crs().authid() == "EPSG:6668" and layer.geometryType() == QgsWkbTypes.PolygonGeometry
 
 
-@pytest.mark.parametrize("parameters, message", [
-    ({"LEVEL": 4}, "Give a layer or an extent"),
-    ({"EXTENT": "100,200,0,80 [EPSG:6668]", "LEVEL": 7}, "10000000"),
+@pytest.mark.parametrize("layer, parameters, message", [
+    (False, {"LEVEL": 4}, "Give a layer or an extent"),
+    (True, {"EXTENT": "139,140,35,36 [EPSG:6668]", "LEVEL": 4}, "Give a layer or an extent"),
+    (False, {"EXTENT": "100,200,0,80 [EPSG:6668]", "LEVEL": 7}, "more than max_cells=10000000"),
 ])
-def test_cover_refusals_make_no_layer(tmp_path, parameters, message):
+def test_cover_refusals_make_no_layer(districts, tmp_path, layer, parameters, message):
     out = tmp_path / "none.gpkg"
+    if layer:
+        parameters = dict(parameters, INPUT=districts[0])
     with pytest.raises(QgsProcessingException, match=message):
         run("cover", dict(parameters, OUTPUT=str(out)))
     assert not out.exists()
@@ -257,7 +260,9 @@ def test_counts_equal_the_programs(program, points, tmp_path):
         assert (None if null(mine[2]) else mine[2]) == (int(theirs[2]) if theirs[2] else None), mine
         assert (None if null(mine[3]) else mine[3]) == (float(theirs[3]) if theirs[3] else None), mine
     # Three outside the area, one without geometry and the multipoint of two are not counted.
-    assert log.warnings == ["5 features have no position and were not counted"]
+    assert log.warnings == ["3 points lie outside the area of mesh codes and were not counted",
+                            "2 features are no single point (no geometry, empty or several points) and were not "
+                            "counted"]
     assert sum(r[1] for r in got) == len(positions) - 3
 
 
