@@ -106,3 +106,24 @@ def test_the_zip_installs_alone(needs, tmp_path):
         out = run_line(line, home, env)
     assert "OUTPUT:\tfacilities-mesh.gpkg" in out
     check_codes(home)
+
+
+def test_the_folder_of_the_debian_package_uses_the_installed_package(needs, tmp_path):
+    # The component the Debian package qgis-plugin-meshcode holds, found by QGIS in QGIS_PLUGINPATH
+    # as it finds /usr/share/qgis/python/plugins, with the build's package standing for
+    # python3-meshcode.
+    home, env = make_home(tmp_path)
+    prefix = tmp_path / "usr"
+    subprocess.run(["cmake", "--install", BUILD, "--component", "qgis_plugin_system", "--prefix", str(prefix)],
+                   check=True, capture_output=True)
+    plugins = prefix / "share/qgis/python/plugins"
+    assert not (plugins / "meshcode_processing/lib/meshcode").exists()
+    env.update(QGIS_PLUGINPATH=str(plugins), PYTHONPATH=os.path.join(BUILD, "python"))
+    where = subprocess.run(["/usr/bin/python3", "-c", "from meshcode_processing.engine import meshcode; "
+                            "print(meshcode.__file__)"], cwd=plugins, env=env, capture_output=True, text=True,
+                           check=True).stdout.strip()
+    assert where == os.path.join(BUILD, "python/meshcode/__init__.py")
+    for line in commands()[1:]:
+        out = run_line(line, home, env)
+    assert "OUTPUT:\tfacilities-mesh.gpkg" in out
+    check_codes(home)
