@@ -67,7 +67,9 @@ def check_codes(home):
 @pytest.fixture(scope="module")
 def needs():
     if not (BUILD and MESHCODE and shutil.which("qgis_process.bin") and shutil.which("ogr2ogr")):
-        pytest.skip("no build, meshcode, qgis_process.bin or ogr2ogr")
+        if os.environ.get("MESH_E2E_REQUIRED"):
+            pytest.fail("no build, meshcode, qgis_process.bin (qgis) or ogr2ogr (gdal-bin), and MESH_E2E_REQUIRED is set")
+        pytest.skip("no build, meshcode, qgis_process.bin (qgis) or ogr2ogr (gdal-bin)")
 
 
 def test_readme_commands_with_the_install_component(needs, tmp_path):
