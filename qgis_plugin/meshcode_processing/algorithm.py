@@ -18,7 +18,7 @@ BATCH = 4096  # features between two looks at cancel and progress
 
 
 class Cancelled(Exception):
-    pass
+    """The user cancelled: the run ends at once, before any output layer is made."""
 
 
 class MeshAlgorithm(QgsProcessingAlgorithm):
