@@ -29,6 +29,7 @@ enum class Fault : std::uint8_t {
     PackedNumber,    // a bare number of four or more whole digits: packed degrees-minutes-seconds
                      // or decimal degrees, nobody can tell
     OutsideArea,     // a position or cell outside the area of mesh codes
+    LatitudeRange,   // a latitude beyond ±90°: no position at all, inside the area or outside it
 
     // A number that is not a position text (a box corner, a coordinate in a GeoJSON file).
     NumberSyntax,
