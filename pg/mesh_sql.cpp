@@ -213,17 +213,24 @@ CodeResult codeOfTexts(std::string_view latitude, std::string_view longitude, st
     });
 }
 
-CodeResult codeOfWkbPoint(const unsigned char* wkb, std::size_t size, std::string_view level) noexcept
+PointCodeResult codeOfWkbPoint(const unsigned char* wkb, std::size_t size, std::string_view level) noexcept
 {
-    return guarded<CodeResult>([&] {
+    const std::optional<WkbPoint> point = readWkbPoint(wkb, size);
+    PointCodeResult out;
+    if (point && point->type == kWkbPoint) {
+        out.latitude = point->y;
+        out.longitude = point->x;
+    }
+    out.result = guarded<CodeResult>([&] {
         const grid::Level at = levelOrFail(level);
-        const std::optional<WkbPoint> point = readWkbPoint(wkb, size);
         if (!point || point->type != kWkbPoint)
             fail(Fault::NotPoint, point ? point->type : 0);
-        if (std::isnan(point->x) && std::isnan(point->y))
+        if (std::isnan(out.latitude) && std::isnan(out.longitude))
             fail(Fault::EmptyPoint);
-        return CodeResult{{}, toCode(grid::codeOf(positionOrFail(grid::cellOfDegrees(point->y, point->x, at), point->y)))};
+        return CodeResult{
+            {}, toCode(grid::codeOf(positionOrFail(grid::cellOfDegrees(out.latitude, out.longitude, at), out.latitude)))};
     });
+    return out;
 }
 
 const char* wkbTypeName(std::uint32_t type) noexcept

@@ -76,7 +76,12 @@ CodeResult codeOfTexts(std::string_view latitude, std::string_view longitude, st
 // The same for a 2D point in well-known binary (either byte order), longitude first, exact on its
 // doubles. Another geometry type is Fault::NotPoint; the empty point (NaN, NaN) Fault::EmptyPoint;
 // one NaN or infinite coordinate Fault::NotNumber.
-CodeResult codeOfWkbPoint(const unsigned char* wkb, std::size_t size, std::string_view level) noexcept;
+// The point's coordinates come back whenever it is a point, for a message to quote.
+struct PointCodeResult {
+    CodeResult result;
+    double latitude = 0, longitude = 0;
+};
+PointCodeResult codeOfWkbPoint(const unsigned char* wkb, std::size_t size, std::string_view level) noexcept;
 // The name of a 2D WKB geometry type as PostGIS's GeometryType() writes it ("POLYGON"); null for a
 // number that is none.
 const char* wkbTypeName(std::uint32_t type) noexcept;

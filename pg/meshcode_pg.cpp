@@ -275,10 +275,16 @@ Datum meshcode_point_wkb(PG_FUNCTION_ARGS)
 {
     const bytea* wkb = PG_GETARG_BYTEA_PP(0);
     const std::string_view level = levelName(fcinfo, 1);
-    const mesh::sql::CodeResult result =
+    const mesh::sql::PointCodeResult point =
         mesh::sql::codeOfWkbPoint(reinterpret_cast<const unsigned char*>(VARDATA_ANY(wkb)),
                                   static_cast<std::size_t>(VARSIZE_ANY_EXHDR(wkb)), level);
-    return codeOrNull(fcinfo, result, {.level = level});
+    const Fault fault = point.result.problem.fault;
+    if (fault != Fault::NotNumber && fault != Fault::Latitude)
+        return codeOrNull(fcinfo, point.result, {.level = level});
+    return codeOrNull(fcinfo, point.result,
+                      {.level = level,
+                       .latitude = DatumGetCString(DirectFunctionCall1(float8out, Float8GetDatum(point.latitude))),
+                       .longitude = DatumGetCString(DirectFunctionCall1(float8out, Float8GetDatum(point.longitude)))});
 }
 
 PG_FUNCTION_INFO_V1(meshcode_level);

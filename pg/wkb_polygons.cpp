@@ -178,7 +178,7 @@ std::optional<std::vector<grid::Polygon>> readWkbPolygons(const unsigned char* d
     return polygons;
 }
 
-std::optional<WkbPoint> readWkbPoint(const unsigned char* data, std::size_t size)
+std::optional<WkbPoint> readWkbPoint(const unsigned char* data, std::size_t size) noexcept
 {
     Reader in(data, size);
     WkbPoint point;

@@ -30,6 +30,6 @@ struct WkbPoint {
     double x = 0, y = 0;
 };
 inline constexpr std::uint32_t kWkbPoint = 1;
-std::optional<WkbPoint> readWkbPoint(const unsigned char* data, std::size_t size);
+std::optional<WkbPoint> readWkbPoint(const unsigned char* data, std::size_t size) noexcept;
 
 } // namespace mesh::sql
