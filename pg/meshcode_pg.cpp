@@ -109,10 +109,13 @@ char* float8Argument(FunctionCallInfo fcinfo, int n)
         break;
     }
     case Fault::NotPoint: {
-        const char* name = mesh::sql::wkbTypeName(static_cast<std::uint32_t>(problem.at));
-        if (name)
+        const auto type = static_cast<std::uint32_t>(problem.at);
+        const char* name = mesh::sql::wkbTypeName(type);
+        if (name && (type == 3 || type == 6)) // a polygon or multipolygon
             ereport(ERROR, (errcode(ERRCODE_INVALID_PARAMETER_VALUE), errmsg("geometry is a %s, not a point", name),
                             errhint("meshcode_cover(geom, level) gives the cells of a polygon.")));
+        else if (name)
+            ereport(ERROR, (errcode(ERRCODE_INVALID_PARAMETER_VALUE), errmsg("geometry is a %s, not a point", name)));
         else
             ereport(ERROR, (errcode(ERRCODE_INVALID_PARAMETER_VALUE), errmsg("geometry is not a point")));
         break;

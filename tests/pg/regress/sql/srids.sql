@@ -18,6 +18,8 @@ CREATE TABLE cells_6668 AS SELECT c AS code, meshcode_geom(c, 6668)::geometry(Po
   FROM meshcode_cover((SELECT geom FROM town), '3') AS c;
 CREATE VIEW cells_6677 AS SELECT c AS code, meshcode_geom(c, 6677)::geometry(Polygon, 6677) AS cell
   FROM meshcode_cover((SELECT geom FROM town), '3') AS c;
+CREATE TABLE cells_dissolved AS SELECT meshcode_dissolve(c)::geometry(MultiPolygon, 4326) AS cells
+  FROM meshcode_cover((SELECT geom FROM town), '3') AS c;
 CREATE TABLE cells_uncast AS SELECT meshcode_geom(c) AS cell FROM meshcode_cover((SELECT geom FROM town), '3') AS c;
 SELECT f_table_name, f_geometry_column, type, srid FROM geometry_columns WHERE f_table_name LIKE 'cells%' ORDER BY 1;
 SELECT meshcode_cover_wkb(ST_AsBinary((SELECT geom FROM town)), 3857, '3');

@@ -21,7 +21,7 @@ CREATE VIEW town_cells AS
   SELECT meshcode_cover(ST_GeomFromText('POLYGON((139.1 35.1,139.3 35.1,139.2 35.3,139.1 35.1))', 4326), '2') AS code;
 CREATE TABLE before AS SELECT code, n, ST_AsText(cell) AS cell FROM cell_counts;
 ALTER EXTENSION meshcode UPDATE TO '1.1';
-ALTER EXTENSION meshcode_postgis UPDATE TO '1.1';
+ALTER EXTENSION meshcode_postgis UPDATE;
 SELECT extname, extversion FROM pg_extension WHERE extname LIKE 'meshcode%' ORDER BY 1;
 SELECT count(*) AS rows, count(*) FILTER (WHERE b.code IS NULL OR b.n <> c.n OR b.cell <> ST_AsText(c.cell)) AS changed
   FROM cell_counts c FULL JOIN before b USING (code);
