@@ -6,9 +6,14 @@
 -- and JGD2000 (4612) are taken as they are, and so is SRID 0; every other system, the plane
 -- rectangular ones of JGD2011 (6669 to 6687) and the Tokyo datum (4301, whose positions are not
 -- on the JGD grid) among them, is transformed to JGD2011 by ST_Transform.
+CREATE FUNCTION meshcode_lonlat_srid(srid integer) RETURNS boolean
+  LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE
+  AS $$ SELECT srid IN (4326, 6668, 4612, 0) $$;
+COMMENT ON FUNCTION meshcode_lonlat_srid(integer)
+  IS 'whether the grid''s longitude and latitude are taken as they are in the SRID: 4326, 6668, 4612 and 0';
 CREATE FUNCTION meshcode_lonlat(geom geometry) RETURNS geometry
   LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE
-  AS $$ SELECT CASE WHEN ST_SRID(geom) IN (4326, 6668, 4612, 0) THEN geom ELSE ST_Transform(geom, 6668) END $$;
+  AS $$ SELECT CASE WHEN meshcode_lonlat_srid(ST_SRID(geom)) THEN geom ELSE ST_Transform(geom, 6668) END $$;
 COMMENT ON FUNCTION meshcode_lonlat(geometry)
   IS 'the geometry in longitude and latitude: 4326, 6668, 4612 and 0 as they are, any other SRID transformed to 6668';
 
@@ -26,7 +31,7 @@ CREATE OR REPLACE FUNCTION meshcode_cover(geom geometry, level text, mode text) 
 CREATE FUNCTION meshcode_geom(code text, srid integer) RETURNS geometry
   LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE
   AS $$
-    SELECT CASE WHEN srid IN (4326, 6668, 4612, 0) THEN ST_SetSRID(meshcode_geom(code), srid)
+    SELECT CASE WHEN meshcode_lonlat_srid(srid) THEN ST_SetSRID(meshcode_geom(code), srid)
                 ELSE ST_Transform(ST_SetSRID(meshcode_geom(code), 6668), srid) END
   $$;
 COMMENT ON FUNCTION meshcode_geom(text, integer) IS 'the cell of a mesh code as a polygon in the SRID';
