@@ -1,5 +1,6 @@
-// The binary-geometry reader of the polygon cover: exact coordinates, and nothing read past
-// the bytes given or believed from a count.
+// The binary-geometry reader of the polygon cover and the point code: exact coordinates, and
+// nothing read past the bytes given or believed from a count; and the SQL layer's codes of
+// points and position texts, each fault told apart.
 #include "pg/mesh_sql.h"
 #include "pg/wkb_polygons.h"
 
