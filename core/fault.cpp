@@ -119,6 +119,8 @@ std::string describeFault(const FaultAt& f, std::string_view text, Language lang
     case Fault::OutsideArea:
         return ja ? "コードがない位置です (北緯6°40′〜66°40′・東経110°〜200°の外)"
                   : "no code for this position (outside 6°40′–66°40′ N, 110°–200° E)";
+    case Fault::LatitudeRange:
+        return ja ? "緯度が ±90° を超えています" : "the latitude is beyond ±90°";
     case Fault::NumberSyntax:
         return ja ? "数が読めません: " + quotedInput(text) : "not a number: " + quotedInput(text);
     case Fault::LevelMismatch:

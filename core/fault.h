@@ -52,6 +52,9 @@ enum class Fault : std::uint8_t {
     LevelMismatch, // a level that does not fit the request (a parent finer than the cell, …)
     TooManyCells,  // more cells than the limit
     Stopped,       // the caller asked the work to stop before it was done
+
+    // A position: a latitude beyond ±90°, no place at all (OutsideArea is a place without a cell).
+    LatitudeRange,
 };
 
 // A fault and where it lies in the text that was read: the 0-based byte (UTF-8) or unit (UTF-16)

@@ -271,6 +271,26 @@ CellResult cellOfDegrees(double latitude, double longitude, Level level)
 
 namespace {
 
+// |value| <= limit, decided on a bound first (|value| < 10^power, which holds whenever the value
+// is within the limit) so that a value of a million digits is never compared digit by digit.
+bool within(const Decimal& value, std::int64_t limit, std::int64_t power)
+{
+    return value.below(power) && compare(Decimal{Int(-limit), 0}, value) <= 0 && compare(value, Decimal{Int(limit), 0}) <= 0;
+}
+
+constexpr std::int64_t kSecondsPerDegree = units::kSecondsPerMinute * units::kMinutesPerDegree;
+
+} // namespace
+
+bool isLatitude(const Decimal& degrees) { return within(degrees, 90, kDegreesBound); }
+
+// 10^4 degrees are 3.6 × 10^7 seconds, below 10^8.
+bool isLatitude(const position::Angle& angle) { return within(angle.seconds, 90 * kSecondsPerDegree, kDegreesBound + 4); }
+
+bool isLatitude(double degrees) { return degrees >= -90.0 && degrees <= 90.0; }
+
+namespace {
+
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 // The windows' extension after the digits that end at `i`; returns the index after it, or the

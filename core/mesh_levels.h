@@ -152,6 +152,14 @@ CellResult cellOfAngles(const position::Angle& latitude, const position::Angle& 
 // The same for doubles, exact on the double's value; NaN and infinities are NumberSyntax.
 CellResult cellOfDegrees(double latitude, double longitude, Level level);
 
+// Whether a value is a latitude at all: -90° to 90°, both ends included. A position that has a
+// latitude but lies outside the area of mesh codes (OutsideArea) is a place without a cell; one
+// beyond ±90° is no place (LatitudeRange), which callers that treat the two apart ask here.
+// Exact on the value; NaN is no latitude.
+bool isLatitude(const exact::Decimal& degrees);
+bool isLatitude(const position::Angle& angle);
+bool isLatitude(double degrees);
+
 // What the windows may write after a code: "." with the elevation code (the elevation in metres
 // divided by 100, truncated toward zero), then the datum mark "N" of the Tokyo datum.
 struct CodeExtension {

@@ -1,11 +1,14 @@
 // Fuzzes the binary-geometry reader of the SQL polygon cover: any bytes, and for what it accepts,
 // the length the structure it returns takes in well-known binary must be the input's length; the
-// cover of what it accepts is computed too, under a small cell limit, and must not fail.
+// cover of what it accepts is computed too, under a small cell limit, and must not fail. The
+// point code reads the same bytes: a point is exactly 21 bytes and has the code of its
+// coordinates, anything else is no point, and nothing fails inside.
 #include "pg/mesh_sql.h"
 #include "pg/wkb_polygons.h"
 
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <new>
 
 namespace {
@@ -21,6 +24,25 @@ void* allocate(std::size_t bytes, void*) noexcept
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
+    using mesh::sql::Fault;
+    const mesh::sql::PointCodeResult code = mesh::sql::codeOfWkbPoint(data, size, "6");
+    const Fault fault = code.result.problem.fault;
+    if (fault == Fault::Internal || fault == Fault::Memory)
+        std::abort();
+    const auto point = mesh::sql::readWkbPoint(data, size);
+    if (point && point->type == mesh::sql::kWkbPoint) {
+        if (size != 21 || fault == Fault::NotPoint)
+            std::abort();
+        if (fault == Fault::None) {
+            const mesh::sql::CodeResult expected = mesh::sql::codeOfDegrees(point->y, point->x, "6");
+            if (expected.problem.fault != Fault::None || expected.code.length != code.result.code.length ||
+                std::memcmp(expected.code.text, code.result.code.text, expected.code.length) != 0)
+                std::abort();
+        }
+    } else if (fault != Fault::NotPoint) {
+        std::abort();
+    }
+
     const auto polygons = mesh::sql::readWkbPolygons(data, size);
     if (!polygons)
         return 0;

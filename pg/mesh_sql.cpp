@@ -5,10 +5,12 @@
 #include "core/dissolve.h"
 #include "core/grid_operations.h"
 #include "core/mesh_levels.h"
+#include "core/position_text.h"
 #include "pg/wkb_polygons.h"
 
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <new>
 #include <optional>
 #include <string>
@@ -43,7 +45,10 @@ grid::Cell cellOrFail(std::string_view code)
     return read.cell;
 }
 
-grid::Cell positionOrFail(const grid::CellResult& result)
+// The cell of a position. A place outside the area has none (Outside); a latitude beyond ±90° is
+// no place at all (Latitude), which the grid alone does not tell apart.
+template <typename Latitude>
+grid::Cell positionOrFail(const grid::CellResult& result, const Latitude& latitude)
 {
     switch (result.fault) {
     case grid::Fault::None:
@@ -51,6 +56,8 @@ grid::Cell positionOrFail(const grid::CellResult& result)
     case grid::Fault::NumberSyntax:
         fail(Fault::NotNumber);
     case grid::Fault::OutsideArea:
+        if (!grid::isLatitude(latitude))
+            fail(Fault::Latitude, 0, mesh::Fault::LatitudeRange);
         fail(Fault::Outside, 0, mesh::Fault::OutsideArea);
     default:
         fail(Fault::Internal);
@@ -176,7 +183,11 @@ CodeResult codeOfDecimal(std::string_view latitude, std::string_view longitude, 
 {
     return guarded<CodeResult>([&] {
         const grid::Level at = levelOrFail(level);
-        return CodeResult{{}, toCode(grid::codeOf(positionOrFail(grid::cellOfDecimal(latitude, longitude, at))))};
+        const std::optional<exact::Decimal> lat = exact::readDecimal(latitude);
+        const std::optional<exact::Decimal> lon = exact::readDecimal(longitude);
+        if (!lat || !lon)
+            fail(Fault::NotNumber);
+        return CodeResult{{}, toCode(grid::codeOf(positionOrFail(grid::cellOfDecimal(*lat, *lon, at), *lat)))};
     });
 }
 
@@ -184,8 +195,52 @@ CodeResult codeOfDegrees(double latitude, double longitude, std::string_view lev
 {
     return guarded<CodeResult>([&] {
         const grid::Level at = levelOrFail(level);
-        return CodeResult{{}, toCode(grid::codeOf(positionOrFail(grid::cellOfDegrees(latitude, longitude, at))))};
+        return CodeResult{{}, toCode(grid::codeOf(positionOrFail(grid::cellOfDegrees(latitude, longitude, at), latitude)))};
     });
+}
+
+CodeResult codeOfTexts(std::string_view latitude, std::string_view longitude, std::string_view level) noexcept
+{
+    return guarded<CodeResult>([&] {
+        const grid::Level at = levelOrFail(level);
+        const position::AngleRead lat = position::readAngle(latitude);
+        if (lat.fault.fault != mesh::Fault::None)
+            throw Failure{{Fault::Text, lat.fault.at, lat.fault.fault, 0}};
+        const position::AngleRead lon = position::readAngle(longitude);
+        if (lon.fault.fault != mesh::Fault::None)
+            throw Failure{{Fault::Text, lon.fault.at, lon.fault.fault, 1}};
+        return CodeResult{{}, toCode(grid::codeOf(positionOrFail(grid::cellOfAngles(lat.angle, lon.angle, at), lat.angle)))};
+    });
+}
+
+PointCodeResult codeOfWkbPoint(const unsigned char* wkb, std::size_t size, std::string_view level) noexcept
+{
+    const std::optional<WkbPoint> point = readWkbPoint(wkb, size);
+    PointCodeResult out;
+    if (point && point->type == kWkbPoint) {
+        out.latitude = point->y;
+        out.longitude = point->x;
+    }
+    out.result = guarded<CodeResult>([&] {
+        const grid::Level at = levelOrFail(level);
+        if (!point || point->type != kWkbPoint)
+            fail(Fault::NotPoint, point ? point->type : 0);
+        if (std::isnan(out.latitude) && std::isnan(out.longitude))
+            fail(Fault::EmptyPoint);
+        return CodeResult{
+            {}, toCode(grid::codeOf(positionOrFail(grid::cellOfDegrees(out.latitude, out.longitude, at), out.latitude)))};
+    });
+    return out;
+}
+
+const char* wkbTypeName(std::uint32_t type) noexcept
+{
+    // The ISO numbers of the 2D types; 13 and 14 (curve, surface) are abstract and never written.
+    static constexpr const char* kNames[] = {
+        nullptr,         "POINT",        "LINESTRING",  "POLYGON",      "MULTIPOINT",        "MULTILINESTRING",
+        "MULTIPOLYGON",  "GEOMETRYCOLLECTION", "CIRCULARSTRING", "COMPOUNDCURVE", "CURVEPOLYGON", "MULTICURVE",
+        "MULTISURFACE",  nullptr,        nullptr,       "POLYHEDRALSURFACE", "TIN",        "TRIANGLE"};
+    return type < std::size(kNames) ? kNames[type] : nullptr;
 }
 
 CodeResult levelOf(std::string_view code) noexcept

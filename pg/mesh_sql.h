@@ -17,7 +17,12 @@ enum class Fault : std::uint8_t {
     Level,         // the level text is none of 1, 2, 5x, 2x, 3, 4, 5, 6
     Code,          // the code text is no mesh code (Problem::at: the first bad character)
     NotNumber,     // a latitude or longitude that is NaN or infinite
-    Outside,       // a position outside the coded area (6°40′ N to 66°40′ N, 110° E to 200° E)
+    Outside,       // a place outside the coded area (6°40′ N to 66°40′ N, 110° E to 200° E): no cell
+    Latitude,      // a latitude beyond ±90°: no place at all (Problem::model LatitudeRange)
+    Text,          // a position text the coordinate reader refused: Problem::model and at are its
+                   // fault, Problem::item 0 for the latitude and 1 for the longitude
+    NotPoint,      // point code: the geometry is of another type (Problem::at its WKB type number)
+    EmptyPoint,    // point code: the empty point, which has no position and so no cell
     NotCoarser,    // parent: the level does not hold the code's cell
     NotFiner,      // children: the code's cell does not hold cells of the level
     TooMany,       // cover: more cells than the limit
@@ -65,6 +70,21 @@ struct CodeResult {
 // on a cell edge belongs to the cell north or east of it.
 CodeResult codeOfDecimal(std::string_view latitude, std::string_view longitude, std::string_view level) noexcept;
 CodeResult codeOfDegrees(double latitude, double longitude, std::string_view level) noexcept;
+// The same for position texts as people and files write them, read by the coordinate reader
+// (decimal degrees, degrees-minutes-seconds by their marks, full-width forms), exactly.
+CodeResult codeOfTexts(std::string_view latitude, std::string_view longitude, std::string_view level) noexcept;
+// The same for a 2D point in well-known binary (either byte order), longitude first, exact on its
+// doubles. Another geometry type is Fault::NotPoint; the empty point (NaN, NaN) Fault::EmptyPoint;
+// one NaN or infinite coordinate Fault::NotNumber.
+// The point's coordinates come back whenever it is a point, for a message to quote.
+struct PointCodeResult {
+    CodeResult result;
+    double latitude = 0, longitude = 0;
+};
+PointCodeResult codeOfWkbPoint(const unsigned char* wkb, std::size_t size, std::string_view level) noexcept;
+// The name of a 2D WKB geometry type as PostGIS's GeometryType() writes it ("POLYGON"); null for a
+// number that is none.
+const char* wkbTypeName(std::uint32_t type) noexcept;
 
 // The level name of a code ("1", "2", "5x", "2x", "3", "4", "5", "6").
 CodeResult levelOf(std::string_view code) noexcept;

@@ -90,13 +90,34 @@ char* float8Argument(FunctionCallInfo fcinfo, int n)
             ereport(ERROR, (errcode(ERRCODE_INVALID_PARAMETER_VALUE),
                             errmsg("position (%s, %s) is not a finite number", shown(quoted.latitude), shown(quoted.longitude))));
         break;
-    case Fault::Outside: {
+    case Fault::Latitude: {
         char detail[256];
         mesh::sql::describe(problem, {}, detail, sizeof detail);
         ereport(ERROR, (errcode(ERRCODE_INVALID_PARAMETER_VALUE),
-                        errmsg("position (%s, %s) is outside the area of mesh codes", shown(quoted.latitude),
-                               shown(quoted.longitude)),
+                        errmsg("invalid position (%s, %s)", shown(quoted.latitude), shown(quoted.longitude)),
                         errdetail("%s.", detail)));
+        break;
+    }
+    case Fault::Text: {
+        // The reader's own words on the text it refused, as meshcode writes them.
+        const std::string_view refused = problem.item == 0 ? quoted.latitude : quoted.longitude;
+        char detail[256];
+        mesh::sql::describe(problem, refused, detail, sizeof detail);
+        ereport(ERROR, (errcode(ERRCODE_INVALID_PARAMETER_VALUE),
+                        errmsg("invalid %s \"%s\"", problem.item == 0 ? "latitude" : "longitude", shown(refused)),
+                        errdetail("%s.", detail)));
+        break;
+    }
+    case Fault::NotPoint: {
+        const auto type = static_cast<std::uint32_t>(problem.at);
+        const char* name = mesh::sql::wkbTypeName(type);
+        if (name && (type == 3 || type == 6)) // a polygon or multipolygon
+            ereport(ERROR, (errcode(ERRCODE_INVALID_PARAMETER_VALUE), errmsg("geometry is a %s, not a point", name),
+                            errhint("meshcode_cover(geom, level) gives the cells of a polygon.")));
+        else if (name)
+            ereport(ERROR, (errcode(ERRCODE_INVALID_PARAMETER_VALUE), errmsg("geometry is a %s, not a point", name)));
+        else
+            ereport(ERROR, (errcode(ERRCODE_INVALID_PARAMETER_VALUE), errmsg("geometry is not a point")));
         break;
     }
     case Fault::NotCoarser:
@@ -138,6 +159,8 @@ char* float8Argument(FunctionCallInfo fcinfo, int n)
     case Fault::Interrupted:
         // Only reached when the interrupt that stopped the work raised no error of its own.
         break;
+    case Fault::Outside:    // no cell: the callers give NULL
+    case Fault::EmptyPoint: // no position: the callers give NULL
     case Fault::None:
     case Fault::Internal:
         break;
@@ -185,6 +208,48 @@ Datum nextCode(FunctionCallInfo fcinfo, FuncCallContext* calls)
     SRF_RETURN_DONE(calls);
 }
 
+// The code, or NULL where there is no cell (a place outside the area, the empty point), or the
+// error of the problem.
+Datum codeOrNull(FunctionCallInfo fcinfo, const mesh::sql::CodeResult& result, const Quoted& quoted)
+{
+    if (result.problem.fault == Fault::Outside || result.problem.fault == Fault::EmptyPoint)
+        PG_RETURN_NULL();
+    if (result.problem.fault != Fault::None)
+        raise(result.problem, quoted);
+    PG_RETURN_DATUM(codeDatum(result.code));
+}
+
+std::string_view levelName(FunctionCallInfo fcinfo, int n) { return view(PG_GETARG_TEXT_PP(n)); }
+
+// A level given as a number, 1 to 6, is the level of that name; any other number is refused as
+// the name it would be.
+std::string_view levelNumber(FunctionCallInfo fcinfo, int n) { return psprintf("%d", PG_GETARG_INT32(n)); }
+
+Datum codeOfNumeric(FunctionCallInfo fcinfo, std::string_view level)
+{
+    const char* latitude = numericArgument(fcinfo, 0);
+    const char* longitude = numericArgument(fcinfo, 1);
+    return codeOrNull(fcinfo, mesh::sql::codeOfDecimal(latitude, longitude, level),
+                      {.level = level, .latitude = latitude, .longitude = longitude});
+}
+
+Datum codeOfFloat8(FunctionCallInfo fcinfo, std::string_view level)
+{
+    const mesh::sql::CodeResult result = mesh::sql::codeOfDegrees(PG_GETARG_FLOAT8(0), PG_GETARG_FLOAT8(1), level);
+    if (result.problem.fault == Fault::None || result.problem.fault == Fault::Outside)
+        return codeOrNull(fcinfo, result, {});
+    return codeOrNull(fcinfo, result,
+                      {.level = level, .latitude = float8Argument(fcinfo, 0), .longitude = float8Argument(fcinfo, 1)});
+}
+
+Datum codeOfTexts(FunctionCallInfo fcinfo, std::string_view level)
+{
+    const std::string_view latitude = view(PG_GETARG_TEXT_PP(0));
+    const std::string_view longitude = view(PG_GETARG_TEXT_PP(1));
+    return codeOrNull(fcinfo, mesh::sql::codeOfTexts(latitude, longitude, level),
+                      {.level = level, .latitude = latitude, .longitude = longitude});
+}
+
 } // namespace
 
 extern "C" {
@@ -192,29 +257,37 @@ extern "C" {
 PG_MODULE_MAGIC;
 
 PG_FUNCTION_INFO_V1(meshcode_numeric);
-Datum meshcode_numeric(PG_FUNCTION_ARGS)
-{
-    const char* latitude = numericArgument(fcinfo, 0);
-    const char* longitude = numericArgument(fcinfo, 1);
-    const text* level = PG_GETARG_TEXT_PP(2);
-    const mesh::sql::CodeResult result = mesh::sql::codeOfDecimal(latitude, longitude, view(level));
-    if (result.problem.fault != Fault::None)
-        raise(result.problem, {.level = view(level), .latitude = latitude, .longitude = longitude});
-    PG_RETURN_DATUM(codeDatum(result.code));
-}
+Datum meshcode_numeric(PG_FUNCTION_ARGS) { return codeOfNumeric(fcinfo, levelName(fcinfo, 2)); }
+PG_FUNCTION_INFO_V1(meshcode_numeric_level_number);
+Datum meshcode_numeric_level_number(PG_FUNCTION_ARGS) { return codeOfNumeric(fcinfo, levelNumber(fcinfo, 2)); }
 
 PG_FUNCTION_INFO_V1(meshcode_float8);
-Datum meshcode_float8(PG_FUNCTION_ARGS)
+Datum meshcode_float8(PG_FUNCTION_ARGS) { return codeOfFloat8(fcinfo, levelName(fcinfo, 2)); }
+PG_FUNCTION_INFO_V1(meshcode_float8_level_number);
+Datum meshcode_float8_level_number(PG_FUNCTION_ARGS) { return codeOfFloat8(fcinfo, levelNumber(fcinfo, 2)); }
+
+PG_FUNCTION_INFO_V1(meshcode_text);
+Datum meshcode_text(PG_FUNCTION_ARGS) { return codeOfTexts(fcinfo, levelName(fcinfo, 2)); }
+PG_FUNCTION_INFO_V1(meshcode_text_level_number);
+Datum meshcode_text_level_number(PG_FUNCTION_ARGS) { return codeOfTexts(fcinfo, levelNumber(fcinfo, 2)); }
+
+// The point code of the companion extension: the point arrives as well-known binary in longitude
+// and latitude, so that this module needs nothing of PostGIS.
+PG_FUNCTION_INFO_V1(meshcode_point_wkb);
+Datum meshcode_point_wkb(PG_FUNCTION_ARGS)
 {
-    const double latitude = PG_GETARG_FLOAT8(0);
-    const double longitude = PG_GETARG_FLOAT8(1);
-    const text* level = PG_GETARG_TEXT_PP(2);
-    const mesh::sql::CodeResult result = mesh::sql::codeOfDegrees(latitude, longitude, view(level));
-    if (result.problem.fault != Fault::None)
-        raise(result.problem, {.level = view(level),
-                               .latitude = float8Argument(fcinfo, 0),
-                               .longitude = float8Argument(fcinfo, 1)});
-    PG_RETURN_DATUM(codeDatum(result.code));
+    const bytea* wkb = PG_GETARG_BYTEA_PP(0);
+    const std::string_view level = levelName(fcinfo, 1);
+    const mesh::sql::PointCodeResult point =
+        mesh::sql::codeOfWkbPoint(reinterpret_cast<const unsigned char*>(VARDATA_ANY(wkb)),
+                                  static_cast<std::size_t>(VARSIZE_ANY_EXHDR(wkb)), level);
+    const Fault fault = point.result.problem.fault;
+    if (fault != Fault::NotNumber && fault != Fault::Latitude)
+        return codeOrNull(fcinfo, point.result, {.level = level});
+    return codeOrNull(fcinfo, point.result,
+                      {.level = level,
+                       .latitude = DatumGetCString(DirectFunctionCall1(float8out, Float8GetDatum(point.latitude))),
+                       .longitude = DatumGetCString(DirectFunctionCall1(float8out, Float8GetDatum(point.longitude)))});
 }
 
 PG_FUNCTION_INFO_V1(meshcode_level);
@@ -325,11 +398,12 @@ Datum meshcode_cover_wkb(PG_FUNCTION_ARGS)
         const int32 srid = PG_GETARG_INT32(1);
         const text* level = PG_GETARG_TEXT_PP(2);
         const std::string_view mode = PG_NARGS() > 3 ? view(PG_GETARG_TEXT_PP(3)) : std::string_view("overlap");
-        // Longitude and latitude in degrees: WGS 84, or no SRID at all.
-        if (srid != 4326 && srid != 0)
+        // Longitude and latitude in degrees: WGS 84, JGD2011, JGD2000, or no SRID at all.
+        // meshcode_cover(geometry, …) transforms every other system to JGD2011 first.
+        if (srid != 4326 && srid != 6668 && srid != 4612 && srid != 0)
             ereport(ERROR, (errcode(ERRCODE_INVALID_PARAMETER_VALUE),
-                            errmsg("geometry has SRID %d, not 4326", srid),
-                            errhint("Transform it first, for example with ST_Transform(geom, 4326).")));
+                            errmsg("geometry has SRID %d, not 4326, 6668, 4612 or 0", srid),
+                            errhint("Transform it first, for example with ST_Transform(geom, 6668).")));
         mesh::sql::CodeList list;
         mesh::sql::Interrupted interrupted = interruptPending;
         for (;;) {

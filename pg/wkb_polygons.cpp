@@ -63,13 +63,15 @@ public:
         out = static_cast<std::uint32_t>(value);
         return true;
     }
-    bool float64(double& out)
+    bool float64(double& out) { return anyFloat64(out) && std::isfinite(out); }
+    // A double whatever it holds, NaN and infinities included.
+    bool anyFloat64(double& out)
     {
         std::uint64_t value = 0;
         if (!bytes(8, value))
             return false;
         out = std::bit_cast<double>(value);
-        return std::isfinite(out);
+        return true;
     }
 
 private:
@@ -174,6 +176,19 @@ std::optional<std::vector<grid::Polygon>> readWkbPolygons(const unsigned char* d
     if (!in.atEnd())
         return std::nullopt;
     return polygons;
+}
+
+std::optional<WkbPoint> readWkbPoint(const unsigned char* data, std::size_t size) noexcept
+{
+    Reader in(data, size);
+    WkbPoint point;
+    if (!in.byteOrder() || !in.uint32(point.type))
+        return std::nullopt;
+    if (point.type != kWkbPoint)
+        return point;
+    if (!in.anyFloat64(point.x) || !in.anyFloat64(point.y) || !in.atEnd())
+        return std::nullopt;
+    return point;
 }
 
 } // namespace mesh::sql

@@ -145,6 +145,36 @@ TEST(MeshLevels, PositionsWithoutACode)
     EXPECT_EQ(cellOfDegrees(66.0 + 2.0 / 3.0, 139.0, Level::First).fault, Fault::OutsideArea);
 }
 
+// A latitude of ±90° is a place (with no cell); a hair beyond it is none, however it is written.
+TEST(MeshLevels, LatitudesEndAtThePoles)
+{
+    const struct {
+        const char* degrees;
+        bool latitude;
+    } cases[] = {
+        {"90", true},           {"-90", true},         {"0", true},          {"89.999999999999999999999999", true},
+        {"90.0000000000000000000001", false}, {"-90.0000000000000000000001", false}, {"1e4", false},
+        {"-1e300", false},      {"1e-300", true},   {"9e1", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.degrees);
+        const std::optional<Decimal> degrees = readDecimal(c.degrees);
+        ASSERT_TRUE(degrees);
+        EXPECT_EQ(isLatitude(*degrees), c.latitude);
+        const mesh::position::AngleRead angle = mesh::position::readAngle(std::string_view(c.degrees));
+        if (angle.fault.fault == Fault::None) {
+            EXPECT_EQ(isLatitude(angle.angle), c.latitude);
+        }
+    }
+    EXPECT_TRUE(isLatitude(mesh::position::readAngle(std::string_view("-90°0'0\"")).angle));
+    EXPECT_FALSE(isLatitude(mesh::position::readAngle(std::string_view("90°0'0.001\"")).angle));
+    EXPECT_TRUE(isLatitude(90.0));
+    EXPECT_TRUE(isLatitude(-90.0));
+    EXPECT_FALSE(isLatitude(std::nextafter(90.0, 91.0)));
+    EXPECT_FALSE(isLatitude(std::nan("")));
+    EXPECT_FALSE(isLatitude(-INFINITY));
+}
+
 TEST(MeshLevels, CodesReadBackToTheirCell)
 {
     std::mt19937_64 rng(3);

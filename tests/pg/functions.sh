@@ -13,8 +13,16 @@ values=(
   # and a cell west.
   "SELECT meshcode(35.675, 139.7625)"                      "53394611"
   "SELECT meshcode(35.675::float8, 139.7625::float8)"      "53394600"
-  # Quoted literals resolve to float8, the preferred type of their category (README says so).
-  "SELECT meshcode('35.675', '139.7625')"                  "53394600"
+  # Quoted literals resolve to the text function, which reads the decimals exactly (README says so).
+  "SELECT meshcode('35.675', '139.7625')"                  "53394611"
+  # A level given as a number; 5x and 2x have none.
+  "SELECT meshcode(35.681236, 139.767125, 4) || ' ' || meshcode(35.681236::float8, 139.767125::float8, 6)
+          || ' ' || meshcode('35.681236', '139.767125', 1)" "533946113 53394611323 5339"
+  # A place outside the area of mesh codes has no cell: NULL, on every side of it and in every type.
+  "SELECT count(*) FROM (VALUES (meshcode(66.67, 139.0)), (meshcode(6.66, 139.0)), (meshcode(35.0, 200)),
+      (meshcode(-35.0, 139.0)), (meshcode(35::float8, 109.99::float8)), (meshcode(90, -180, '6')),
+      (meshcode(-90::float8, 1e300::float8)), (meshcode('66°40''', '139')), (meshcode(35, 100, 1))) v(c)
+    WHERE c IS NULL" "9"
   # Integers go to the float8 function, which is exact on them.
   "SELECT meshcode(36, 140, '1')"                          "5440"
   "SELECT meshcode(35.681236, 139.767125, '2x')"           "533946005"
@@ -46,11 +54,12 @@ done
 errors=(
   "SELECT meshcode(35.0, 139.0, '7')"                 '22023: invalid mesh level "7"'
   "SELECT meshcode(35::float8, 139::float8, '')"      '22023: invalid mesh level ""'
-  "SELECT meshcode(66.67, 139.0)"                     '22023: position (66.67, 139.0) is outside the area of mesh codes'
-  "SELECT meshcode(6.66, 139.0)"                      '22023: position (6.66, 139.0) is outside the area of mesh codes'
-  "SELECT meshcode(35.0, 200)"                        '22023: position (35.0, 200) is outside the area of mesh codes'
-  "SELECT meshcode(-35.0, 139.0)"                     '22023: position (-35.0, 139.0) is outside the area of mesh codes'
-  "SELECT meshcode(35::float8, 109.99::float8)"       '22023: position (35, 109.99) is outside the area of mesh codes'
+  "SELECT meshcode(35.0, 139.0, 7)"                   '22023: invalid mesh level "7"'
+  "SELECT meshcode(35.0, 139.0, -1)"                  '22023: invalid mesh level "-1"'
+  # A latitude beyond ±90° is no place at all.
+  "SELECT meshcode(90.0000000000000000001, 139.0)"    '22023: invalid position (90.0000000000000000001, 139.0)'
+  "SELECT meshcode(-95::float8, 139::float8)"         '22023: invalid position (-95, 139)'
+  "SELECT meshcode('90°0''0.01\"', '139')"            "22023: invalid position (90°0'0.01\", 139)"
   "SELECT meshcode('NaN'::numeric, 139.0)"            '22023: position (NaN, 139.0) is not a finite number'
   "SELECT meshcode(35::float8, '-Infinity'::float8)"  '22023: position (35, -Infinity) is not a finite number'
   "SELECT meshcode_level('5339x')"                    '22023: invalid mesh code "5339x"'

@@ -51,9 +51,11 @@ cases=(
   "SELECT count(*) FROM meshcode_cover(ST_Collect($square_a, $square_a), '3')" 5000 "9600"
   # H1: a magnitude no position has is refused before its digits are worked on.
   "SELECT meshcode('1e60000'::numeric, 139)" 1000 \
-    "22023: position (${forty}..., 139) is outside the area of mesh codes"
+    "22023: invalid position (${forty}..., 139)"
   "SELECT meshcode('1e131071'::numeric, 139)" 1000 \
-    "22023: position (${forty}..., 139) is outside the area of mesh codes"
+    "22023: invalid position (${forty}..., 139)"
+  # A longitude of that size is a place outside the area: no cell, and no work on its digits.
+  "SELECT meshcode(35, '1e131071'::numeric) IS NULL" 1000 "t"
   # Sides beyond any position are clamped unread: first-level cells of 139° to 199° E at 6°40′ N.
   "SELECT count(*) FROM meshcode_cover('-1e131071'::numeric, 139, 6.7, '1e131071'::numeric, '1')" 1000 "61"
   # H2: trailing zeros cost nothing.
@@ -72,7 +74,8 @@ cases=(
   "SELECT meshcode_level(repeat('5', 100000))" 1000 "22023: invalid mesh code \"$(printf '5%.0s' {1..40})...\""
   "SELECT meshcode(35.0, 139.0, repeat('7', 100000))" 1000 "22023: invalid mesh level \"$(printf '7%.0s' {1..40})...\""
   "SELECT meshcode(('1' || repeat('2', 60000))::numeric, 139)" 1000 \
-    "22023: position (1$(printf '2%.0s' {1..39})..., 139) is outside the area of mesh codes"
+    "22023: invalid position (1$(printf '2%.0s' {1..39})..., 139)"
+  "SELECT meshcode(repeat('5', 100000), '139')" 1000 "22023: invalid latitude \"$(printf '5%.0s' {1..40})...\""
   "SELECT meshcode_cover(35, 139, 'NaN', ('1' || repeat('0', 60000))::numeric, '3')" 1000 \
     "22023: box (35, 139, NaN, ${forty}...) has a side that is not a finite number"
 )

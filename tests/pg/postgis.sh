@@ -83,8 +83,9 @@ for ((i = 0; i < ${#values[@]}; i += 2)); do
 done
 errors=(
   "SELECT meshcode_geom('53394611x')"                                           '22023: invalid mesh code "53394611x"'
-  "SELECT meshcode_cover(ST_GeomFromText('POLYGON((139 35,140 35,140 36,139 35))', 3857), '3')" \
-    '22023: geometry has SRID 3857, not 4326'
+  # meshcode_cover transforms other systems first (srids.sh); the binary form takes degrees only.
+  "SELECT meshcode_cover_wkb(ST_AsBinary('POLYGON((139 35,140 35,140 36,139 35))'::geometry), 3857, '3')" \
+    '22023: geometry has SRID 3857, not 4326, 6668, 4612 or 0'
   "SELECT meshcode_cover('POINT(139 35)'::geometry, '3')" \
     '22023: geometry is not a polygon or multipolygon with finite coordinates'
   "SELECT meshcode_cover('GEOMETRYCOLLECTION(POLYGON((139 35,140 35,140 36,139 35)))'::geometry, '3')" \

@@ -1,5 +1,7 @@
-// The binary-geometry reader of the polygon cover: exact coordinates, and nothing read past
-// the bytes given or believed from a count.
+// The binary-geometry reader of the polygon cover and the point code: exact coordinates, and
+// nothing read past the bytes given or believed from a count; and the SQL layer's codes of
+// points and position texts, each fault told apart.
+#include "pg/mesh_sql.h"
 #include "pg/wkb_polygons.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +10,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <string>
 #include <vector>
 
 namespace {
@@ -153,6 +156,82 @@ TEST(WkbPolygons, RefusesWhatIsNoFinitePolygon)
         SCOPED_TRACE(c.what);
         EXPECT_FALSE(readWkbPolygons(c.bytes.data(), c.bytes.size()));
     }
+}
+
+} // namespace
+
+namespace {
+
+using mesh::sql::Fault;
+
+// The point codes of the SQL layer: a point of any byte order is coded on its doubles; another
+// type, the empty point, a NaN and a latitude beyond the poles are told apart.
+TEST(PointCode, TellsEveryKindOfPoint)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const struct {
+        const char* what;
+        std::vector<unsigned char> bytes;
+        Fault fault;
+        const char* code;
+    } cases[] = {
+        {"little-endian", Wkb().order().u32(1).point(139.767125, 35.681236).bytes, Fault::None, "53394611"},
+        {"big-endian", Wkb(false).order().u32(1).point(139.767125, 35.681236).bytes, Fault::None, "53394611"},
+        {"outside the area", Wkb().order().u32(1).point(-74, 40.7).bytes, Fault::Outside, ""},
+        {"at the pole", Wkb().order().u32(1).point(139, 90).bytes, Fault::Outside, ""},
+        {"beyond the pole", Wkb().order().u32(1).point(139, std::nextafter(90.0, 91.0)).bytes, Fault::Latitude, ""},
+        {"empty", Wkb().order().u32(1).point(nan, nan).bytes, Fault::EmptyPoint, ""},
+        {"one NaN", Wkb().order().u32(1).point(139, nan).bytes, Fault::NotNumber, ""},
+        {"a polygon", Wkb().order().u32(3).u32(0).bytes, Fault::NotPoint, ""},
+        {"cut short", Wkb().order().u32(1).f64(139).bytes, Fault::NotPoint, ""},
+        {"a byte left over", [] { Wkb w; w.order().u32(1).point(139, 35); w.bytes.push_back(0); return w.bytes; }(),
+         Fault::NotPoint, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const mesh::sql::PointCodeResult r = mesh::sql::codeOfWkbPoint(c.bytes.data(), c.bytes.size(), "3");
+        EXPECT_EQ(r.result.problem.fault, c.fault);
+        EXPECT_EQ(std::string(r.result.code.text, r.result.code.length), c.code);
+    }
+    const std::vector<unsigned char> polygon = Wkb().order().u32(6).u32(0).bytes;
+    const mesh::sql::PointCodeResult multi = mesh::sql::codeOfWkbPoint(polygon.data(), polygon.size(), "3");
+    EXPECT_STREQ(mesh::sql::wkbTypeName(static_cast<std::uint32_t>(multi.result.problem.at)), "MULTIPOLYGON");
+    EXPECT_EQ(mesh::sql::wkbTypeName(14), nullptr);
+    EXPECT_EQ(mesh::sql::wkbTypeName(1003), nullptr);
+    const std::vector<unsigned char> point = Wkb().order().u32(1).point(139.7, 35.6).bytes;
+    EXPECT_EQ(mesh::sql::codeOfWkbPoint(point.data(), point.size(), "7").result.problem.fault, Fault::Level);
+}
+
+// Position texts through the coordinate reader: its fault and the side it is on, or the code.
+TEST(TextCode, ReadsWhatTheReaderReads)
+{
+    const struct {
+        const char* lat;
+        const char* lon;
+        Fault fault;
+        std::size_t item;
+        const char* code;
+    } cases[] = {
+        {"35°40'52.45\"", "１３９．７６７１２５", Fault::None, 0, "53394611"},
+        {"35.675", "139.7625", Fault::None, 0, "53394611"},
+        {"66°40'", "139", Fault::Outside, 0, ""},
+        {"90°0'0.01\"", "139", Fault::Latitude, 0, ""},
+        {"35°60'", "139", Fault::Text, 0, ""},
+        {"35", "", Fault::Text, 1, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.lat) + " " + c.lon);
+        const mesh::sql::CodeResult r = mesh::sql::codeOfTexts(c.lat, c.lon, "3");
+        EXPECT_EQ(r.problem.fault, c.fault);
+        EXPECT_EQ(r.problem.item, c.item);
+        EXPECT_EQ(std::string(r.code.text, r.code.length), c.code);
+    }
+    char detail[256];
+    mesh::sql::describe(mesh::sql::codeOfTexts("35°60'", "139", "3").problem, "35°60'", detail, sizeof detail);
+    EXPECT_STREQ(detail, "the position \"35°60'\" has minutes of 60 or more");
+    EXPECT_EQ(mesh::sql::codeOfDecimal("90.5", "139", "3").problem.fault, Fault::Latitude);
+    EXPECT_EQ(mesh::sql::codeOfDecimal("-90", "139", "3").problem.fault, Fault::Outside);
+    EXPECT_EQ(mesh::sql::codeOfDegrees(35, 1e300, "3").problem.fault, Fault::Outside);
 }
 
 } // namespace
