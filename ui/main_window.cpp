@@ -3,6 +3,7 @@
 
 #include "ui/clipboard.h"
 #include "ui/error_box.h"
+#include "ui/error_text.h"
 #include "ui/fonts.h"
 #include "ui/pictures.h"
 #include "ui/qt_text.h"
@@ -282,10 +283,8 @@ void MainWindow::runHandler(Handler handler)
     try {
         (this->*handler)();
         return;
-    } catch (const std::exception& e) {
-        message = QString::fromUtf8(e.what());
     } catch (...) {
-        message = QStringLiteral("不明なエラーです");
+        message = toQString(errorMessage(std::current_exception()));
     }
     errors_.showError(toQString(edition_.applicationTitle), errorBoxText(message));
 }

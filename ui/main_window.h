@@ -99,8 +99,7 @@ private:
     void wire(const std::vector<ControlDesign>& controls);
     QWidget* control(Control c) const;
     QCheckBox* box(Box b) const;
-    void copyText(std::u16string_view t);
-    void copyLleg(Control codeLabel);
+    void copyText(Command command);
 
     const EditionTexts& edition_;
     Clipboard& clipboard_;
