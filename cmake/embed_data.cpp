@@ -40,9 +40,10 @@ std::string pictureSource(const std::string& name, const std::string& text)
         }
         out << (i % 8 == 0 ? "\n    " : " ") << "0x" << std::hex << argb << std::dec << "u,";
     }
-    out << "\n};\n} // namespace\n\n"
-        << "extern const mesh::embedded::Picture " << name << "{" << p.width << ", " << p.height
-        << ", pixels};\n";
+    out << "\n};\n} // namespace\n\nnamespace mesh::embedded {\n"
+        << "extern const Picture " << name << ";\n"
+        << "const Picture " << name << "{" << p.width << ", " << p.height << ", pixels};\n"
+        << "} // namespace mesh::embedded\n";
     return out.str();
 }
 
@@ -54,8 +55,10 @@ std::string textSource(const std::string& name, const std::string& text)
         << "namespace {\nconst char bytes[] = {";
     for (std::size_t i = 0; i < text.size(); ++i)
         out << (i % 16 == 0 ? "\n    " : " ") << static_cast<int>(static_cast<signed char>(text[i])) << ",";
-    out << "\n    0};\n} // namespace\n\n"
-        << "extern const std::string_view " << name << "{bytes, " << text.size() << "};\n";
+    out << "\n    0};\n} // namespace\n\nnamespace mesh::embedded {\n"
+        << "extern const std::string_view " << name << ";\n"
+        << "const std::string_view " << name << "{bytes, " << text.size() << "};\n"
+        << "} // namespace mesh::embedded\n";
     return out.str();
 }
 

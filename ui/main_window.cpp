@@ -350,17 +350,7 @@ void MainWindow::setChecked(Box b, bool on)
 
 void MainWindow::FormCreate()
 {
-    if (edition_.formCreateClearsLabelZahyo)
-        LabelZahyo->clear();
-    for (Control c : {Control::EditIdo, Control::EditKei, Control::EditElv, Control::Label2nd, Control::Label5bai,
-                      Control::Label2bai, Control::LabelStd, Control::Label12, Control::Label14})
-        setText(c, u"");
-    MeshState& state = engine_.state();
-    state.DispMode = 1;
-    if (RB2->isChecked())
-        state.DispMode = 2;
-    if (RB3->isChecked())
-        state.DispMode = 3;
+    engine_.FormCreate(edition_.formCreateClearsLabelZahyo, RB3->isChecked() ? 3 : RB2->isChecked() ? 2 : 1);
 }
 
 void MainWindow::BtnGSIClick()
