@@ -16,8 +16,6 @@ namespace mesh::ui::win32 {
 
 namespace {
 
-constexpr int kFirstId = 100; // control ids: kFirstId + index in the design
-
 constexpr DWORD kStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
 
 std::u16string_view nameOf(Control c)
@@ -154,7 +152,7 @@ void MainWindow::build(HWND owner)
         const std::wstring text = wide(row.text);
         HWND w = CreateWindowExW(exStyle, windowClass, text.c_str(), style, left, top, row.place.width,
                                  row.place.height, parent,
-                                 reinterpret_cast<HMENU>(static_cast<INT_PTR>(kFirstId + static_cast<int>(i))),
+                                 reinterpret_cast<HMENU>(static_cast<INT_PTR>(kFirstControlId + static_cast<int>(i))),
                                  instance, nullptr);
         if (!w)
             throw std::runtime_error("a control of the main window cannot be made");
@@ -386,7 +384,7 @@ LRESULT MainWindow::handle(UINT message, WPARAM wParam, LPARAM lParam)
     switch (message) {
     case WM_COMMAND:
         if (HIWORD(wParam) == BN_CLICKED && lParam != 0) {
-            const int id = LOWORD(wParam) - kFirstId;
+            const int id = LOWORD(wParam) - kFirstControlId;
             if (id >= 0 && static_cast<std::size_t>(id) < controls_.size() &&
                 controls_[static_cast<std::size_t>(id)] == reinterpret_cast<HWND>(lParam))
                 clicked(static_cast<std::size_t>(id));

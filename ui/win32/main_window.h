@@ -48,6 +48,9 @@ private:
 };
 
 inline constexpr wchar_t kMainWindowClass[] = L"MeshMainWindow";
+// Each control's id (GetDlgCtrlID) is this plus its index in mainWindowDesign, also for other
+// programs that look at the window (the tests).
+inline constexpr int kFirstControlId = 100;
 
 class MainWindow final : public MeshForm {
 public:
