@@ -26,6 +26,7 @@
 #include "ui/win32/win32_text.h"
 
 #include <windows.h>
+#include <commctrl.h>
 
 #include <chrono>
 #include <cstdio>
@@ -323,6 +324,52 @@ int screens(const std::string& name, const std::wstring& exe, const std::string&
             ++placed;
     }
     note(std::to_string(placed) + " of " + std::to_string(design.size()) + " controls at their designed places");
+
+    // The focus starts in EditElv and the tab key takes it round the designed order, of the radio
+    // buttons only to the selected one; the hints are the tooltips of their controls.
+    const auto nameOf = [&](HWND w) -> std::u16string {
+        const int id = GetDlgCtrlID(w) - kFirstControlId;
+        return id >= 0 && static_cast<std::size_t>(id) < design.size() ? std::u16string(design[static_cast<std::size_t>(id)].name)
+                                                                       : u"?";
+    };
+    GUITHREADINFO gui{};
+    gui.cbSize = sizeof gui;
+    HWND focus = waitFor([&] {
+        return GetGUIThreadInfo(GetWindowThreadProcessId(form, nullptr), &gui) && IsChild(form, gui.hwndFocus)
+                   ? gui.hwndFocus
+                   : HWND{};
+    }, 10s);
+    if (!focus || nameOf(focus) != kFirstFocus)
+        fault("the focus starts in " + (focus ? utf8(nameOf(focus)) : std::string("no control")));
+    std::vector<std::u16string> expectedOrder;
+    for (const std::u16string_view stop : kTabOrder)
+        if (!stop.starts_with(u"RB") || stop == (ed.startFormat == 1 ? u"RB1" : ed.startFormat == 2 ? u"RB2" : u"RB3"))
+            expectedOrder.emplace_back(stop);
+    std::vector<std::u16string> order;
+    HWND stop = focus;
+    for (std::size_t i = 0; stop && i <= expectedOrder.size(); ++i) {
+        order.push_back(nameOf(stop));
+        stop = GetNextDlgTabItem(form, stop, FALSE);
+    }
+    expectedOrder.push_back(expectedOrder.front());
+    if (order != expectedOrder) {
+        std::string shown;
+        for (const auto& n : order)
+            shown += utf8(n) + " ";
+        fault("the tab key goes " + shown);
+    } else {
+        note("the focus starts in EditElv and the tab key goes round the designed order");
+    }
+    std::size_t hints = 0;
+    for (const ControlDesign& row : design)
+        hints += row.hint.empty() ? 0 : 1;
+    HWND tips = waitFor([&] { return windowOf(tool, TOOLTIPS_CLASSW, false); }, 10s);
+    const LRESULT tools = tips ? SendMessageW(tips, TTM_GETTOOLCOUNT, 0, 0) : 0;
+    if (static_cast<std::size_t>(tools) != hints)
+        fault("the tooltips know " + std::to_string(tools) + " controls, not the " + std::to_string(hints) +
+              " with hints");
+    else
+        note(std::to_string(hints) + " controls show their hints as tooltips");
 
     // The pixels: a plain margin of the window's colour inside the frame, the controls just
     // inside it.

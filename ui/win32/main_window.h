@@ -107,6 +107,7 @@ private:
     HWND hwnd_ = nullptr;
     HWND tooltip_ = nullptr;
     HWND help_ = nullptr;
+    HWND lastFocus_ = nullptr; // the control that had the focus when the window was left
     HICON windowIcon_ = nullptr;
     int boxChangeDepth_ = 0;
     std::exception_ptr nestedError_;
