@@ -130,6 +130,17 @@ HWND windowOf(const Tool& tool, const wchar_t* windowClass, bool visible = true)
     return search.found;
 }
 
+// Starts the tool and waits for its main window; none (and a fault) when it does not come.
+HWND startTool(Tool& tool, const std::wstring& exe)
+{
+    if (!start(tool, exe))
+        return nullptr;
+    HWND form = waitFor([&] { return windowOf(tool, kMainWindowClass); });
+    if (!form)
+        fault("no main window within 60 s");
+    return form;
+}
+
 const ToolData& toolNamed(const std::string& name)
 {
     return name == "velmor" ? velmor::win32Tool() : nordaq::win32Tool();
@@ -279,13 +290,9 @@ int screens(const std::string& name, const std::wstring& exe, const std::string&
     const ToolData& data = toolNamed(name);
     const EditionTexts& ed = data.texts;
     Tool tool;
-    if (!start(tool, exe))
+    HWND form = startTool(tool, exe);
+    if (!form)
         return 1;
-    HWND form = waitFor([&] { return windowOf(tool, kMainWindowClass); });
-    if (!form) {
-        fault("no main window within 60 s");
-        return 1;
-    }
 
     // The design: every control where it was designed, at 96 dpi.
     const std::vector<ControlDesign> design = mainWindowDesign(ed);
@@ -575,13 +582,9 @@ int errors(const std::string& name, const std::wstring& exe, const std::string& 
     const ToolData& data = toolNamed(name);
     const EditionTexts& ed = data.texts;
     Tool tool;
-    if (!start(tool, exe))
+    HWND form = startTool(tool, exe);
+    if (!form)
         return 1;
-    HWND form = waitFor([&] { return windowOf(tool, kMainWindowClass); });
-    if (!form) {
-        fault("no main window within 60 s");
-        return 1;
-    }
     HWND own = probeWindow();
     win32::SystemClipboard clipboard(own);
 

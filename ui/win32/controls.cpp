@@ -164,24 +164,23 @@ LRESULT CALLBACK panelProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
 
 } // namespace
 
+void registerWindowClass(const wchar_t* name, WNDPROC proc, bool windowColour)
+{
+    WNDCLASSEXW windowClass{};
+    windowClass.cbSize = sizeof windowClass;
+    windowClass.lpfnWndProc = proc;
+    windowClass.hInstance = GetModuleHandleW(nullptr);
+    windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    windowClass.hbrBackground = windowColour ? GetSysColorBrush(COLOR_BTNFACE) : nullptr;
+    windowClass.lpszClassName = name;
+    RegisterClassExW(&windowClass);
+}
+
 void registerControlClasses()
 {
-    WNDCLASSEXW button{};
-    button.cbSize = sizeof button;
-    button.lpfnWndProc = speedButtonProc;
-    button.hInstance = GetModuleHandleW(nullptr);
-    button.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    button.lpszClassName = kSpeedButtonClass;
-    RegisterClassExW(&button);
-
-    WNDCLASSEXW panel{};
-    panel.cbSize = sizeof panel;
-    panel.lpfnWndProc = panelProc;
-    panel.hInstance = GetModuleHandleW(nullptr);
-    panel.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    panel.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
-    panel.lpszClassName = kPanelClass;
-    RegisterClassExW(&panel);
+    // The button paints all of itself.
+    registerWindowClass(kSpeedButtonClass, speedButtonProc, false);
+    registerWindowClass(kPanelClass, panelProc);
 }
 
 void setSpeedButtonLook(HWND button, const SpeedButtonLook* look)

@@ -20,6 +20,10 @@ inline constexpr wchar_t kPanelClass[] = L"MeshPanel";
 // Registers both classes in this module; once per process is enough, and again is harmless.
 void registerControlClasses();
 
+// Registers a window class of this module with the arrow cursor and the window colour (or no
+// background); registering it again is harmless.
+void registerWindowClass(const wchar_t* name, WNDPROC proc, bool windowColour = true);
+
 // How a speed button shows itself; the button keeps a pointer to it, so it must outlive it.
 struct SpeedButtonLook {
     HICON picture = nullptr; // none: the caption shows

@@ -32,14 +32,7 @@ std::u16string helpText(const ToolData& tool)
 HelpWindow::HelpWindow(const ToolData& tool, HWND owner)
 {
     HINSTANCE instance = GetModuleHandleW(nullptr);
-    WNDCLASSEXW help{};
-    help.cbSize = sizeof help;
-    help.lpfnWndProc = &HelpWindow::proc;
-    help.hInstance = instance;
-    help.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    help.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
-    help.lpszClassName = kHelpWindowClass;
-    RegisterClassExW(&help);
+    registerWindowClass(kHelpWindowClass, &HelpWindow::proc);
 
     RECT frame{0, 0, tool.texts.helpClientWidth, tool.texts.helpClientHeight};
     AdjustWindowRectEx(&frame, kStyle, FALSE, 0);

@@ -37,18 +37,6 @@ std::u16string_view nameOf(Control c)
     return {};
 }
 
-void registerMainWindowClass(WNDPROC proc)
-{
-    WNDCLASSEXW form{};
-    form.cbSize = sizeof form;
-    form.lpfnWndProc = proc;
-    form.hInstance = GetModuleHandleW(nullptr);
-    form.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    form.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
-    form.lpszClassName = kMainWindowClass;
-    RegisterClassExW(&form);
-}
-
 } // namespace
 
 void MessageBoxReporter::showError(std::u16string_view caption, std::u16string_view text)
@@ -87,7 +75,7 @@ MainWindow::~MainWindow()
 void MainWindow::build(HWND owner)
 {
     registerControlClasses();
-    registerMainWindowClass(&MainWindow::proc);
+    registerWindowClass(kMainWindowClass, &MainWindow::proc);
     HINSTANCE instance = GetModuleHandleW(nullptr);
 
     RECT frame{0, 0, tool_.texts.clientWidth + 2 * kBorderWidth, kClientHeight + 2 * kBorderWidth};
