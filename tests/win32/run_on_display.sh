@@ -17,6 +17,9 @@ if [ -z "${DISPLAY:-}" ]; then
   echo "skipped: no X display (DISPLAY is unset)"
   exit 77
 fi
+if command -v xdotool >/dev/null; then
+  xdotool getmouselocation >/dev/null 2>&1 || { echo "FAIL: cannot reach the X display $DISPLAY" >&2; exit 1; }
+fi
 [ -n "${WINEPREFIX:-}" ] || { echo "FAIL: WINEPREFIX is unset (scripts/test-windows sets it)" >&2; exit 1; }
 
 add() { # key value type data
