@@ -37,7 +37,10 @@ void paintButton(HWND hwnd, ButtonState& state)
     const int shift = state.pressed ? 1 : 0;
     const int width = rc.right - rc.left;
     const int height = rc.bottom - rc.top;
-    const SpeedButtonLook look = state.look ? *state.look : SpeedButtonLook{};
+    SpeedButtonLook look = state.look ? *state.look : SpeedButtonLook{};
+    look.pictureWidth = MulDiv(look.pictureWidth, look.dpi, 96);
+    look.pictureHeight = MulDiv(look.pictureHeight, look.dpi, 96);
+    look.margin = MulDiv(look.margin, look.dpi, 96);
     if (look.picture) {
         int x = (width - look.pictureWidth) / 2;
         int y = (height - look.pictureHeight) / 2;

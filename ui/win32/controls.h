@@ -27,10 +27,11 @@ void registerWindowClass(const wchar_t* name, WNDPROC proc, bool windowColour = 
 // How a speed button shows itself; the button keeps a pointer to it, so it must outlive it.
 struct SpeedButtonLook {
     HICON picture = nullptr; // none: the caption shows
-    int pictureWidth = 0;
+    int pictureWidth = 0;    // at 96 dpi, like the margin
     int pictureHeight = 0;
     Placement placement = Placement::Centre;
     int margin = 0;
+    int dpi = 96; // the window's screen density: picture and margin grow with it
 };
 void setSpeedButtonLook(HWND button, const SpeedButtonLook* look);
 

@@ -29,7 +29,7 @@ std::u16string helpText(const ToolData& tool)
     return lines;
 }
 
-HelpWindow::HelpWindow(const ToolData& tool, HWND owner)
+HelpWindow::HelpWindow(const ToolData& tool, HWND owner) : fontPx_(tool.texts.helpTextFontPx)
 {
     HINSTANCE instance = GetModuleHandleW(nullptr);
     registerWindowClass(kHelpWindowClass, &HelpWindow::proc);
@@ -42,19 +42,35 @@ HelpWindow::HelpWindow(const ToolData& tool, HWND owner)
                             frame.right - frame.left, frame.bottom - frame.top, owner, nullptr, instance, nullptr);
     if (!hwnd_)
         throw std::runtime_error("the help window cannot be made");
-    SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(fonts_.get({kPGothicFace, kHelpFormFontPx})), FALSE);
+    SetWindowLongPtrW(hwnd_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    const UINT dpi = GetDpiForWindow(hwnd_) ? GetDpiForWindow(hwnd_) : 96;
+    if (dpi != 96) {
+        RECT scaled{0, 0, MulDiv(tool.texts.helpClientWidth, static_cast<int>(dpi), 96),
+                    MulDiv(tool.texts.helpClientHeight, static_cast<int>(dpi), 96)};
+        AdjustWindowRectExForDpi(&scaled, kStyle, FALSE, 0, dpi);
+        SetWindowPos(hwnd_, nullptr, 0, 0, scaled.right - scaled.left, scaled.bottom - scaled.top,
+                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
 
     // Word wrap (no horizontal scrolling), no scroll bars, editable.
     memo_ = CreateWindowExW(WS_EX_CLIENTEDGE, L"EDIT", L"",
                             WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_MULTILINE | ES_WANTRETURN | ES_AUTOVSCROLL, 0, 0,
                             tool.texts.helpClientWidth, tool.texts.helpClientHeight, hwnd_, nullptr, instance, nullptr);
-    SendMessageW(memo_, WM_SETFONT, reinterpret_cast<WPARAM>(fonts_.get({kPGothicFace, tool.texts.helpTextFontPx})),
-                 FALSE);
+    setFonts(dpi);
     SendMessageW(memo_, EM_SETLIMITTEXT, 0, 0);
     setWindowText(memo_, helpText(tool));
     RECT client;
     GetClientRect(hwnd_, &client);
     MoveWindow(memo_, 0, 0, client.right, client.bottom, FALSE);
+}
+
+void HelpWindow::setFonts(UINT dpi)
+{
+    const int scale = static_cast<int>(dpi);
+    SendMessageW(hwnd_, WM_SETFONT,
+                 reinterpret_cast<WPARAM>(fonts_.get({kPGothicFace, MulDiv(kHelpFormFontPx, scale, 96)})), FALSE);
+    SendMessageW(memo_, WM_SETFONT, reinterpret_cast<WPARAM>(fonts_.get({kPGothicFace, MulDiv(fontPx_, scale, 96)})),
+                 TRUE);
 }
 
 HelpWindow::~HelpWindow()
@@ -73,6 +89,15 @@ LRESULT CALLBACK HelpWindow::proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM
         return 0;
     // Closing it hides it; the window and its text, edits included, stay.
     case WM_CLOSE: ShowWindow(hwnd, SW_HIDE); return 0;
+    // Moved to a screen of another density: the size the system suggests, the font to match.
+    case WM_DPICHANGED: {
+        const RECT* r = reinterpret_cast<const RECT*>(lParam);
+        if (auto* self = reinterpret_cast<HelpWindow*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA)))
+            self->setFonts(HIWORD(wParam));
+        SetWindowPos(hwnd, nullptr, r->left, r->top, r->right - r->left, r->bottom - r->top,
+                     SWP_NOZORDER | SWP_NOACTIVATE);
+        return 0;
+    }
     case WM_SETFOCUS:
         if (HWND memo = GetWindow(hwnd, GW_CHILD))
             SetFocus(memo);

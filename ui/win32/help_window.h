@@ -23,6 +23,9 @@ public:
 
 private:
     static LRESULT CALLBACK proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+    // The memo's font for the window's screen density (its size is designed at 96 dpi).
+    void setFonts(UINT dpi);
+    int fontPx_;
     FontSet fonts_;
     HWND hwnd_ = nullptr;
     HWND memo_ = nullptr;

@@ -78,36 +78,27 @@ void MainWindow::build(HWND owner)
     registerWindowClass(kMainWindowClass, &MainWindow::proc);
     HINSTANCE instance = GetModuleHandleW(nullptr);
 
-    RECT frame{0, 0, tool_.texts.clientWidth + 2 * kBorderWidth, kClientHeight + 2 * kBorderWidth};
-    AdjustWindowRectEx(&frame, kStyle, FALSE, 0);
     const std::wstring caption = wide(tool_.texts.windowCaption);
-    hwnd_ = CreateWindowExW(0, kMainWindowClass, caption.c_str(), kStyle, kWindowLeft, kWindowTop,
-                            frame.right - frame.left, frame.bottom - frame.top, owner, nullptr, instance, this);
+    // The size comes with the layout, once the window knows the density of its screen.
+    hwnd_ = CreateWindowExW(0, kMainWindowClass, caption.c_str(), kStyle, kWindowLeft, kWindowTop, 0, 0, owner,
+                            nullptr, instance, this);
     if (!hwnd_)
         throw std::runtime_error("the main window cannot be made");
+    if (const UINT dpi = GetDpiForWindow(hwnd_))
+        dpi_ = dpi;
     windowIcon_ = makeIcon(embedded::kWindowIcon);
     SendMessageW(hwnd_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(windowIcon_));
     SendMessageW(hwnd_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(windowIcon_));
-    HFONT formFont = fonts_.get({kPGothicFace, kFormFontPx});
-    SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(formFont), FALSE);
-
     tooltip_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX,
                                CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, hwnd_, nullptr,
                                instance, nullptr);
-    if (tooltip_)
-        SendMessageW(tooltip_, WM_SETFONT, reinterpret_cast<WPARAM>(fonts_.get({kPGothicFace, 12})), FALSE);
 
     controls_.assign(design_.size(), nullptr);
     for (std::size_t i = 0; i < design_.size(); ++i) {
         const ControlDesign& row = design_[i];
         HWND parent = hwnd_;
-        int left = row.place.left + kBorderWidth;
-        int top = row.place.top + kBorderWidth;
-        if (row.parent != DesignParent::Form) {
+        if (row.parent != DesignParent::Form)
             parent = control(row.parent == DesignParent::Panel1 ? u"Panel1" : u"Panel2");
-            left = row.place.left;
-            top = row.place.top;
-        }
         const wchar_t* windowClass = L"STATIC";
         DWORD style = WS_CHILD | WS_VISIBLE;
         DWORD exStyle = 0;
@@ -138,15 +129,12 @@ void MainWindow::build(HWND owner)
             break;
         }
         const std::wstring text = wide(row.text);
-        HWND w = CreateWindowExW(exStyle, windowClass, text.c_str(), style, left, top, row.place.width,
-                                 row.place.height, parent,
+        HWND w = CreateWindowExW(exStyle, windowClass, text.c_str(), style, 0, 0, 0, 0, parent,
                                  reinterpret_cast<HMENU>(static_cast<INT_PTR>(kFirstControlId + static_cast<int>(i))),
                                  instance, nullptr);
         if (!w)
             throw std::runtime_error("a control of the main window cannot be made");
         controls_[i] = w;
-        SendMessageW(w, WM_SETFONT, reinterpret_cast<WPARAM>(row.font.face.empty() ? formFont : fonts_.get(row.font)),
-                     FALSE);
         if (row.kind == ControlKind::Edit)
             SendMessageW(w, EM_SETLIMITTEXT, 0, 0); // no edit box limits its text
         if (row.kind == ControlKind::SpeedButton) {
@@ -183,6 +171,8 @@ void MainWindow::build(HWND owner)
         }
     }
 
+    layout();
+
     // Designed ticks and selection.
     SendMessageW(control(u"CHK1"), BM_SETCHECK, BST_CHECKED, 0);
     SendMessageW(control(u"CHK2"), BM_SETCHECK, BST_CHECKED, 0);
@@ -205,6 +195,34 @@ void MainWindow::build(HWND owner)
         placed.push_back(w);
         previous = w;
     }
+}
+
+void MainWindow::layout()
+{
+    const auto font = [&](const FontDesign& design) {
+        return fonts_.get({design.face, px(design.px), design.bold, design.fixedPitch});
+    };
+    HFONT formFont = font({kPGothicFace, kFormFontPx});
+    SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(formFont), FALSE);
+    if (tooltip_)
+        SendMessageW(tooltip_, WM_SETFONT, reinterpret_cast<WPARAM>(font({kPGothicFace, 12})), FALSE);
+    std::size_t look = 0;
+    for (std::size_t i = 0; i < design_.size(); ++i) {
+        const ControlDesign& row = design_[i];
+        const int margin = row.parent == DesignParent::Form ? kBorderWidth : 0;
+        SetWindowPos(controls_[i], nullptr, px(row.place.left + margin), px(row.place.top + margin),
+                     px(row.place.width), px(row.place.height), SWP_NOZORDER | SWP_NOACTIVATE);
+        SendMessageW(controls_[i], WM_SETFONT,
+                     reinterpret_cast<WPARAM>(row.font.face.empty() ? formFont : font(row.font)), TRUE);
+        if (row.kind == ControlKind::SpeedButton && look < looks_.size()) {
+            looks_[look++]->dpi = static_cast<int>(dpi_);
+            InvalidateRect(controls_[i], nullptr, TRUE);
+        }
+    }
+    RECT frame{0, 0, px(tool_.texts.clientWidth + 2 * kBorderWidth), px(kClientHeight + 2 * kBorderWidth)};
+    AdjustWindowRectExForDpi(&frame, kStyle, FALSE, 0, dpi_);
+    SetWindowPos(hwnd_, nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 HWND MainWindow::control(std::u16string_view name) const
@@ -390,6 +408,16 @@ LRESULT MainWindow::handle(UINT message, WPARAM wParam, LPARAM lParam)
         }
         SetBkColor(dc, GetSysColor(COLOR_BTNFACE));
         return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
+    }
+    // Moved to a screen of another density (only a program that declares itself aware of it,
+    // Nordaq, is told): the same design at the new scale, where the system suggests.
+    case WM_DPICHANGED: {
+        dpi_ = HIWORD(wParam);
+        const RECT* suggested = reinterpret_cast<const RECT*>(lParam);
+        SetWindowPos(hwnd_, nullptr, suggested->left, suggested->top, 0, 0,
+                     SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        layout();
+        return 0;
     }
     // The focus comes back to the control that had it, at first EditElv.
     case WM_ACTIVATE:

@@ -86,6 +86,10 @@ private:
     static LRESULT CALLBACK proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
     void build(HWND owner);
+    // Places and sizes every control and the window, and gives each its font, for the window's
+    // screen density (the design is at 96 dpi); again when the window moves to another density.
+    void layout();
+    int px(int designed) const { return MulDiv(designed, dpi_, 96); }
     void clicked(std::size_t index);
     // Runs a command as an event does: outermost, an error that leaves it shows the error box;
     // nested inside setChecked, the error is kept for setChecked to rethrow.
@@ -107,6 +111,7 @@ private:
     HWND hwnd_ = nullptr;
     HWND tooltip_ = nullptr;
     HWND help_ = nullptr;
+    UINT dpi_ = 96;
     HWND lastFocus_ = nullptr; // the control that had the focus when the window was left
     HICON windowIcon_ = nullptr;
     int boxChangeDepth_ = 0;
