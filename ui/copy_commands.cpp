@@ -1,54 +1,35 @@
-// The seventeen copy commands: each puts one text composed from the window on the clipboard.
-// They read only the controls, never the working state, so a hand edit is copied as shown.
+// The seventeen copy commands of the Qt window: each puts the text that copiedText composes from
+// the window on the clipboard.
 #include "ui/copy_texts.h"
 #include "ui/clipboard.h"
 #include "ui/main_window.h"
 
-#include "core/text.h"
-
 namespace mesh::ui {
 
-std::u16string tabSeparated(std::u16string_view summaryLine)
+void MainWindow::copyText(Command command)
 {
-    return replaceAll(summaryLine, u",", u"\t");
+    if (const std::optional<std::u16string> t = copiedText(command, *this))
+        clipboard_.setText(*t);
 }
 
-std::u16string llegSet(std::u16string_view summaryLine, std::u16string_view code)
-{
-    std::u16string set = tabSeparated(summaryLine);
-    set += u'\t';
-    set += code;
-    return set;
-}
+void MainWindow::SBiClick() { copyText(Command::SBi); }
+void MainWindow::SBkClick() { copyText(Command::SBk); }
+void MainWindow::SBeClick() { copyText(Command::SBe); }
+void MainWindow::Btn1CsvClick() { copyText(Command::Btn1Csv); }
+void MainWindow::Btn1TabClick() { copyText(Command::Btn1Tab); }
 
-void MainWindow::copyText(std::u16string_view t)
-{
-    clipboard_.setText(t);
-}
+void MainWindow::Copy2ndClick() { copyText(Command::Copy2nd); }
+void MainWindow::Copy5baiClick() { copyText(Command::Copy5bai); }
+void MainWindow::Copy2baiClick() { copyText(Command::Copy2bai); }
+void MainWindow::CopyStdClick() { copyText(Command::CopyStd); }
+void MainWindow::Copy12Click() { copyText(Command::Copy12); }
+void MainWindow::Copy14Click() { copyText(Command::Copy14); }
 
-void MainWindow::copyLleg(Control codeLabel)
-{
-    copyText(llegSet(text(Control::DispIkei1), text(codeLabel)));
-}
-
-void MainWindow::SBiClick() { copyText(text(Control::EditIdo)); }
-void MainWindow::SBkClick() { copyText(text(Control::EditKei)); }
-void MainWindow::SBeClick() { copyText(text(Control::EditElv)); }
-void MainWindow::Btn1CsvClick() { copyText(text(Control::DispIkei1)); }
-void MainWindow::Btn1TabClick() { copyText(tabSeparated(text(Control::DispIkei1))); }
-
-void MainWindow::Copy2ndClick() { copyText(text(Control::Label2nd)); }
-void MainWindow::Copy5baiClick() { copyText(text(Control::Label5bai)); }
-void MainWindow::Copy2baiClick() { copyText(text(Control::Label2bai)); }
-void MainWindow::CopyStdClick() { copyText(text(Control::LabelStd)); }
-void MainWindow::Copy12Click() { copyText(text(Control::Label12)); }
-void MainWindow::Copy14Click() { copyText(text(Control::Label14)); }
-
-void MainWindow::Copy2nd4Click() { copyLleg(Control::Label2nd); }
-void MainWindow::Copy5bai4Click() { copyLleg(Control::Label5bai); }
-void MainWindow::Copy2bai4Click() { copyLleg(Control::Label2bai); }
-void MainWindow::CopyStd4Click() { copyLleg(Control::LabelStd); }
-void MainWindow::Copy124Click() { copyLleg(Control::Label12); }
-void MainWindow::Copy144Click() { copyLleg(Control::Label14); }
+void MainWindow::Copy2nd4Click() { copyText(Command::Copy2nd4); }
+void MainWindow::Copy5bai4Click() { copyText(Command::Copy5bai4); }
+void MainWindow::Copy2bai4Click() { copyText(Command::Copy2bai4); }
+void MainWindow::CopyStd4Click() { copyText(Command::CopyStd4); }
+void MainWindow::Copy124Click() { copyText(Command::Copy124); }
+void MainWindow::Copy144Click() { copyText(Command::Copy144); }
 
 } // namespace mesh::ui

@@ -1,15 +1,16 @@
 // The error box's text rule and the message box that shows it.
 #include "ui/error_box.h"
 
+#include "ui/error_text.h"
+#include "ui/qt_text.h"
+
 #include <QMessageBox>
 
 namespace mesh::ui {
 
 QString errorBoxText(const QString& message)
 {
-    if (!message.isEmpty() && message.back().unicode() > u'.')
-        return message + u'.';
-    return message;
+    return toQString(errorBoxText(toU16(message)));
 }
 
 void MessageBoxReporter::showError(const QString& caption, const QString& text)

@@ -1,15 +1,18 @@
 // The font faces the windows ask for, and the installed faces that stand in for them.
 #pragma once
 
+#include "ui/qt_text.h"
+#include "ui/window_design.h"
+
 #include <QFont>
 #include <QString>
 
 namespace mesh::ui {
 
-inline const QString kPGothic = QStringLiteral("ＭＳ Ｐゴシック");   // proportional Japanese gothic
-inline const QString kGothic = QStringLiteral("ＭＳ ゴシック");       // fixed-pitch Japanese gothic
-inline const QString kArial = QStringLiteral("Arial");
-inline const QString kArialUnicode = QStringLiteral("Arial Unicode MS");
+inline const QString kPGothic = toQString(kPGothicFace);   // proportional Japanese gothic
+inline const QString kGothic = toQString(kGothicFace);     // fixed-pitch Japanese gothic
+inline const QString kArial = toQString(kArialFace);
+inline const QString kArialUnicode = toQString(kArialUnicodeFace);
 
 // Registers metric-compatible stand-ins (IPA P Gothic, IPA Gothic, Liberation Sans, then
 // Noto Sans CJK JP) for the faces above, so that Japanese text never renders as empty boxes

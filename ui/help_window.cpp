@@ -26,7 +26,7 @@ HelpWindow::HelpWindow(const EditionTexts& edition, QWidget* parent) : QWidget(p
 {
     setObjectName(QStringLiteral("Form2"));
     setWindowTitle(toQString(edition.helpCaption));
-    setFont(designFont(kPGothic, 12));
+    setFont(designFont(kPGothic, kHelpFormFontPx));
     // Sizeable, with the window system's default place; only the size is designed.
     resize(edition.helpClientWidth, edition.helpClientHeight);
     // Closing it hides it; only the main window's closing ends the program.

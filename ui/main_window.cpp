@@ -3,6 +3,7 @@
 
 #include "ui/clipboard.h"
 #include "ui/error_box.h"
+#include "ui/error_text.h"
 #include "ui/fonts.h"
 #include "ui/pictures.h"
 #include "ui/qt_text.h"
@@ -17,6 +18,7 @@
 #include <QRadioButton>
 
 #include <limits>
+#include <stdexcept>
 #include <utility>
 #include <variant>
 
@@ -26,191 +28,120 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-enum class Parent { Form, Panel1, Panel2 };
-
-// A font of the design; an empty face means the window's font.
-struct FontDesign {
-    QString face{};
-    int px = 0;
-    bool bold = false;
-    bool fixedPitch = false;
-};
-
 template <class... Fs>
 struct Overloaded : Fs... {
     using Fs::operator()...;
 };
-
-constexpr int kClientHeight = 335;
-// The frame keeps this margin around the client area: the window is that much larger than its
-// client area on every side, and every control of the form sits that much further in.
-constexpr int kBorderWidth = 2;
 
 // Only the selected radio button is a tab stop; the others still take the focus when clicked.
 void updateTabStop(QRadioButton* rb)
 {
     rb->setFocusPolicy(rb->isChecked() ? Qt::StrongFocus : Qt::ClickFocus);
 }
-constexpr QPoint kWindowPlace{444, 158};
+
+Qt::Alignment qtAlignment(TextAlign alignment)
+{
+    switch (alignment) {
+    case TextAlign::Centre: return Qt::AlignCenter;
+    case TextAlign::LeftMiddle: return Qt::AlignLeft | Qt::AlignVCenter;
+    case TextAlign::TopLeft: break;
+    }
+    return Qt::AlignLeft | Qt::AlignTop;
+}
+
+SpeedButton::Placement qtPlacement(Placement placement)
+{
+    switch (placement) {
+    case Placement::Bottom: return SpeedButton::Placement::Bottom;
+    case Placement::Left: return SpeedButton::Placement::Left;
+    case Placement::Centre: break;
+    }
+    return SpeedButton::Placement::Centre;
+}
+
+// The resource of a picture of the design; empty for none.
+QString pictureResource(Picture picture, const EditionTexts& ed)
+{
+    switch (picture) {
+    case Picture::KeyIn: return kKeyInPicture;
+    case Picture::Clear: return kClearPicture;
+    case Picture::Help: return kHelpPicture;
+    case Picture::Quit: return kQuitPicture;
+    case Picture::Import: return toQString(ed.importPicture);
+    case Picture::None: break;
+    }
+    return {};
+}
 
 } // namespace
 
-// One control of the design: where it goes, what it shows and which handler its event runs.
-struct MainWindow::ControlDesign {
-    using Member = std::variant<QLineEdit* MainWindow::*, QLabel* MainWindow::*, SpeedButton* MainWindow::*,
-                                QCheckBox* MainWindow::*, QRadioButton* MainWindow::*, QFrame* MainWindow::*>;
-    Member member;
-    QString name{};
-    Parent parent = Parent::Form;
-    QRect geometry{};
-    QString text{};
-    QString hint{};
-    FontDesign font{};
-    // Labels: text alignment and an opaque white background of their own.
-    Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignTop;
-    bool white = false;
-    // Speed buttons: where the caption or picture sits.
-    SpeedButton::Placement placement = SpeedButton::Placement::Centre;
-    int margin = 0;
-    QString picture{}; // ":/…" resource; empty: the caption shows
-    Handler onClick = nullptr;
-};
-
-// The whole window, top to bottom. Places and sizes are client pixels at 96 dpi; font sizes are
-// character heights in pixels.
-std::vector<MainWindow::ControlDesign> MainWindow::design(const EditionTexts& ed)
+MainWindow::Member MainWindow::member(const ControlDesign& row)
 {
-    using P = SpeedButton::Placement;
-    const FontDesign window{};
-    const FontDesign gothic13{kGothic, 13};
-    const FontDesign gothic15{kGothic, 15};
-    const FontDesign arialBold15{kArial, 15, true};
-    const FontDesign arialUnicode13{kArialUnicode, 13};
-    const FontDesign pGothic13{kPGothic, 13};
-    const FontDesign pGothic12{kPGothic, 12};
-    const FontDesign copyFont{kGothic, 13, false, true};
-    const FontDesign copyFontBold{kGothic, 13, true, true};
-    const Qt::Alignment centred = Qt::AlignCenter;
-    const Qt::Alignment codeAlign = Qt::AlignLeft | Qt::AlignVCenter;
-    const QString lleg = QStringLiteral("LLEG");
-    const QString llegHint = QStringLiteral("緯度 経度 標高 メッシュの４点セットでコピー");
-    const QString codeDesign = QStringLiteral("1234567890.N");
-    const int sum = ed.summaryRowHeight;
-    const FontDesign summaryButtonFont{kPGothic, ed.summaryButtonFontPx};
-    const Handler importClick =
-        ed.edition == Edition::Nordaq ? &MainWindow::BtnGSIClick : &MainWindow::BtnKashmirClick;
-
-    return {
-        // Top row.
-        {.member = &MainWindow::BtnImport, .name = toQString(ed.importButtonName), .geometry = {4, 2, 100, 26},
-         .text = toQString(ed.importCaption), .hint = toQString(ed.importHint), .font = window,
-         .placement = P::Bottom, .margin = 0,
-         .picture = toQString(ed.importPicture),
-         .onClick = importClick},
-        {.member = &MainWindow::BtnKeyIn, .name = u"BtnKeyIn"_s, .geometry = {110, 2, 42, 26},
-         .hint = u"緯度、経度、標高をキー入力後に計算させる"_s, .placement = P::Bottom, .margin = 2,
-         .picture = kKeyInPicture, .onClick = &MainWindow::BtnKeyInClick},
-        {.member = &MainWindow::BtnClr, .name = u"BtnClr"_s, .geometry = {156, 2, 42, 26},
-         .hint = u"計算データをクリアする"_s, .placement = P::Bottom, .margin = 2, .picture = kClearPicture,
-         .onClick = &MainWindow::BtnClrClick},
-        {.member = &MainWindow::BtnHelp, .name = u"BtnHelp"_s, .geometry = {203, 2, 42, 26},
-         .hint = u"説明書を読む"_s, .placement = P::Bottom, .margin = 2, .picture = kHelpPicture,
-         .onClick = &MainWindow::BtnHelpClick},
-        {.member = &MainWindow::BtnQuit, .name = u"BtnQuit"_s, .geometry = {250, 2, 42, 26},
-         .hint = u"終了する"_s, .placement = P::Bottom, .margin = 2, .picture = kQuitPicture,
-         .onClick = &MainWindow::BtnQuitClick},
-
-        // Information line and position rows.
-        {.member = &MainWindow::Edit1, .name = u"Edit1"_s, .geometry = {4, 30, 288, 23},
-         .text = toQString(ed.edit1DesignText), .hint = u"カシミール３Dから取得した情報の種類"_s, .font = window},
-        {.member = &MainWindow::SBi, .name = u"SBi"_s, .geometry = {4, 56, 54, 22}, .text = u"北緯"_s,
-         .hint = u"緯度のみをコピー"_s, .font = gothic13, .onClick = &MainWindow::SBiClick},
-        {.member = &MainWindow::EditIdo, .name = u"EditIdo"_s, .geometry = {60, 56, 144, 22},
-         .text = u"EditIdo"_s, .hint = u"dd.mmssで入力"_s, .font = arialBold15},
-        {.member = &MainWindow::Label4, .name = u"Label4"_s, .geometry = {208, 56, 82, 26}, .text = u"測地系"_s,
-         .hint = u"カシミールから取得"_s, .font = gothic13, .alignment = centred},
-        {.member = &MainWindow::SBk, .name = u"SBk"_s, .geometry = {4, 82, 54, 22}, .text = u"東経"_s,
-         .hint = u"経度のみをコピー"_s, .font = gothic13, .onClick = &MainWindow::SBkClick},
-        {.member = &MainWindow::EditKei, .name = u"EditKei"_s, .geometry = {60, 82, 144, 22},
-         .text = u"EditKei"_s, .hint = u"ddd.mmssで入力"_s, .font = arialBold15},
-        {.member = &MainWindow::LabelZahyo, .name = u"LabelZahyo"_s, .geometry = {208, 82, 82, 22},
-         .text = toQString(ed.labelZahyoDesignText), .font = gothic15, .alignment = centred},
-        {.member = &MainWindow::SBe, .name = u"SBe"_s, .geometry = {4, 106, 54, 22}, .text = u"標高"_s,
-         .hint = u"標高のみをコピー"_s, .font = gothic13, .onClick = &MainWindow::SBeClick},
-        {.member = &MainWindow::EditElv, .name = u"EditElv"_s, .geometry = {60, 106, 66, 22},
-         .text = u"EditElv"_s, .hint = u"整数で入力"_s, .font = arialBold15},
-        {.member = &MainWindow::Label6, .name = u"Label6"_s, .geometry = {128, 112, 12, 15}, .text = u"m"_s,
-         .font = {kPGothic, 15, true}},
-        {.member = &MainWindow::Panel2, .name = u"Panel2"_s, .geometry = {151, 106, 141, 23}},
-        {.member = &MainWindow::CHK1, .name = u"CHK1"_s, .parent = Parent::Panel2, .geometry = {4, 3, 46, 17},
-         .text = u"標高"_s, .hint = u"標高を加える"_s, .font = pGothic13, .onClick = &MainWindow::CHK1Click},
-        {.member = &MainWindow::CHK2, .name = u"CHK2"_s, .parent = Parent::Panel2, .geometry = {60, 3, 76, 17},
-         .text = u"拡張区画"_s, .hint = u"拡張区画コード"_s, .font = pGothic13, .onClick = &MainWindow::CHK2Click},
-
-        // Summary line and format row.
-        {.member = &MainWindow::DispIkei1, .name = u"DispIkei1"_s, .geometry = {4, 134, 226, sum},
-         .hint = toQString(ed.dispIkei1Hint), .font = arialUnicode13},
-        {.member = &MainWindow::Btn1csv, .name = u"Btn1csv"_s, .geometry = {232, 134, 30, sum}, .text = u"csv"_s,
-         .hint = toQString(ed.csvHint), .font = summaryButtonFont, .onClick = &MainWindow::Btn1CsvClick},
-        {.member = &MainWindow::Btn1tab, .name = u"Btn1tab"_s, .geometry = {264, 134, 30, sum}, .text = u"tab"_s,
-         .hint = toQString(ed.tabHint), .font = summaryButtonFont, .onClick = &MainWindow::Btn1TabClick},
-        {.member = &MainWindow::Panel1, .name = u"Panel1"_s, .geometry = {8, 160, 286, 25}},
-        {.member = &MainWindow::RB1, .name = u"RB1"_s, .parent = Parent::Panel1, .geometry = {10, 4, 77, 17},
-         .text = u"dd.mmss"_s, .hint = u"LLEGはdd.mmss形式"_s, .font = arialUnicode13, .onClick = &MainWindow::RB1Click},
-        {.member = &MainWindow::RB2, .name = u"RB2"_s, .parent = Parent::Panel1, .geometry = {98, 4, 90, 17},
-         .text = u"dd°mm'ss\""_s, .hint = u"LLEGは度分秒形式"_s, .font = arialUnicode13, .onClick = &MainWindow::RB2Click},
-        {.member = &MainWindow::RB3, .name = u"RB3"_s, .parent = Parent::Panel1, .geometry = {204, 4, 77, 17},
-         .text = u"dd.dddd"_s, .hint = u"LLEGは度の小数形式"_s, .font = arialUnicode13, .onClick = &MainWindow::RB3Click},
-
-        // Mesh code rows, 24 px apart: copy button, code label, LLEG button.
-        {.member = &MainWindow::Copy2nd, .name = u"Copy2nd"_s, .geometry = {2, 191, 122, 20},
-         .text = u"第２次地域区画　　"_s, .hint = u"区画コードをコピー"_s, .font = copyFont,
-         .placement = P::Left, .margin = 2, .onClick = &MainWindow::Copy2ndClick},
-        {.member = &MainWindow::Label2nd, .name = u"Label2nd"_s, .geometry = {128, 191, 120, 20}, .text = codeDesign,
-         .font = gothic15, .alignment = codeAlign, .white = true},
-        {.member = &MainWindow::Copy2nd4, .name = u"Copy2nd4"_s, .geometry = {252, 191, 42, 20}, .text = lleg,
-         .hint = llegHint, .font = pGothic12, .onClick = &MainWindow::Copy2nd4Click},
-
-        {.member = &MainWindow::Copy5bai, .name = u"Copy5bai"_s, .geometry = {2, 215, 122, 20},
-         .text = u" 5倍地域メッシュ"_s, .hint = u"5倍地域メッシュコードをコピー"_s, .font = copyFont,
-         .placement = P::Left, .margin = 2, .onClick = &MainWindow::Copy5baiClick},
-        {.member = &MainWindow::Label5bai, .name = u"Label5bai"_s, .geometry = {128, 215, 120, 20}, .text = codeDesign,
-         .font = gothic15, .alignment = codeAlign, .white = true},
-        {.member = &MainWindow::Copy5bai4, .name = u"Copy5bai4"_s, .geometry = {252, 215, 42, 20}, .text = lleg,
-         .hint = llegHint, .font = pGothic12, .onClick = &MainWindow::Copy5bai4Click},
-
-        {.member = &MainWindow::Copy2bai, .name = u"Copy2bai"_s, .geometry = {2, 239, 122, 20},
-         .text = u" 2倍地域メッシュ"_s, .hint = u"2倍地域メッシュコードをコピー"_s, .font = copyFont,
-         .placement = P::Left, .margin = 2, .onClick = &MainWindow::Copy2baiClick},
-        {.member = &MainWindow::Label2bai, .name = u"Label2bai"_s, .geometry = {128, 239, 120, 20}, .text = codeDesign,
-         .font = gothic15, .alignment = codeAlign, .white = true},
-        {.member = &MainWindow::Copy2bai4, .name = u"Copy2bai4"_s, .geometry = {252, 239, 42, 20}, .text = lleg,
-         .hint = llegHint, .font = pGothic12, .onClick = &MainWindow::Copy2bai4Click},
-
-        {.member = &MainWindow::CopyStd, .name = u"CopyStd"_s, .geometry = {2, 263, 122, 20},
-         .text = u"基準地域メッシュ　"_s, .hint = u"基準地域メッシュコードをコピー"_s, .font = copyFontBold,
-         .placement = P::Left, .margin = 2, .onClick = &MainWindow::CopyStdClick},
-        {.member = &MainWindow::LabelStd, .name = u"LabelStd"_s, .geometry = {128, 263, 120, 20}, .text = codeDesign,
-         .font = gothic15, .alignment = codeAlign, .white = true},
-        {.member = &MainWindow::CopyStd4, .name = u"CopyStd4"_s, .geometry = {252, 263, 42, 20}, .text = lleg,
-         .hint = llegHint, .font = {kPGothic, 12, true}, .onClick = &MainWindow::CopyStd4Click},
-
-        {.member = &MainWindow::Copy12, .name = u"Copy12"_s, .geometry = {2, 287, 122, 20},
-         .text = u" 1/2地域メッシュ"_s, .hint = u"1/2地域メッシュコードをコピー"_s, .font = copyFont,
-         .placement = P::Left, .margin = 2, .onClick = &MainWindow::Copy12Click},
-        {.member = &MainWindow::Label12, .name = u"Label12"_s, .geometry = {128, 287, 120, 20}, .text = codeDesign,
-         .font = gothic15, .alignment = codeAlign, .white = true},
-        {.member = &MainWindow::Copy124, .name = u"Copy124"_s, .geometry = {252, 287, 42, 20}, .text = lleg,
-         .hint = llegHint, .font = pGothic12, .onClick = &MainWindow::Copy124Click},
-
-        {.member = &MainWindow::Copy14, .name = u"Copy14"_s, .geometry = {2, 311, 122, 20},
-         .text = u" 1/4地域メッシュ"_s, .hint = u"1/4地域メッシュコードをコピー"_s, .font = copyFont,
-         .placement = P::Left, .margin = 2, .onClick = &MainWindow::Copy14Click},
-        {.member = &MainWindow::Label14, .name = u"Label14"_s, .geometry = {128, 311, 120, 20}, .text = codeDesign,
-         .font = gothic15, .alignment = codeAlign, .white = true},
-        {.member = &MainWindow::Copy144, .name = u"Copy144"_s, .geometry = {252, 311, 42, 20}, .text = lleg,
-         .hint = llegHint, .font = pGothic12, .onClick = &MainWindow::Copy144Click},
+    if (row.onClick == Command::Import)
+        return &MainWindow::BtnImport;
+    static const std::pair<std::u16string_view, Member> members[] = {
+        {u"BtnKeyIn", &MainWindow::BtnKeyIn},   {u"BtnClr", &MainWindow::BtnClr},
+        {u"BtnHelp", &MainWindow::BtnHelp},     {u"BtnQuit", &MainWindow::BtnQuit},
+        {u"Edit1", &MainWindow::Edit1},         {u"SBi", &MainWindow::SBi},
+        {u"EditIdo", &MainWindow::EditIdo},     {u"Label4", &MainWindow::Label4},
+        {u"SBk", &MainWindow::SBk},             {u"EditKei", &MainWindow::EditKei},
+        {u"LabelZahyo", &MainWindow::LabelZahyo}, {u"SBe", &MainWindow::SBe},
+        {u"EditElv", &MainWindow::EditElv},     {u"Label6", &MainWindow::Label6},
+        {u"Panel2", &MainWindow::Panel2},       {u"CHK1", &MainWindow::CHK1},
+        {u"CHK2", &MainWindow::CHK2},           {u"DispIkei1", &MainWindow::DispIkei1},
+        {u"Btn1csv", &MainWindow::Btn1csv},     {u"Btn1tab", &MainWindow::Btn1tab},
+        {u"Panel1", &MainWindow::Panel1},       {u"RB1", &MainWindow::RB1},
+        {u"RB2", &MainWindow::RB2},             {u"RB3", &MainWindow::RB3},
+        {u"Copy2nd", &MainWindow::Copy2nd},     {u"Label2nd", &MainWindow::Label2nd},
+        {u"Copy2nd4", &MainWindow::Copy2nd4},   {u"Copy5bai", &MainWindow::Copy5bai},
+        {u"Label5bai", &MainWindow::Label5bai}, {u"Copy5bai4", &MainWindow::Copy5bai4},
+        {u"Copy2bai", &MainWindow::Copy2bai},   {u"Label2bai", &MainWindow::Label2bai},
+        {u"Copy2bai4", &MainWindow::Copy2bai4}, {u"CopyStd", &MainWindow::CopyStd},
+        {u"LabelStd", &MainWindow::LabelStd},   {u"CopyStd4", &MainWindow::CopyStd4},
+        {u"Copy12", &MainWindow::Copy12},       {u"Label12", &MainWindow::Label12},
+        {u"Copy124", &MainWindow::Copy124},     {u"Copy14", &MainWindow::Copy14},
+        {u"Label14", &MainWindow::Label14},     {u"Copy144", &MainWindow::Copy144},
     };
+    for (const auto& [name, m] : members)
+        if (name == row.name)
+            return m;
+    throw std::logic_error("a control of the design that the window does not keep");
+}
+
+MainWindow::Handler MainWindow::handler(Command command) const
+{
+    switch (command) {
+    case Command::None: return nullptr;
+    case Command::Import:
+        return edition_.edition == Edition::Nordaq ? &MainWindow::BtnGSIClick : &MainWindow::BtnKashmirClick;
+    case Command::BtnKeyIn: return &MainWindow::BtnKeyInClick;
+    case Command::BtnClr: return &MainWindow::BtnClrClick;
+    case Command::BtnHelp: return &MainWindow::BtnHelpClick;
+    case Command::BtnQuit: return &MainWindow::BtnQuitClick;
+    case Command::SBi: return &MainWindow::SBiClick;
+    case Command::SBk: return &MainWindow::SBkClick;
+    case Command::SBe: return &MainWindow::SBeClick;
+    case Command::Btn1Csv: return &MainWindow::Btn1CsvClick;
+    case Command::Btn1Tab: return &MainWindow::Btn1TabClick;
+    case Command::Copy2nd: return &MainWindow::Copy2ndClick;
+    case Command::Copy5bai: return &MainWindow::Copy5baiClick;
+    case Command::Copy2bai: return &MainWindow::Copy2baiClick;
+    case Command::CopyStd: return &MainWindow::CopyStdClick;
+    case Command::Copy12: return &MainWindow::Copy12Click;
+    case Command::Copy14: return &MainWindow::Copy14Click;
+    case Command::Copy2nd4: return &MainWindow::Copy2nd4Click;
+    case Command::Copy5bai4: return &MainWindow::Copy5bai4Click;
+    case Command::Copy2bai4: return &MainWindow::Copy2bai4Click;
+    case Command::CopyStd4: return &MainWindow::CopyStd4Click;
+    case Command::Copy124: return &MainWindow::Copy124Click;
+    case Command::Copy144: return &MainWindow::Copy144Click;
+    case Command::CHK1: return &MainWindow::CHK1Click;
+    case Command::CHK2: return &MainWindow::CHK2Click;
+    case Command::RB1: return &MainWindow::RB1Click;
+    case Command::RB2: return &MainWindow::RB2Click;
+    case Command::RB3: return &MainWindow::RB3Click;
+    }
+    return nullptr;
 }
 
 MainWindow::MainWindow(const EditionTexts& edition, Clipboard& clipboard, ErrorReporter& errors,
@@ -223,15 +154,15 @@ MainWindow::MainWindow(const EditionTexts& edition, Clipboard& clipboard, ErrorR
     // A task bar or dock names the program by the application title, not by the caption.
     setWindowIconText(toQString(edition.applicationTitle));
     setWindowIcon(pictureIcon(kWindowIcon));
-    setFont(designFont(kPGothic, 15));
+    setFont(designFont(kPGothic, kFormFontPx));
     setFixedSize(edition.clientWidth + 2 * kBorderWidth, kClientHeight + 2 * kBorderWidth);
-    move(kWindowPlace);
+    move(kWindowLeft, kWindowTop);
 
-    const std::vector<ControlDesign> controls = design(edition);
+    const std::vector<ControlDesign> controls = mainWindowDesign(edition);
     for (const ControlDesign& row : controls) {
-        QWidget* parentWidget = row.parent == Parent::Panel1 ? static_cast<QWidget*>(Panel1)
-                              : row.parent == Parent::Panel2 ? static_cast<QWidget*>(Panel2)
-                                                              : this;
+        QWidget* parentWidget = row.parent == DesignParent::Panel1 ? static_cast<QWidget*>(Panel1)
+                              : row.parent == DesignParent::Panel2 ? static_cast<QWidget*>(Panel2)
+                                                                   : this;
         QWidget* widget = std::visit(
             [&](auto member) -> QWidget* {
                 using W = std::remove_pointer_t<std::remove_reference_t<decltype(this->*member)>>;
@@ -239,14 +170,15 @@ MainWindow::MainWindow(const EditionTexts& edition, Clipboard& clipboard, ErrorR
                 this->*member = w;
                 return w;
             },
-            row.member);
-        widget->setObjectName(row.name);
-        widget->setGeometry(row.parent == Parent::Form ? row.geometry.translated(kBorderWidth, kBorderWidth)
-                                                       : row.geometry);
-        if (!row.hint.isEmpty())
-            widget->setToolTip(row.hint);
-        if (!row.font.face.isEmpty()) {
-            QFont font = designFont(row.font.face, row.font.px, row.font.bold);
+            member(row));
+        widget->setObjectName(toQString(row.name));
+        const QRect geometry(row.place.left, row.place.top, row.place.width, row.place.height);
+        widget->setGeometry(row.parent == DesignParent::Form ? geometry.translated(kBorderWidth, kBorderWidth)
+                                                             : geometry);
+        if (!row.hint.empty())
+            widget->setToolTip(toQString(row.hint));
+        if (!row.font.face.empty()) {
+            QFont font = designFont(toQString(row.font.face), row.font.px, row.font.bold);
             font.setFixedPitch(row.font.fixedPitch);
             widget->setFont(font);
         }
@@ -255,13 +187,13 @@ MainWindow::MainWindow(const EditionTexts& edition, Clipboard& clipboard, ErrorR
                            QLineEdit* edit = this->*m;
                            // No edit box limits the length of its text.
                            edit->setMaxLength(std::numeric_limits<int>::max());
-                           edit->setText(row.text);
+                           edit->setText(toQString(row.text));
                        },
                        [&](QLabel* MainWindow::*m) {
                            QLabel* label = this->*m;
                            label->setTextFormat(Qt::PlainText);
-                           label->setAlignment(row.alignment);
-                           label->setText(row.text);
+                           label->setAlignment(qtAlignment(row.alignment));
+                           label->setText(toQString(row.text));
                            if (row.white) {
                                QPalette palette = label->palette();
                                palette.setColor(QPalette::Window, Qt::white);
@@ -271,20 +203,21 @@ MainWindow::MainWindow(const EditionTexts& edition, Clipboard& clipboard, ErrorR
                        },
                        [&](SpeedButton* MainWindow::*m) {
                            SpeedButton* button = this->*m;
-                           button->setText(row.text);
-                           button->setPlacement(row.placement, row.margin);
-                           if (!row.picture.isEmpty())
-                               setButtonPicture(*button, row.picture);
+                           button->setText(toQString(row.text));
+                           button->setPlacement(qtPlacement(row.placement), row.margin);
+                           const QString picture = pictureResource(row.picture, edition_);
+                           if (!picture.isEmpty())
+                               setButtonPicture(*button, picture);
                        },
-                       [&](QCheckBox* MainWindow::*m) { (this->*m)->setText(row.text); },
-                       [&](QRadioButton* MainWindow::*m) { (this->*m)->setText(row.text); },
+                       [&](QCheckBox* MainWindow::*m) { (this->*m)->setText(toQString(row.text)); },
+                       [&](QRadioButton* MainWindow::*m) { (this->*m)->setText(toQString(row.text)); },
                        [&](QFrame* MainWindow::*m) {
                            QFrame* panel = this->*m;
                            panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
                            panel->setLineWidth(1);
                        },
                    },
-                   row.member);
+                   member(row));
     }
 
     // Designed ticks and selection come before the wiring, so no handler runs while building.
@@ -293,20 +226,14 @@ MainWindow::MainWindow(const EditionTexts& edition, Clipboard& clipboard, ErrorR
     (edition.startFormat == 1 ? RB1 : edition.startFormat == 2 ? RB2 : RB3)->setChecked(true);
 
     // Tab order; speed buttons and labels never take the focus.
-    QWidget::setTabOrder(EditElv, EditIdo);
-    QWidget::setTabOrder(EditIdo, EditKei);
-    QWidget::setTabOrder(EditKei, DispIkei1);
-    QWidget::setTabOrder(DispIkei1, Edit1);
-    QWidget::setTabOrder(Edit1, CHK1);
-    QWidget::setTabOrder(CHK1, CHK2);
-    QWidget::setTabOrder(CHK2, RB1);
-    QWidget::setTabOrder(RB1, RB2);
-    QWidget::setTabOrder(RB2, RB3);
+    for (std::size_t i = 1; i < kTabOrder.size(); ++i)
+        QWidget::setTabOrder(findChild<QWidget*>(toQString(kTabOrder[i - 1])),
+                             findChild<QWidget*>(toQString(kTabOrder[i])));
     for (QRadioButton* rb : {RB1, RB2, RB3}) {
         updateTabStop(rb);
         connect(rb, &QRadioButton::toggled, this, [rb] { updateTabStop(rb); });
     }
-    EditElv->setFocus();
+    findChild<QWidget*>(toQString(kFirstFocus))->setFocus();
 
     wire(controls);
     runHandler(&MainWindow::FormCreate);
@@ -317,9 +244,9 @@ MainWindow::~MainWindow() = default;
 void MainWindow::wire(const std::vector<ControlDesign>& controls)
 {
     for (const ControlDesign& row : controls) {
-        if (!row.onClick)
+        const Handler handler = this->handler(row.onClick);
+        if (!handler)
             continue;
-        const Handler handler = row.onClick;
         std::visit(Overloaded{
                        [&](SpeedButton* MainWindow::*m) {
                            connect(this->*m, &SpeedButton::clicked, this, [this, handler] { runHandler(handler); });
@@ -337,7 +264,7 @@ void MainWindow::wire(const std::vector<ControlDesign>& controls)
                        },
                        [](auto) {},
                    },
-                   row.member);
+                   member(row));
     }
 }
 
@@ -356,10 +283,8 @@ void MainWindow::runHandler(Handler handler)
     try {
         (this->*handler)();
         return;
-    } catch (const std::exception& e) {
-        message = QString::fromUtf8(e.what());
     } catch (...) {
-        message = QStringLiteral("不明なエラーです");
+        message = toQString(errorMessage(std::current_exception()));
     }
     errors_.showError(toQString(edition_.applicationTitle), errorBoxText(message));
 }
@@ -425,17 +350,7 @@ void MainWindow::setChecked(Box b, bool on)
 
 void MainWindow::FormCreate()
 {
-    if (edition_.formCreateClearsLabelZahyo)
-        LabelZahyo->clear();
-    for (Control c : {Control::EditIdo, Control::EditKei, Control::EditElv, Control::Label2nd, Control::Label5bai,
-                      Control::Label2bai, Control::LabelStd, Control::Label12, Control::Label14})
-        setText(c, u"");
-    MeshState& state = engine_.state();
-    state.DispMode = 1;
-    if (RB2->isChecked())
-        state.DispMode = 2;
-    if (RB3->isChecked())
-        state.DispMode = 3;
+    engine_.FormCreate(edition_.formCreateClearsLabelZahyo, RB3->isChecked() ? 3 : RB2->isChecked() ? 2 : 1);
 }
 
 void MainWindow::BtnGSIClick()

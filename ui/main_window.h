@@ -5,10 +5,12 @@
 #include "ui/edition_texts.h"
 #include "ui/window_presenter.h"
 #include "ui/mesh_form.h"
+#include "ui/window_design.h"
 
 #include <QWidget>
 
 #include <exception>
+#include <variant>
 #include <vector>
 
 class QCheckBox;
@@ -89,14 +91,15 @@ public:
     void runHandler(Handler handler);
 
 private:
-    struct ControlDesign;
-    static std::vector<ControlDesign> design(const EditionTexts& edition);
-    void build();
+    using Member = std::variant<QLineEdit* MainWindow::*, QLabel* MainWindow::*, SpeedButton* MainWindow::*,
+                                QCheckBox* MainWindow::*, QRadioButton* MainWindow::*, QFrame* MainWindow::*>;
+    // Where the window keeps a control of the design, and the handler a command runs.
+    static Member member(const ControlDesign& row);
+    Handler handler(Command command) const;
     void wire(const std::vector<ControlDesign>& controls);
     QWidget* control(Control c) const;
     QCheckBox* box(Box b) const;
-    void copyText(std::u16string_view t);
-    void copyLleg(Control codeLabel);
+    void copyText(Command command);
 
     const EditionTexts& edition_;
     Clipboard& clipboard_;

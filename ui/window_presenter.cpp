@@ -178,6 +178,17 @@ void WindowPresenter::RBClick(int mode)
     Calculation();
 }
 
+void WindowPresenter::FormCreate(bool clearDatumLabel, int selectedFormat)
+{
+    if (clearDatumLabel)
+        show(Control::LabelZahyo, u"");
+    for (const Control c : {Control::EditIdo, Control::EditKei, Control::EditElv, Control::Label2nd,
+                            Control::Label5bai, Control::Label2bai, Control::LabelStd, Control::Label12,
+                            Control::Label14})
+        show(c, u"");
+    state_.DispMode = selectedFormat;
+}
+
 void WindowPresenter::BtnClrClick()
 {
     for (const Control c : {Control::Edit1, Control::EditIdo, Control::EditKei, Control::EditElv, Control::DispIkei1,

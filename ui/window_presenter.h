@@ -53,6 +53,10 @@ public:
     void RBClick(int mode);
     void CHK1Click() { Calculation(); }
     void CHK2Click() { DisplayCode(); }
+    // The end of the window's creation: empties the design texts of the position boxes and the
+    // code labels (the datum label first, when clearDatumLabel) and takes DispMode from the
+    // selected radio button (1, 2 or 3). Calculates nothing.
+    void FormCreate(bool clearDatumLabel, int selectedFormat);
     // Empties what the window shows; the working state stays.
     void BtnClrClick();
 

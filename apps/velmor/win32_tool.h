@@ -1,0 +1,10 @@
+// Velmor's native Windows windows: its texts with its own pictures and help text.
+#pragma once
+
+#include "ui/win32/main_window.h"
+
+namespace mesh::velmor {
+
+const ui::win32::ToolData& win32Tool();
+
+} // namespace mesh::velmor
