@@ -4,11 +4,7 @@
 # `meshcode cell --area` writes.
 source "$(dirname "$0")/server.sh"
 source "$(dirname "$0")/cli.sh"
-if [ ! -f "$PG_SHAREDIR/extension/postgis.control" ]; then
-  [ -z "${MESH_E2E_REQUIRED:-}" ] || pg_fail "PostGIS is not installed (postgresql-15-postgis-3)"
-  echo "PostGIS is not installed: skipped"
-  exit 77
-fi
+pg_need_postgis
 pg_start
 pg_sql -c "CREATE EXTENSION meshcode_postgis CASCADE"
 pg_sql <<'SQL'

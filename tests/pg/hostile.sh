@@ -3,11 +3,7 @@
 # arguments of 100,000 characters. Long work must end within a generous time, and a statement
 # timeout must stop a long cover within a second of firing.
 source "$(dirname "$0")/server.sh"
-if [ ! -f "$PG_SHAREDIR/extension/postgis.control" ]; then
-  [ -z "${MESH_E2E_REQUIRED:-}" ] || pg_fail "PostGIS is not installed (postgresql-15-postgis-3)"
-  echo "PostGIS is not installed: skipped"
-  exit 77
-fi
+pg_need_postgis
 pg_start
 pg_sql -c "CREATE EXTENSION meshcode_postgis CASCADE"
 

@@ -3,11 +3,7 @@
 # parts, edges on cell edges); bad geometries raise SQLSTATE 22023.
 source "$(dirname "$0")/server.sh"
 source "$(dirname "$0")/cli.sh"
-if [ ! -f "$PG_SHAREDIR/extension/postgis.control" ]; then
-  [ -z "${MESH_E2E_REQUIRED:-}" ] || pg_fail "PostGIS is not installed (postgresql-15-postgis-3)"
-  echo "PostGIS is not installed: skipped"
-  exit 77
-fi
+pg_need_postgis
 pg_start
 # PostGIS comes from the system's directories through the staging tree.
 pg_sql -c "CREATE EXTENSION meshcode_postgis CASCADE"

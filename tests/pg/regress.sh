@@ -2,11 +2,7 @@
 # of regress/sql/ run by psql on the private server, its output against regress/expected/, so
 # that any change in a result or a message shows as a diff.
 source "$(dirname "$0")/server.sh"
-if [ ! -f "$PG_SHAREDIR/extension/postgis.control" ]; then
-  [ -z "${MESH_E2E_REQUIRED:-}" ] || pg_fail "PostGIS is not installed (postgresql-15-postgis-3)"
-  echo "PostGIS is not installed: skipped"
-  exit 77
-fi
+pg_need_postgis
 : "${PG_REGRESS:?}"
 [ -x "$PG_REGRESS" ] || pg_fail "no pg_regress at $PG_REGRESS (postgresql-server-dev-15)"
 pg_start

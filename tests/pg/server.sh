@@ -57,6 +57,15 @@ pg_mirror() {
   cp -R --symbolic-link --no-clobber "$1/." "$2/"
 }
 
+# A test of meshcode_postgis skips (77) where PostGIS is not installed, and fails there when the
+# run requires every test (MESH_E2E_REQUIRED).
+pg_need_postgis() {
+  [ -f "$PG_SHAREDIR/extension/postgis.control" ] && return 0
+  [ -z "${MESH_E2E_REQUIRED:-}" ] || pg_fail "PostGIS is not installed (postgresql-15-postgis-3)"
+  echo "PostGIS is not installed: skipped"
+  exit 77
+}
+
 pg_start() {
   DESTDIR=$pg_root "$CMAKE_COMMAND" --install "$MESH_BUILD_DIR" --component postgresql >/dev/null
   pg_mirror "$PG_SHAREDIR" "$pg_root$PG_SHAREDIR"

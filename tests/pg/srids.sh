@@ -4,11 +4,7 @@
 # of their latitude and longitude; and position texts get the codes meshcode convert gives them.
 source "$(dirname "$0")/server.sh"
 source "$(dirname "$0")/cli.sh"
-if [ ! -f "$PG_SHAREDIR/extension/postgis.control" ]; then
-  [ -z "${MESH_E2E_REQUIRED:-}" ] || pg_fail "PostGIS is not installed (postgresql-15-postgis-3)"
-  echo "PostGIS is not installed: skipped"
-  exit 77
-fi
+pg_need_postgis
 pg_start
 pg_sql -c "CREATE EXTENSION meshcode_postgis CASCADE"
 
