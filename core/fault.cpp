@@ -3,6 +3,8 @@
 
 #include "core/text.h"
 
+#include <iterator>
+
 namespace mesh {
 
 namespace {
@@ -120,7 +122,50 @@ std::string describeFault(const FaultAt& f, std::string_view text, Language lang
         return ja ? "コードがない位置です (北緯6°40′〜66°40′・東経110°〜200°の外)"
                   : "no code for this position (outside 6°40′–66°40′ N, 110°–200° E)";
     case Fault::LatitudeRange:
+        if (!text.empty())
+            return ja ? "緯度 " + escapedInput(text) + " が ±90° を超えています"
+                      : "the latitude " + escapedInput(text) + " is beyond ±90°";
         return ja ? "緯度が ±90° を超えています" : "the latitude is beyond ±90°";
+    case Fault::LongitudeRange:
+        if (!text.empty())
+            return ja ? "経度 " + escapedInput(text) + " が -180°〜360° の外です"
+                      : "the longitude " + escapedInput(text) + " is not between -180° and 360°";
+        return ja ? "経度が -180°〜360° の外です" : "the longitude is not between -180° and 360°";
+    case Fault::LevelUnknown:
+        return ja ? "区画の大きさ " + quotedInput(text) + " はありません: 1, 2, 5x, 2x, 3, 4, 5, 6 のどれかです"
+                  : "no level " + quotedInput(text) + ": a level is one of 1, 2, 5x, 2x, 3, 4, 5, 6";
+    case Fault::LevelsDiffer:
+        return ja ? "コードの区画の大きさが違います (距離は同じ大きさの区画の間で数えます)"
+                  : "the codes are of different levels (steps are counted between cells of one level)";
+    case Fault::NotCoarser:
+        return ja ? "大きさ " + escapedInput(text) + " はこの区画を含む大きさではありません"
+                  : "level " + escapedInput(text) + " is not a level of cells that hold this one";
+    case Fault::NotFiner:
+        return ja ? "大きさ " + escapedInput(text) + " はこの区画を分ける大きさではありません"
+                  : "level " + escapedInput(text) + " is not a level of cells that divide this one";
+    case Fault::NoParent:
+        return ja ? "第1次地域区画の上の区画はありません" : "a first-level cell has no parent";
+    case Fault::StepsNegative:
+        return ja ? "歩数 " + escapedInput(text) + " が 0 未満です" : "the number of steps " + escapedInput(text) + " is below 0";
+    case Fault::NeighboursDistance:
+        return ja ? "周りの区画は 1 歩以上先にあります: 距離は 1 以上です"
+                  : "neighbours lie 1 step away or more: the distance is 1 or more";
+    case Fault::ModeUnknown:
+        return ja ? "方法 " + quotedInput(text) + " はありません: overlap, centre (center), inside のどれかです"
+                  : "no cover mode " + quotedInput(text) + ": a mode is one of overlap, centre (or center), inside";
+    case Fault::BoxSouthNorth: return ja ? "南が北より北にあります" : "the south lies north of the north";
+    case Fault::BoxWestEast: return ja ? "西が東より東にあります" : "the west lies east of the east";
+    case Fault::AreaOutside:
+        return ja ? "範囲がすべてコードのある区域 (北緯6°40′〜66°40′・東経110°〜200°) の外です"
+                  : "the area lies wholly outside the area that has codes (6°40′–66°40′ N, 110°–200° E)";
+    case Fault::NotDegrees:
+        if (!text.empty())
+            return ja ? "座標 " + escapedInput(text) + " は経度・緯度 (度) ではありません"
+                      : "the coordinate " + escapedInput(text) + " is no longitude or latitude in degrees";
+        return ja ? "座標が経度・緯度 (度) ではありません" : "the coordinates are no longitude and latitude in degrees";
+    case Fault::GeometryType:
+        return ja ? "図形 " + escapedInput(text) + " は面 (Polygon, MultiPolygon) ではありません"
+                  : "the geometry " + escapedInput(text) + " is no Polygon or MultiPolygon";
     case Fault::NumberSyntax:
         return ja ? "数が読めません: " + quotedInput(text) : "not a number: " + quotedInput(text);
     case Fault::LevelMismatch:
@@ -128,6 +173,45 @@ std::string describeFault(const FaultAt& f, std::string_view text, Language lang
     case Fault::TooManyCells: return ja ? "区画が上限より多くなります" : "more cells than the limit";
     case Fault::Stopped: return ja ? "中断しました" : "stopped";
     default: return codeFault(f, text, lang);
+    }
+}
+
+std::string Refusal::describe(Language language) const { return describeFault(fault, value, language); }
+
+std::string_view faultName(Fault fault)
+{
+    static constexpr std::string_view kNames[] = {
+        "None",          "PositionEmpty",  "PositionSyntax",   "MinutesRange",  "SecondsRange",     "PackedNumber",
+        "OutsideArea",   "NumberSyntax",   "CodeEmpty",        "CodeCharacter", "CodeLength",       "FirstLevelPart",
+        "SecondLevelDigit", "FivefoldDigit", "TwofoldRowColumn", "TwofoldOdd",  "NinthDigit",       "HalfDigit",
+        "QuarterDigit",  "EighthDigit",    "CodeExtension",    "LevelMismatch", "TooManyCells",     "Stopped",
+        "LatitudeRange", "LevelUnknown",   "LevelsDiffer",     "NotCoarser",    "NotFiner",         "NoParent",
+        "StepsNegative", "NeighboursDistance", "ModeUnknown",    "LongitudeRange",   "BoxSouthNorth", "BoxWestEast",      "AreaOutside",
+        "NotDegrees",    "GeometryType",
+    };
+    static_assert(std::size(kNames) == static_cast<std::size_t>(Fault::GeometryType) + 1, "a name for every fault");
+    const auto k = static_cast<std::size_t>(fault);
+    return k < std::size(kNames) ? kNames[k] : std::string_view{};
+}
+
+std::string_view faultHint(Fault fault, Language lang)
+{
+    switch (fault) {
+    case Fault::BoxSouthNorth:
+    case Fault::BoxWestEast: return tr(lang, "順序は 南, 西, 北, 東 です", "the order is south, west, north, east");
+    case Fault::AreaOutside:
+    case Fault::NotDegrees:
+        return tr(lang, "位置は経度・緯度 (度) の順です。別の座標系なら経度・緯度 (JGD2011, EPSG:6668) に変換してください",
+                  "positions are longitude, then latitude, in degrees; transform data in another coordinate system "
+                  "to longitude and latitude (JGD2011, EPSG:6668) first");
+    case Fault::LevelUnknown:
+        return tr(lang, "大きさは 1, 2, 5x, 2x, 3, 4, 5, 6 のどれかです", "a level is one of 1, 2, 5x, 2x, 3, 4, 5, 6");
+    case Fault::TwofoldOdd:
+    case Fault::TwofoldRowColumn:
+        return tr(lang, "2倍地域メッシュのコードは標準の偶数の形 (553963445) で読みます。ウィンドウの行・列の形は別に指定します",
+                  "a 2x code is read in the standard's even-digit form (553963445); the windows' row-and-column "
+                  "form is asked for apart");
+    default: return {};
     }
 }
 

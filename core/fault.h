@@ -55,19 +55,63 @@ enum class Fault : std::uint8_t {
 
     // A position: a latitude beyond ±90°, no place at all (OutsideArea is a place without a cell).
     LatitudeRange,
+
+    // A request (the text is what was asked for: the level key, the mode, the number of steps).
+    LevelUnknown,  // a level key that is none of 1, 2, 5x, 2x, 3, 4, 5, 6
+    LevelsDiffer,  // two codes of different levels where one level is needed (steps between them)
+    NotCoarser,    // a parent's level that does not hold the cell (5x and 2x do not hold each other)
+    NotFiner,      // a level that does not divide the cell into whole cells
+    NoParent,      // a first-level cell asked for the level above it
+    StepsNegative, // a number of steps below 0
+    NeighboursDistance, // neighbours asked within 0 steps: they lie 1 step away or more
+    ModeUnknown,   // a cover mode that is none of overlap, centre (center), inside
+
+    // An area: a box (south, west, north, east) or the coordinates of a geometry. The text is the
+    // side or coordinate at fault where one is.
+    LongitudeRange, // a longitude outside -180° to 360° (east longitudes run past 180° to 200°)
+    BoxSouthNorth,  // the south lies north of the north
+    BoxWestEast,    // the west lies east of the east
+    AreaOutside,    // the whole area lies outside the area that has codes
+    NotDegrees,     // coordinates beyond any longitude and latitude: another coordinate system
+    GeometryType,   // a geometry that has no area (a point, a line): text is its type name
 };
+
+// The fault's name as every surface reports it beside its words ("BoxSouthNorth"), so that
+// callers and tests can tell faults apart without reading sentences. Stable across versions.
+std::string_view faultName(Fault fault);
 
 // A fault and where it lies in the text that was read: the 0-based byte (UTF-8) or unit (UTF-16)
 // index of the first thing wrong; for CodeLength the number of digits.
+// Which axis of a position pair a fault lies in, where it lies in one.
+enum class Axis : std::uint8_t { None, Latitude, Longitude };
+
 struct FaultAt {
     Fault fault = Fault::None;
     std::size_t at = 0;
+    Axis axis = Axis::None;
+};
+
+// A refusal of a request or an area: the fault, and the value it is about as the description
+// quotes it (a level key, a number of steps, a box's side, a coordinate).
+struct Refusal {
+    FaultAt fault;
+    std::string value;
+    // A box only: its four numbers taken as west, south, east, north (the order of GeoJSON and of
+    // many GIS programs) make a box that passes, so a surface may suggest that order.
+    bool swappedPasses = false;
+
+    explicit operator bool() const { return fault.fault != Fault::None; }
+    std::string describe(Language language) const;
 };
 
 // What is wrong, in one line: "the quarter mesh digit 5 is not 1 to 4". `text` is what was read
 // (UTF-8, and fault.at a byte index into it); what is quoted of it is escaped and cut as
 // quotedInput does, and places are counted in characters. Empty for Fault::None.
 std::string describeFault(const FaultAt& fault, std::string_view text, Language language);
+// What to do about it, where the model can say that apart from any one surface (the order of a
+// box's sides, the coordinate system to transform to); empty for most faults. A surface may add
+// its own example (an option, a function) after it.
+std::string_view faultHint(Fault fault, Language language);
 
 // Input quoted in a message: short, on one line, and harmless to a terminal. Between double
 // quotes: control characters and bytes that are no UTF-8 written as \n, \r, \t or \xNN, cut after
