@@ -340,4 +340,35 @@ std::optional<Decimal> readDecimal(std::string_view s)
     return d;
 }
 
+Decimal valueOf(double value)
+{
+    if (value == 0)
+        return {};
+    // value = significand × 2^exponent with a whole significand below 2^53 in magnitude.
+    int binaryExponent = 0;
+    const double fraction = std::frexp(value, &binaryExponent);
+    auto significand = static_cast<std::int64_t>(std::ldexp(fraction, 53)); // exact: 53 bits
+    std::int64_t exponent = binaryExponent - 53;
+    while (significand % 2 == 0) {
+        significand /= 2;
+        ++exponent;
+    }
+    Decimal result;
+    result.digits = significand;
+    if (exponent >= 0) {
+        for (std::int64_t i = 0; i < exponent; ++i)
+            result.digits = result.digits * 2;
+        return result;
+    }
+    // m × 2^-k = m × 5^k × 10^-k. 5^27 is the largest power of five in 63 bits.
+    constexpr std::int64_t kFivePow27 = 7450580596923828125;
+    std::int64_t k = -exponent;
+    for (; k >= 27; k -= 27)
+        result.digits = result.digits * kFivePow27;
+    for (; k > 0; --k)
+        result.digits = result.digits * 5;
+    result.exponent = exponent;
+    return result;
+}
+
 } // namespace mesh::exact

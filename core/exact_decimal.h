@@ -164,4 +164,7 @@ struct Decimal {
 // they go into the exponent.
 std::optional<Decimal> readDecimal(std::string_view text);
 
+// The exact value of a finite double, digits and all (0.1 is 0.1000000000000000055511151231257827...).
+Decimal valueOf(double value);
+
 } // namespace mesh::exact

@@ -4,7 +4,7 @@
 // point code reads the same bytes: a point is exactly 21 bytes and has the code of its
 // coordinates, anything else is no point, and nothing fails inside.
 #include "pg/mesh_sql.h"
-#include "pg/wkb_polygons.h"
+#include "core/wkb_geometry.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -29,8 +29,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const Fault fault = code.result.problem.fault;
     if (fault == Fault::Internal || fault == Fault::Memory)
         std::abort();
-    const auto point = mesh::sql::readWkbPoint(data, size);
-    if (point && point->type == mesh::sql::kWkbPoint) {
+    const auto point = mesh::wkb::readWkbPoint(data, size);
+    if (point && point->type == mesh::wkb::kWkbPoint) {
         if (size != 21 || fault == Fault::NotPoint)
             std::abort();
         if (fault == Fault::None) {
@@ -43,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::abort();
     }
 
-    const auto polygons = mesh::sql::readWkbPolygons(data, size);
+    const auto polygons = mesh::wkb::readWkbPolygons(data, size);
     if (!polygons)
         return 0;
     // Byte order and type, then the count of rings (a polygon) or of polygons, each with its

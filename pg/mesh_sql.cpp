@@ -6,7 +6,7 @@
 #include "core/grid_operations.h"
 #include "core/mesh_levels.h"
 #include "core/position_text.h"
-#include "pg/wkb_polygons.h"
+#include "core/wkb_geometry.h"
 
 #include <cmath>
 #include <cstring>
@@ -17,6 +17,11 @@
 #include <vector>
 
 namespace mesh::sql {
+
+using wkb::kWkbPoint;
+using wkb::readWkbPoint;
+using wkb::readWkbPolygons;
+using wkb::WkbPoint;
 
 namespace {
 

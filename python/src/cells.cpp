@@ -2,7 +2,7 @@
 // around it, and the cells that cover a box or polygons.
 #include "binding.h"
 
-#include "pg/wkb_polygons.h"
+#include "core/wkb_geometry.h"
 
 #include <pybind11/stl.h>
 
@@ -43,7 +43,7 @@ exact::Decimal exactValue(const std::variant<double, std::string>& value, const 
             throw Error(std::string(name) + ": " +
                         describeFault({Fault::NumberSyntax, 0}, std::isnan(*d) ? "nan" : *d > 0 ? "inf" : "-inf",
                                       Language::English));
-        return sql::exactDecimal(*d);
+        return exact::valueOf(*d);
     }
     const std::string& text = std::get<std::string>(value);
     std::optional<exact::Decimal> read = exact::readDecimal(text);
@@ -177,7 +177,7 @@ void defineCells(py::module_& m)
             const grid::CoverMode mode = coverModeOf(modeName);
             const std::string bytes = wkb;
             const std::optional<std::vector<grid::Polygon>> polygons =
-                sql::readWkbPolygons(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
+                wkb::readWkbPolygons(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
             if (!polygons)
                 throw Error("not a polygon or multipolygon of finite two-dimensional points");
             grid::CoverResult result;

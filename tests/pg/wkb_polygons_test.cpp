@@ -2,7 +2,7 @@
 // nothing read past the bytes given or believed from a count; and the SQL layer's codes of
 // points and position texts, each fault told apart.
 #include "pg/mesh_sql.h"
-#include "pg/wkb_polygons.h"
+#include "core/wkb_geometry.h"
 
 #include <gtest/gtest.h>
 
@@ -15,8 +15,8 @@
 
 namespace {
 
-using mesh::sql::exactDecimal;
-using mesh::sql::readWkbPolygons;
+using mesh::exact::valueOf;
+using mesh::wkb::readWkbPolygons;
 
 // Writes well-known binary in either byte order.
 class Wkb {
@@ -62,10 +62,10 @@ TEST(ExactDecimal, IsTheDoublesExactValue)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
-        EXPECT_EQ(exactDecimal(c.value).text(), c.text);
+        EXPECT_EQ(valueOf(c.value).text(), c.text);
     }
     // The smallest subnormal, 2^-1074, needs 1074 decimal places and ends in 5.
-    const std::string tiny = exactDecimal(std::numeric_limits<double>::denorm_min()).text();
+    const std::string tiny = valueOf(std::numeric_limits<double>::denorm_min()).text();
     EXPECT_EQ(tiny.size(), 2 + 1074u);
     EXPECT_EQ(tiny.back(), '5');
 }

@@ -9,10 +9,7 @@
 #include <optional>
 #include <vector>
 
-namespace mesh::sql {
-
-// The exact decimal value of a finite double.
-exact::Decimal exactDecimal(double value);
+namespace mesh::wkb {
 
 // Reads a 2D Polygon (type 3) or MultiPolygon (type 6) in either byte order. Nothing else is
 // accepted: another type, a Z or M coordinate, a count that runs past the end, bytes left over,
@@ -32,4 +29,4 @@ struct WkbPoint {
 inline constexpr std::uint32_t kWkbPoint = 1;
 std::optional<WkbPoint> readWkbPoint(const unsigned char* data, std::size_t size) noexcept;
 
-} // namespace mesh::sql
+} // namespace mesh::wkb

@@ -1,43 +1,12 @@
 // Well-known binary polygons read into exact decimal coordinates.
-#include "pg/wkb_polygons.h"
+#include "core/wkb_geometry.h"
 
 #include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 
-namespace mesh::sql {
-
-exact::Decimal exactDecimal(double value)
-{
-    if (value == 0)
-        return {};
-    // value = significand × 2^exponent with a whole significand below 2^53 in magnitude.
-    int binaryExponent = 0;
-    const double fraction = std::frexp(value, &binaryExponent);
-    auto significand = static_cast<std::int64_t>(std::ldexp(fraction, 53)); // exact: 53 bits
-    std::int64_t exponent = binaryExponent - 53;
-    while (significand % 2 == 0) {
-        significand /= 2;
-        ++exponent;
-    }
-    exact::Decimal result;
-    result.digits = significand;
-    if (exponent >= 0) {
-        for (std::int64_t i = 0; i < exponent; ++i)
-            result.digits = result.digits * 2;
-        return result;
-    }
-    // m × 2^-k = m × 5^k × 10^-k. 5^27 is the largest power of five in 63 bits.
-    constexpr std::int64_t kFivePow27 = 7450580596923828125;
-    std::int64_t k = -exponent;
-    for (; k >= 27; k -= 27)
-        result.digits = result.digits * kFivePow27;
-    for (; k > 0; --k)
-        result.digits = result.digits * 5;
-    result.exponent = exponent;
-    return result;
-}
+namespace mesh::wkb {
 
 namespace {
 
@@ -128,7 +97,7 @@ bool readPolygonBody(Reader& in, grid::Polygon& polygon, Listening& listening)
             double x = 0, y = 0;
             if (listening.asked() || !in.float64(x) || !in.float64(y))
                 return false;
-            ring.push_back({exactDecimal(x), exactDecimal(y)});
+            ring.push_back({exact::valueOf(x), exact::valueOf(y)});
         }
         polygon.push_back(std::move(ring));
     }
@@ -191,4 +160,4 @@ std::optional<WkbPoint> readWkbPoint(const unsigned char* data, std::size_t size
     return point;
 }
 
-} // namespace mesh::sql
+} // namespace mesh::wkb
