@@ -224,15 +224,6 @@ std::string_view trimmed(std::string_view s)
 
 namespace {
 
-// The fault of a code, with the option that reads the other form of the 2× code.
-std::string codeFaultText(const grid::CodeResult& r, std::string_view code, Language lang)
-{
-    std::string text = describeFault(r.where(), code, lang);
-    if (r.fault == grid::Fault::TwofoldRowColumn)
-        text += tr(lang, " (偶数の数字で書く標準の形なら --jis)", " (for the standard's even-digit form give --jis)");
-    return text;
-}
-
 // The codes of the command line, or those of standard input one at a time: a run over millions
 // of codes keeps only the one in hand.
 class Codes {
@@ -293,9 +284,10 @@ void writeGeometry(const CellOptions& options, const grid::CodeForm& form, Codes
 void runCell(const CellOptions& options, Diagnostics& diagnostics, Io& io)
 {
     const Language lang = diagnostics.language();
-    // The same reading whatever the output: the 2× code in the windows' row-and-column form unless
-    // --jis asks for the standard's even digits, and the windows' extension allowed.
-    const grid::CodeForm form{options.jis ? grid::TwofoldForm::EvenDigits : grid::TwofoldForm::RowColumn, true};
+    // The same reading whatever the output, and the same as every other command's: the 2× code in
+    // the standard's even digits unless the windows' row and column are asked for, and the windows'
+    // extension allowed.
+    const grid::CodeForm form{options.twofold, true};
     const char delim = options.output == CellOutput::Tsv ? '\t' : ',';
     std::string out;
     PendingMessages faults; // after the output they follow

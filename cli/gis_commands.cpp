@@ -1,7 +1,9 @@
 // `meshcode cover`, `parent`, `children`, `neighbours`.
 #include "cli/gis_commands.h"
 
+#include "core/checked_area.h"
 #include "core/geojson_areas.h"
+#include "core/requests.h"
 #include "core/grid_operations.h"
 #include "cli/diagnostics.h"
 #include "cli/geometry_output.h"
@@ -32,23 +34,6 @@ std::optional<std::string> readAll(ByteSource& in, std::uint64_t limit)
     return all;
 }
 
-// The coarser level a cell's code continues: the third level lies in the second (its 5× and 2×
-// cells are asked for by name).
-std::optional<grid::Level> defaultParent(grid::Level level)
-{
-    switch (level) {
-    case grid::Level::First: return std::nullopt;
-    case grid::Level::Second: return grid::Level::First;
-    case grid::Level::Fivefold:
-    case grid::Level::Twofold:
-    case grid::Level::Standard: return grid::Level::Second;
-    case grid::Level::Half: return grid::Level::Standard;
-    case grid::Level::Quarter: return grid::Level::Half;
-    case grid::Level::Eighth: return grid::Level::Quarter;
-    }
-    return std::nullopt;
-}
-
 // A box's count is exact; a polygon's cover stops counting once past the limit.
 std::string tooManyCells(Language lang, std::uint64_t count, std::uint64_t maxCells, bool exact)
 {
@@ -68,88 +53,20 @@ std::string tooManyCells(Language lang, std::uint64_t count, std::uint64_t maxCe
 constexpr std::string_view kReprojectJa = "経度・緯度 (度) に変換してください。例: ogr2ogr -t_srs EPSG:6668 out.geojson in.geojson";
 constexpr std::string_view kReprojectEn =
     "reproject it to longitude and latitude in degrees, e.g. ogr2ogr -t_srs EPSG:6668 out.geojson in.geojson";
+constexpr std::string_view kReprojectExample = "ogr2ogr -t_srs EPSG:6668 out.geojson in.geojson";
 
-// Whether the box overlaps the coded area by more than zero: a first-level cell overlaps it.
-bool overlapsArea(const exact::Decimal& south, const exact::Decimal& west, const exact::Decimal& north,
-                  const exact::Decimal& east)
-{
-    return grid::coverBox(south, west, north, east, grid::Level::First, std::numeric_limits<std::uint64_t>::max())
-               .cover.count > 0;
-}
-
-// What makes four numbers no box of SOUTH,WEST,NORTH,EAST that has cells; empty when nothing
-// does. A box of no area inside the area is left to cover as it is.
-std::string boxFault(const std::array<std::string, 4>& text, Language lang)
-{
-    std::array<exact::Decimal, 4> v;
-    for (std::size_t k = 0; k < 4; ++k)
-        v[k] = *exact::readDecimal(text[k]); // the option read them
-    const auto within = [](const exact::Decimal& x, std::int64_t low, std::int64_t high) {
-        return compare(x, exact::Decimal{exact::Int(low), 0}) >= 0 && compare(x, exact::Decimal{exact::Int(high), 0}) <= 0;
-    };
-    const auto& [south, west, north, east] = v;
-    for (const std::size_t k : {0, 2})
-        if (!within(v[k], -90, 90))
-            return lang == Language::Japanese ? "緯度 " + text[k] + " が ±90 を超えています"
-                                              : "the latitude " + text[k] + " is beyond ±90";
-    // East longitudes run past 180 to the grid's 200° E; 0 to 360 and -180 to 180 are both in use.
-    for (const std::size_t k : {1, 3})
-        if (!within(v[k], -180, 360))
-            return lang == Language::Japanese ? "経度 " + text[k] + " が -180〜360 の外です"
-                                              : "the longitude " + text[k] + " is not between -180 and 360";
-    if (compare(south, north) > 0)
-        return lang == Language::Japanese ? "南 " + text[0] + " が北 " + text[2] + " より北にあります"
-                                          : "the south " + text[0] + " lies north of the north " + text[2];
-    if (compare(west, east) > 0)
-        return lang == Language::Japanese ? "西 " + text[1] + " が東 " + text[3] + " より東にあります"
-                                          : "the west " + text[1] + " lies east of the east " + text[3];
-    if (compare(south, north) < 0 && compare(west, east) < 0 && !overlapsArea(south, west, north, east))
-        return lang == Language::Japanese
-                   ? "範囲がすべてコードのある区域 (北緯6°40′〜66°40′・東経110°〜200°) の外です"
-                   : "the box lies wholly outside the area that has codes (6°40′–66°40′ N, 110°–200° E)";
-    return {};
-}
-
-// The message for a box that is no box of cells, with the other reading of its numbers when
-// that one is: WEST,SOUTH,EAST,NORTH is the order of GeoJSON and of many GIS programs.
-std::string boxMessage(const std::array<std::string, 4>& b, const std::string& fault, Language lang)
+// The message for a box the model refuses, with the other reading of its numbers when that one
+// passes: WEST,SOUTH,EAST,NORTH is the order of GeoJSON and of many GIS programs.
+std::string boxMessage(const std::array<std::string, 4>& b, const Refusal& refusal, Language lang)
 {
     const std::string given = b[0] + "," + b[1] + "," + b[2] + "," + b[3];
-    const std::array<std::string, 4> swapped = {b[1], b[0], b[3], b[2]};
-    const bool suggest = boxFault(swapped, lang).empty();
-    const std::string other = swapped[0] + "," + swapped[1] + "," + swapped[2] + "," + swapped[3];
-    if (lang == Language::Japanese)
-        return "--bbox=" + given + ": " + fault + "。順序は 南,西,北,東 です" +
-               (suggest ? " (--bbox=" + other + " のことですか?)" : "");
-    return "--bbox=" + given + ": " + fault + "; the order is SOUTH,WEST,NORTH,EAST" +
-           (suggest ? " (did you mean --bbox=" + other + "?)" : "");
-}
-
-// Whether the positions of the areas, taken together, lie wholly outside the coded area: their
-// bounding box (when it has an area) overlaps none of it.
-bool whollyOutside(const std::vector<grid::Polygon>& polygons)
-{
-    const grid::DecimalPoint* first = nullptr;
-    exact::Decimal south, west, north, east;
-    for (const grid::Polygon& p : polygons)
-        for (const grid::Ring& ring : p)
-            for (const grid::DecimalPoint& pt : ring) {
-                if (!first) {
-                    first = &pt;
-                    south = north = pt.latitude;
-                    west = east = pt.longitude;
-                    continue;
-                }
-                if (compare(pt.latitude, south) < 0)
-                    south = pt.latitude;
-                if (compare(pt.latitude, north) > 0)
-                    north = pt.latitude;
-                if (compare(pt.longitude, west) < 0)
-                    west = pt.longitude;
-                if (compare(pt.longitude, east) > 0)
-                    east = pt.longitude;
-            }
-    return first && compare(south, north) < 0 && compare(west, east) < 0 && !overlapsArea(south, west, north, east);
+    const std::string other = b[1] + "," + b[0] + "," + b[3] + "," + b[2];
+    // The order of the sides is the first thing to check whatever the fault.
+    std::string message = "--bbox=" + given + ": " + refusal.describe(lang) +
+                          (lang == Language::Japanese ? "。順序は 南,西,北,東 です" : "; the order is SOUTH,WEST,NORTH,EAST");
+    if (refusal.swappedPasses)
+        message += lang == Language::Japanese ? " (--bbox=" + other + " のことですか?)" : " (did you mean --bbox=" + other + "?)";
+    return message;
 }
 
 // The label of a feature's cells: KEY's value, under a name that keeps clear of the columns
@@ -248,6 +165,18 @@ bool CodeLines::next(std::string_view& code)
     }
 }
 
+std::string codeFaultText(const grid::CodeResult& r, std::string_view code, Language lang)
+{
+    std::string text = describeFault(r.where(), code, lang);
+    if (r.fault == grid::Fault::TwofoldOdd)
+        text += tr(lang, " (ウィンドウの行と列の形なら --twofold-form=row-column)",
+                   " (for the windows' row-and-column form give --twofold-form=row-column)");
+    if (r.fault == grid::Fault::TwofoldRowColumn)
+        text += tr(lang, " (偶数の数字で書く標準の形なら --twofold-form=standard)",
+                   " (for the standard's even-digit form give --twofold-form=standard)");
+    return text;
+}
+
 std::vector<std::string> codesFromStandardInput(Io& io)
 {
     const std::unique_ptr<ByteSource> in = io.openInput("-");
@@ -287,8 +216,8 @@ void runCover(const GisOptions& o, Diagnostics& diagnostics, Io& io)
     std::uint64_t total = 0;
     if (o.bbox) {
         const auto& b = *o.bbox;
-        if (const std::string fault = boxFault(b, lang); !fault.empty()) {
-            diagnostics.fatal(boxMessage(b, fault, lang));
+        if (const Refusal refusal = grid::checkBox(b[0], b[1], b[2], b[3])) {
+            diagnostics.fatal(boxMessage(b, refusal, lang));
             return;
         }
         grid::CoverResult result = grid::coverBox(b[0], b[1], b[2], b[3], level, o.maxCells, o.mode);
@@ -321,14 +250,10 @@ void runCover(const GisOptions& o, Diagnostics& diagnostics, Io& io)
             diagnostics.fatal(o.geojson + ":" + numberText(areas.line), message);
             return;
         }
-        if (whollyOutside(areas.polygons)) {
-            diagnostics.fatal(o.geojson, std::string(tr(lang,
-                                                        "範囲がすべてコードのある区域 (北緯6°40′〜66°40′・東経110°〜"
-                                                        "200°) の外です。位置は [経度, 緯度] の順です。別の座標系なら",
-                                                        "the area lies wholly outside the area that has codes (6°40′–66°40′ "
-                                                        "N, 110°–200° E); positions are [longitude, latitude]; if the file "
-                                                        "is in another coordinate system, ")) +
-                                             std::string(tr(lang, kReprojectJa, kReprojectEn)));
+        if (const Refusal refusal = grid::checkPolygons(areas.polygons)) {
+            diagnostics.fatal(o.geojson, refusal.describe(lang) + std::string(tr(lang, "。", "; ")) +
+                                             std::string(faultHint(refusal.fault.fault, lang)) +
+                                             std::string(tr(lang, "。例: ", ", e.g. ")) + std::string(kReprojectExample));
             return;
         }
         if (!o.perFeature) {
@@ -394,7 +319,7 @@ void runRelatives(CommandLine::Action action, const GisOptions& o, Diagnostics& 
     const auto steps = static_cast<std::uint64_t>(o.distance);
     if (action == CommandLine::Action::Neighbours && 4 * steps * (steps + 1) > o.maxCells) {
         for (const std::string& given : codes) {
-            const grid::CodeResult r = grid::readCode(trimmed(given));
+            const grid::CodeResult r = grid::readCode(trimmed(given), {o.twofold});
             if (r.fault != grid::Fault::None)
                 continue;
             const std::uint64_t count = o.ring ? grid::ringOf(r.cell, o.distance, 0).cover.count
@@ -426,9 +351,9 @@ void runRelatives(CommandLine::Action action, const GisOptions& o, Diagnostics& 
         std::string json;
         for (const std::string& given : codes) {
             const std::string_view code = trimmed(given);
-            const grid::CodeResult r = grid::readCode(code);
+            const grid::CodeResult r = grid::readCode(code, {o.twofold});
             if (r.fault != grid::Fault::None) {
-                diagnostics.problem(escapedInput(code), describeFault(r.where(), code, lang));
+                diagnostics.problem(escapedInput(code), codeFaultText(r, code, lang));
                 continue;
             }
             const grid::Cell& cell = r.cell;
@@ -441,31 +366,22 @@ void runRelatives(CommandLine::Action action, const GisOptions& o, Diagnostics& 
                     .cover.forEach(writer);
                 continue;
             }
-            const std::optional<grid::Level> level =
-                action == CommandLine::Action::Parent && !o.level ? defaultParent(cell.level) : o.level;
-            // A cell is its own parent at its own level, as in SQL: codes of mixed levels can be
-            // brought to one level with one call.
-            const bool fits = level && (action == CommandLine::Action::Parent
-                                            ? *level == cell.level || grid::nests(*level, cell.level)
-                                            : grid::nests(cell.level, *level));
-            if (!fits) {
-                const std::string what =
-                    !level ? std::string(tr(lang, "第1次地域区画の上の区画はありません", "a first-level cell has no parent"))
-                    : action == CommandLine::Action::Parent
-                        ? std::string(tr(lang, "--level=", "--level=")) + std::string(grid::levelKey(*level)) +
-                              std::string(tr(lang, " はこの区画を含む大きさではありません",
-                                             " is not a level of cells that hold this one"))
-                        : std::string(tr(lang, "--level=", "--level=")) + std::string(grid::levelKey(*level)) +
-                              std::string(tr(lang, " はこの区画を分ける大きさではありません",
-                                             " is not a level of cells that divide this one"));
-                diagnostics.problem(escapedInput(code), what);
+            if (action == CommandLine::Action::Parent) {
+                const grid::ParentRequest parent = grid::parentLevel(cell, o.level);
+                if (parent.refusal) {
+                    diagnostics.problem(escapedInput(code), parent.refusal.describe(lang));
+                    continue;
+                }
+                writer.cell(grid::parentOf(cell, parent.level).cell);
                 continue;
             }
-            if (action == CommandLine::Action::Parent)
-                writer.cell(grid::parentOf(cell, *level).cell);
-            else
-                for (const grid::Cell& c : grid::childrenOf(cell, *level))
-                    writer.cell(c);
+            // children without --level is refused with the options.
+            if (const Refusal refusal = grid::checkChildren(cell, *o.level)) {
+                diagnostics.problem(escapedInput(code), refusal.describe(lang));
+                continue;
+            }
+            for (const grid::Cell& c : grid::childrenOf(cell, *o.level))
+                writer.cell(c);
         }
         writer.finish();
         sink->commit();

@@ -46,6 +46,10 @@ private:
     bool eof_ = false;
 };
 
+// What is wrong with a code, in the model's words, and for a 2x code that one form refuses the
+// option that reads the other.
+std::string codeFaultText(const grid::CodeResult& read, std::string_view code, Language language);
+
 // All the codes of standard input, as CodeLines reads them. Throws IoError.
 std::vector<std::string> codesFromStandardInput(Io& io);
 

@@ -2,6 +2,7 @@
 #include "cli/option_table.h"
 
 #include "core/mesh_levels.h"
+#include "core/requests.h"
 
 #include <array>
 
@@ -230,10 +231,26 @@ void crs(C& c, const G& g)
 
 void distance(C& c, const G& g)
 {
-    if (const auto d = positiveNumber(*g.value))
-        c.cl.gis.distance = static_cast<std::int64_t>(*d);
-    else
+    const std::string_view v = *g.value;
+    // 0 and negative steps are the model's to refuse, in the words every surface uses.
+    const bool negative = v.starts_with('-');
+    const std::optional<std::size_t> d = v == "0" ? std::optional<std::size_t>(0) : positiveNumber(v.substr(negative));
+    if (!d)
+        return c.badValue(g);
+    const auto steps = static_cast<std::int64_t>(*d) * (negative ? -1 : 1);
+    if (const Refusal refusal = grid::checkNeighbourDistance(steps))
+        return c.error(std::string(g.name) + "=" + std::string(v) + ": " + refusal.describe(c.language()));
+    c.cl.gis.distance = steps;
+}
+
+void twofoldForm(C& c, const G& g)
+{
+    if (const std::optional<grid::TwofoldForm> form = grid::twofoldFormNamed(*g.value)) {
+        c.cl.cell.twofold = *form;
+        c.cl.gis.twofold = *form;
+    } else {
         c.badValue(g);
+    }
 }
 
 void coverMode(C& c, const G& g)
@@ -442,11 +459,18 @@ constexpr OptionRow kOptions[] = {
      HelpPlace::None, {}, {}}, // on the line of --progress
 
     // cell.
-    {"--jis", {}, false, kCell, [](C& c, const G&) { c.cl.cell.jis = true; }, HelpPlace::Cell,
-     "    --jis                2倍地域メッシュを標準の偶数の数字の形で読む (553963445)。\n"
-     "                         既定はウィンドウの行と列の形 (0〜4)。どの出力の形でも同じです\n",
-     "    --jis                read 2x codes in the standard's even-digit form (553963445); the\n"
-     "                         default is the windows' row and column (0 to 4), in every output format\n"},
+    {"--jis", {}, false, kCell, [](C& c, const G&) { c.cl.cell.twofold = grid::TwofoldForm::EvenDigits; },
+     HelpPlace::Cell,
+     "    --jis                既定のとおり (以前のコマンド行のために残してあります)\n",
+     "    --jis                the default (kept for command lines written before it was)\n"},
+    {"--twofold-form", {}, true, kCell | kRelatives | kSets | kDistance | kOutlines, twofoldForm, HelpPlace::Cell,
+     "    --twofold-form=FORM  2倍地域メッシュのコードの読み方: standard (既定、標準の偶数の数字\n"
+     "                         553963445) か row-column (ウィンドウの行と列 0〜4、553963225)。\n"
+     "                         geojson・wkt が書くコードはいつも標準の形です\n",
+     "    --twofold-form=FORM  how 2x codes are read: standard (the default, the standard's even\n"
+     "                         digits, 553963445) or row-column (the windows' row and column, 0 to\n"
+     "                         4, 553963225); the codes geojson and wkt write are the standard's\n",
+     "standard, row-column"},
     {"--area", {}, false, kCell, [](C& c, const G&) { c.cl.cell.area = true; }, HelpPlace::Cell,
      "    --area               区画の面積 (km²、小数 6 桁) も書く: GRS80 楕円体上で、東西の辺を\n"
      "                         航程線 (緯線) として GeographicLib で求めます。csv・tsv では最後の列\n"

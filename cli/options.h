@@ -59,7 +59,9 @@ struct ConvertOptions {
 enum class CellOutput { Text, Csv, Tsv, Geojson, Wkt };
 
 struct CellOptions {
-    bool jis = false;
+    // --twofold-form: how a 2x code is read; the standard's even digits unless the windows' row and
+    // column are asked for.
+    grid::TwofoldForm twofold = grid::TwofoldForm::EvenDigits;
     CellOutput output = CellOutput::Text;
     bool area = false;              // --area: the cell's area on GRS80 in km² too
     std::optional<GeojsonCrs> crs;  // --crs: the crs member of the GeoJSON
@@ -81,6 +83,7 @@ struct GisOptions {
     std::uint64_t maxGeojson = std::uint64_t{256} << 20; // cover: bytes of the --geojson file
     std::string output = "-";
     std::vector<std::string> codes;                 // none: one code a line from standard input
+    grid::TwofoldForm twofold = grid::TwofoldForm::EvenDigits; // --twofold-form: how 2x codes are read
 };
 
 enum class CountOutput { Csv, Geojson, Wkt };

@@ -8,6 +8,7 @@
 #include "core/fault.h"
 #include "core/dissolve.h"
 #include "core/grid_operations.h"
+#include "core/requests.h"
 #include "core/text.h"
 
 #include <memory>
@@ -25,9 +26,9 @@ std::vector<grid::Cell> cellsOf(const GisOptions& o, Diagnostics& diagnostics, I
     cells.reserve(codes.size());
     for (const std::string& given : codes) {
         const std::string_view code = trimmed(given);
-        const grid::CodeResult r = grid::readCode(code);
+        const grid::CodeResult r = grid::readCode(code, {o.twofold});
         if (r.fault != grid::Fault::None)
-            diagnostics.problem(escapedInput(code), describeFault(r.where(), code, diagnostics.language()));
+            diagnostics.problem(escapedInput(code), codeFaultText(r, code, diagnostics.language()));
         else
             cells.push_back(r.cell);
     }
@@ -57,20 +58,18 @@ void runDistance(const GisOptions& o, Diagnostics& diagnostics, Io& io)
         grid::Cell cells[2];
         for (std::size_t k = 0; k < 2; ++k) {
             const std::string_view code = trimmed(o.codes[k]);
-            const grid::CodeResult r = grid::readCode(code);
+            const grid::CodeResult r = grid::readCode(code, {o.twofold});
             if (r.fault != grid::Fault::None) {
-                diagnostics.problem(escapedInput(code), describeFault(r.where(), code, lang));
+                diagnostics.problem(escapedInput(code), codeFaultText(r, code, lang));
                 return;
             }
             cells[k] = r.cell;
         }
-        const grid::DistanceResult d = grid::distanceBetween(cells[0], cells[1]);
-        if (d.fault != grid::Fault::None) {
-            diagnostics.problem(escapedInput(trimmed(o.codes[1])),
-                                tr(lang, "二つのコードの区画の大きさが違います (距離は同じレベルの区画の間で数えます)",
-                                   "the two codes are of different levels (steps are counted between cells of one level)"));
+        if (const Refusal refusal = grid::checkSameLevel(cells[0], cells[1])) {
+            diagnostics.problem(escapedInput(trimmed(o.codes[1])), refusal.describe(lang));
             return;
         }
+        const grid::DistanceResult d = grid::distanceBetween(cells[0], cells[1]);
         sink->write(numberText(static_cast<std::uint64_t>(d.steps)) + "\n");
         sink->commit();
     } catch (const IoError& e) {
@@ -99,11 +98,12 @@ void runUncompact(const GisOptions& o, Diagnostics& diagnostics, Io& io)
         std::vector<grid::Cell> cells = cellsOf(o, diagnostics, io);
         // A cell finer than the level, or a 5x cell asked for 2x cells, is told by its code.
         std::erase_if(cells, [&](const grid::Cell& c) {
-            if (c.level == level || grid::nests(c.level, level))
+            if (c.level == level)
                 return false;
-            diagnostics.problem(grid::codeOf(c), "--level=" + std::string(grid::levelKey(level)) +
-                                                     std::string(tr(lang, " はこの区画を分ける大きさではありません",
-                                                                    " is not a level of cells that divide this one")));
+            const Refusal refusal = grid::checkChildren(c, level);
+            if (!refusal)
+                return false;
+            diagnostics.problem(grid::codeOf(c), refusal.describe(lang));
             return true;
         });
         const grid::CellsResult r = grid::uncompact(cells, level, o.maxCells);

@@ -691,6 +691,15 @@ CoverResult coverBox(const Decimal& south, const Decimal& west, const Decimal& n
     return res;
 }
 
+std::optional<TwofoldForm> twofoldFormNamed(std::string_view name)
+{
+    if (name == "standard")
+        return TwofoldForm::EvenDigits;
+    if (name == "row-column")
+        return TwofoldForm::RowColumn;
+    return std::nullopt;
+}
+
 std::optional<CoverMode> coverModeNamed(std::string_view name)
 {
     if (name == "overlap")

@@ -170,10 +170,16 @@ struct CodeExtension {
 };
 
 // How codes are read: the form of the 2× code, and whether the windows' extension may follow.
+// By default the standard's 2× form with the extension allowed, on every surface, so that a code
+// copied from the windows into a spreadsheet names the same cell wherever it is read.
 struct CodeForm {
     TwofoldForm twofold = TwofoldForm::EvenDigits;
-    bool extension = false;
+    bool extension = true;
 };
+
+// The 2× form by the name every surface takes: "standard" (the even digits) or "row-column" (the
+// windows' row and column, 0..4).
+std::optional<TwofoldForm> twofoldFormNamed(std::string_view name);
 
 // A code read into its cell. On failure fault names the first thing wrong and faultAt is the
 // 0-based index of that character (for Fault::CodeLength, the number of digits).

@@ -88,7 +88,7 @@ def test_mismatched_lengths():
 
 
 BAD_CODES = ["5339x", "53394", "533946009", "0939", "533986", "5339465", "533946015", "53394611", "5339461151",
-             "53394611225", "", "533946113N", "5339\n1"]
+             "53394611225", "", "533946113.1", "5339\n1"]
 
 
 def test_bad_codes_say_what_meshcode_says(program):
@@ -110,11 +110,11 @@ def test_levels_that_do_not_fit(program):
     _, err = program.run("parent", "--level=4", "5339", status=None)
     with pytest.raises(meshcode.MeshCodeError) as e:
         meshcode.parent("5339", "4")
-    assert "meshcode: " + str(e.value).replace("level='4'", "--level=4") == err.strip()
+    assert "meshcode: " + str(e.value).replace("level='4'", "level 4") == err.strip()
     _, err = program.run("children", "--level=2", "5339461", status=None)
     with pytest.raises(meshcode.MeshCodeError) as e:
         meshcode.children("5339461", "2")
-    assert "meshcode: " + str(e.value).replace("level='2'", "--level=2") == err.strip()
+    assert "meshcode: " + str(e.value).replace("level='2'", "level 2") == err.strip()
     with pytest.raises(meshcode.MeshCodeError, match="is not a level of cells that hold this one"):
         meshcode.parent("5339461", "2x")  # 5x and 2x cells do not nest
 

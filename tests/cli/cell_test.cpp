@@ -37,11 +37,21 @@ TEST(Cell, TextOutputInBothLanguages)
 
 TEST(Cell, TheTwoFormsOfA2xCode)
 {
+    // The standard's even digits by default, as every other command reads them; the windows' row
+    // and column only when asked, and the code written back is the standard's either way.
     MemoryIo io;
-    ASSERT_EQ(io.run({"cell", "--csv", "553963225"}), 0);
-    const std::string windows = io.out;
+    ASSERT_EQ(io.run({"cell", "--csv", "553963445"}), 0);
+    const std::string standard = io.out;
+    ASSERT_EQ(io.run({"cell", "--csv", "--twofold-form=row-column", "553963225"}), 0);
+    // The table keeps the code as given, so that its rows line up with the input.
+    EXPECT_EQ(std::string(io.out).replace(io.out.find("553963225"), 9, "553963445"), standard);
     ASSERT_EQ(io.run({"cell", "--csv", "--jis", "553963445"}), 0);
-    EXPECT_EQ(io.out.substr(io.out.find('\n')), windows.substr(windows.find('\n')).replace(1, 9, "553963445"));
+    EXPECT_EQ(io.out, standard);
+    // What cover writes, cell reads as the same cell, and so do children.
+    ASSERT_EQ(io.run({"cell", "--format=wkt", "533946445"}), 0);
+    EXPECT_EQ(io.out.substr(0, 19), "code,wkt\n533946445,");
+    ASSERT_EQ(io.run({"children", "--level=3", "533946445"}), 0);
+    EXPECT_EQ(io.out, "53394644\n53394645\n53394654\n53394655\n");
 }
 
 TEST(Cell, CodesThatAreNoCell)
@@ -55,15 +65,22 @@ TEST(Cell, CodesThatAreNoCell)
         {{"533959"}, "the second-level longitude digit 9 is not 0 to 7",
          "第2次地域区画の経度の数字 9 は 0〜7 にありません"},
         {{"5339455"}, "the 5x mesh digit 5 is not 1 to 4", "5倍地域メッシュの数字 5 は 1〜4 にありません"},
-        {{"533945065"}, "the 2x mesh column digit 6 is not 0 to 4 (for the standard's even-digit form give --jis)",
-         "2倍地域メッシュの列の数字 6 は 0〜4 にありません (偶数の数字で書く標準の形なら --jis)"},
-        {{"--jis", "533945305"}, "the 2x mesh latitude digit 3 is odd: it is one of 0, 2, 4, 6, 8",
-         "2倍地域メッシュの緯度の数字 3 が奇数です: 0, 2, 4, 6, 8 のどれかです"},
-        {{"--format=wkt", "--jis", "533945305"}, "the 2x mesh latitude digit 3 is odd: it is one of 0, 2, 4, 6, 8",
-         "2倍地域メッシュの緯度の数字 3 が奇数です: 0, 2, 4, 6, 8 のどれかです"},
-        {{"--format=wkt", "533945065"},
-         "the 2x mesh column digit 6 is not 0 to 4 (for the standard's even-digit form give --jis)",
-         "2倍地域メッシュの列の数字 6 は 0〜4 にありません (偶数の数字で書く標準の形なら --jis)"},
+        {{"--twofold-form=row-column", "533945065"},
+         "the 2x mesh column digit 6 is not 0 to 4 (for the standard's even-digit form give --twofold-form=standard)",
+         "2倍地域メッシュの列の数字 6 は 0〜4 にありません (偶数の数字で書く標準の形なら --twofold-form=standard)"},
+        {{"533945305"},
+         "the 2x mesh latitude digit 3 is odd: it is one of 0, 2, 4, 6, 8 (for the windows' row-and-column form give "
+         "--twofold-form=row-column)",
+         "2倍地域メッシュの緯度の数字 3 が奇数です: 0, 2, 4, 6, 8 のどれかです (ウィンドウの行と列の形なら "
+         "--twofold-form=row-column)"},
+        {{"--format=wkt", "--jis", "533945305"},
+         "the 2x mesh latitude digit 3 is odd: it is one of 0, 2, 4, 6, 8 (for the windows' row-and-column form give "
+         "--twofold-form=row-column)",
+         "2倍地域メッシュの緯度の数字 3 が奇数です: 0, 2, 4, 6, 8 のどれかです (ウィンドウの行と列の形なら "
+         "--twofold-form=row-column)"},
+        {{"--format=wkt", "--twofold-form=row-column", "533945065"},
+         "the 2x mesh column digit 6 is not 0 to 4 (for the standard's even-digit form give --twofold-form=standard)",
+         "2倍地域メッシュの列の数字 6 は 0〜4 にありません (偶数の数字で書く標準の形なら --twofold-form=standard)"},
         {{"53394611235"}, "the eighth mesh digit 5 is not 1 to 4", "1/8地域メッシュの数字 5 は 1〜4 にありません"},
         {{"--format=wkt", "5339461125"}, "the quarter mesh digit 5 is not 1 to 4",
          "1/4地域メッシュの数字 5 は 1〜4 にありません"},
@@ -190,8 +207,8 @@ std::vector<std::vector<std::string>> throughCellAndConvert(const std::vector<st
 {
     MemoryIo io;
     std::vector<std::string> cellArgs = {"cell", "--tsv"};
-    if (jis)
-        cellArgs.push_back("--jis");
+    if (!jis)
+        cellArgs.push_back("--twofold-form=row-column");
     cellArgs.insert(cellArgs.end(), codes.begin(), codes.end());
     EXPECT_EQ(io.run(cellArgs), 0) << io.err;
     const auto cells = records(io.out, '\t');
@@ -250,7 +267,7 @@ namespace {
 // cell a code names.
 TEST(Cell, EveryFormatNamesTheSameCell)
 {
-    struct Case { const char* code; bool jis; const char* southWest; };
+    struct Case { const char* code; bool jis; const char* southWest; }; // jis: the standard's 2x form
     const Case cases[] = {
         // The windows' 2× form: row 4, column 4 of the second-level cell; the standard's: rows and
         // columns 4–5 of the third level.
@@ -263,11 +280,11 @@ TEST(Cell, EveryFormatNamesTheSameCell)
     };
     const auto parse = [](const std::string& s) { return std::strtod(s.c_str(), nullptr); };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.code) + (c.jis ? " --jis" : ""));
+        SCOPED_TRACE(std::string(c.code) + (c.jis ? "" : " --twofold-form=row-column"));
         const auto run = [&](std::vector<std::string> args) {
             MemoryIo io;
-            if (c.jis)
-                args.push_back("--jis");
+            if (!c.jis)
+                args.push_back("--twofold-form=row-column");
             args.push_back(c.code);
             EXPECT_EQ(io.run(args), 0) << io.err;
             return io.out;

@@ -99,7 +99,8 @@ TEST(CellGeometry, GeojsonAndWktOfEveryLevel)
     // An empty collection is still a collection; the bad code is named.
     EXPECT_EQ(io.run({"cell", "--format=geojson", "--jis", "533946015"}), 1);
     EXPECT_EQ(io.out, "{\"type\":\"FeatureCollection\",\"features\":[]}\n");
-    EXPECT_EQ(io.err, "meshcode: 533946015: the 2x mesh longitude digit 1 is odd: it is one of 0, 2, 4, 6, 8\n");
+    EXPECT_EQ(io.err, "meshcode: 533946015: the 2x mesh longitude digit 1 is odd: it is one of 0, 2, 4, 6, 8 (for the windows' "
+                      "row-and-column form give --twofold-form=row-column)\n");
 }
 
 TEST(Cover, BoxInCodeOrderAndItsFormats)
@@ -274,8 +275,8 @@ TEST(Relatives, ParentChildrenNeighbours)
     EXPECT_EQ(io.out, "533946005\n");
     EXPECT_EQ(io.run({"parent", "--level=5x", "533946005", "5339", "53394611"}), 1);
     EXPECT_EQ(io.out, "code,parent\n53394611,5339461\n");
-    EXPECT_EQ(io.err, "meshcode: 533946005: --level=5x is not a level of cells that hold this one\n"
-                      "meshcode: 5339: --level=5x is not a level of cells that hold this one\n");
+    EXPECT_EQ(io.err, "meshcode: 533946005: level 5x is not a level of cells that hold this one\n"
+                      "meshcode: 5339: level 5x is not a level of cells that hold this one\n");
     EXPECT_EQ(io.run({"parent", "5339"}), 1);
     EXPECT_EQ(io.err, "meshcode: 5339: a first-level cell has no parent\n");
     // At its own level a cell is its own parent, as the database function has it.
@@ -515,25 +516,25 @@ TEST(GisChecks, SilentRunsNowSayWhy)
     const Case cases[] = {
         // Longitude first, as GIS programs often write a box: the other reading is offered.
         {{"--bbox=139.5,35.5,140,36"}, "", 2, "",
-         "meshcode: --bbox=139.5,35.5,140,36: the latitude 139.5 is beyond ±90; the order is SOUTH,WEST,NORTH,EAST "
+         "meshcode: --bbox=139.5,35.5,140,36: the latitude 139.5 is beyond ±90°; the order is SOUTH,WEST,NORTH,EAST "
          "(did you mean --bbox=35.5,139.5,36,140?)\n"},
         {{"--bbox=36,139.5,35.5,140"}, "", 2, "",
-         "meshcode: --bbox=36,139.5,35.5,140: the south 36 lies north of the north 35.5; the order is "
+         "meshcode: --bbox=36,139.5,35.5,140: the south lies north of the north; the order is "
          "SOUTH,WEST,NORTH,EAST\n"},
         {{"--bbox=35.5,140,36,139.5"}, "", 2, "",
-         "meshcode: --bbox=35.5,140,36,139.5: the west 140 lies east of the east 139.5; the order is "
+         "meshcode: --bbox=35.5,140,36,139.5: the west lies east of the east; the order is "
          "SOUTH,WEST,NORTH,EAST\n"},
         // Partly inside, but no latitude or longitude: before, the part inside was covered.
-        {{"--bbox=-91,139,36,140"}, "", 2, "", "meshcode: --bbox=-91,139,36,140: the latitude -91 is beyond ±90; the "
+        {{"--bbox=-91,139,36,140"}, "", 2, "", "meshcode: --bbox=-91,139,36,140: the latitude -91 is beyond ±90°; the "
                                                "order is SOUTH,WEST,NORTH,EAST\n"},
-        {{"--bbox=35,139,36,400"}, "", 2, "", "meshcode: --bbox=35,139,36,400: the longitude 400 is not between -180 "
-                                              "and 360; the order is SOUTH,WEST,NORTH,EAST\n"},
+        {{"--bbox=35,139,36,400"}, "", 2, "", "meshcode: --bbox=35,139,36,400: the longitude 400 is not between -180° "
+                                              "and 360°; the order is SOUTH,WEST,NORTH,EAST\n"},
         {{"--bbox=-10,0,0,10"}, "", 2, "",
-         "meshcode: --bbox=-10,0,0,10: the box lies wholly outside the area that has codes (6°40′–66°40′ N, "
+         "meshcode: --bbox=-10,0,0,10: the area lies wholly outside the area that has codes (6°40′–66°40′ N, "
          "110°–200° E); the order is SOUTH,WEST,NORTH,EAST\n"},
         // Touching the area along its west edge (110° E) is no overlap.
         {{"--bbox=35,100,36,110"}, "", 2, "",
-         "meshcode: --bbox=35,100,36,110: the box lies wholly outside the area that has codes (6°40′–66°40′ N, "
+         "meshcode: --bbox=35,100,36,110: the area lies wholly outside the area that has codes (6°40′–66°40′ N, "
          "110°–200° E); the order is SOUTH,WEST,NORTH,EAST\n"},
         // Unchanged: the part of a box inside the area, and boxes of no area (even outside it).
         {{"--level=1", "--bbox=66.6,199.9,67,201"}, "", 0, "9999\n", ""},
@@ -563,8 +564,8 @@ TEST(GisChecks, SilentRunsNowSayWhy)
          "not be longitude and latitude" + reproject},
         {{"--geojson=a.json"}, polygon("[10,40],[11,40],[11,41],[10,40]"), 2, "",
          "meshcode: a.json: the area lies wholly outside the area that has codes (6°40′–66°40′ N, 110°–200° E); "
-         "positions are [longitude, latitude]; if the file is in another coordinate system, reproject it to "
-         "longitude and latitude in degrees, e.g. ogr2ogr -t_srs EPSG:6668 out.geojson in.geojson\n"},
+         "positions are longitude, then latitude, in degrees; transform data in another coordinate system to "
+         "longitude and latitude (JGD2011, EPSG:6668) first, e.g. ogr2ogr -t_srs EPSG:6668 out.geojson in.geojson\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args.back());
@@ -581,7 +582,7 @@ TEST(GisChecks, SilentRunsNowSayWhy)
 
     MemoryIo io;
     EXPECT_EQ(io.run({"cover", "--lang=ja", "--level=3", "--bbox=139.5,35.5,140,36"}), 2);
-    EXPECT_EQ(io.err, "meshcode: --bbox=139.5,35.5,140,36: 緯度 139.5 が ±90 を超えています。順序は 南,西,北,東 です "
+    EXPECT_EQ(io.err, "meshcode: --bbox=139.5,35.5,140,36: 緯度 139.5 が ±90° を超えています。順序は 南,西,北,東 です "
                       "(--bbox=35.5,139.5,36,140 のことですか?)\n");
     io.files["a.json"] = polygon("[-12000.5,-35000.25],[-11000,-35000.25],[-11000,-34000],[-12000.5,-35000.25]");
     EXPECT_EQ(io.run({"cover", "--lang=ja", "--level=3", "--geojson=a.json"}), 2);
@@ -753,9 +754,15 @@ TEST(Relatives, NeighboursWithinADistance)
     EXPECT_EQ(lines(io.out).size(), 440u);
     ASSERT_EQ(io.run({"neighbours", "--distance=999999999", "--max-cells=8099", "5339"}), 0);
     EXPECT_EQ(lines(io.out).size(), 8099u);
-    for (const char* bad : {"--distance=0", "--distance=-1", "--distance=x"}) {
-        EXPECT_EQ(io.run({"neighbours", "--lang=en", bad, "5339"}), 2);
-        EXPECT_EQ(io.err.rfind(std::string("meshcode: bad value: ") + bad, 0), 0u) << io.err;
+    // Neighbours lie 1 step away or more, in the model's words on every surface.
+    const std::pair<const char*, const char*> bad[] = {
+        {"--distance=0", "meshcode: --distance=0: neighbours lie 1 step away or more: the distance is 1 or more\n"},
+        {"--distance=-1", "meshcode: --distance=-1: the number of steps -1 is below 0\n"},
+        {"--distance=x", "meshcode: bad value: --distance=x\n"},
+    };
+    for (const auto& [option, message] : bad) {
+        EXPECT_EQ(io.run({"neighbours", "--lang=en", option, "5339"}), 2);
+        EXPECT_EQ(io.err.substr(0, io.err.find('\n') + 1), message);
     }
 }
 

@@ -164,7 +164,15 @@ TEST(Options, HelpLanguageAndWarnings)
     EXPECT_EQ(parse({"convert", "--window-texts", "--format=dms"}).warnings,
               std::vector<std::string>{"the summary line's format is --line-format=dms; --format is the output's format"});
     const CommandLine cell = parse({"cell", "--jis", "--tsv", "5339", "53394"});
-    EXPECT_TRUE(cell.cell.jis);
+    EXPECT_EQ(cell.cell.twofold, mesh::grid::TwofoldForm::EvenDigits);
+    // One choice of the 2x form, the same for every command that reads codes.
+    for (const char* command : {"cell", "parent", "children", "neighbours", "compact", "dissolve"}) {
+        const CommandLine rows = parse({command, "--twofold-form=row-column", "--level=6", "5339"});
+        EXPECT_EQ(std::string(command) == "cell" ? rows.cell.twofold : rows.gis.twofold,
+                  mesh::grid::TwofoldForm::RowColumn)
+            << command;
+    }
+    EXPECT_EQ(parse({"cell", "--twofold-form=even"}).action, CommandLine::Action::Error);
     EXPECT_EQ(cell.cell.output, CellOutput::Tsv);
     EXPECT_EQ(cell.cell.codes, (std::vector<std::string>{"5339", "53394"}));
 }

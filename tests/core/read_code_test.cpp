@@ -74,7 +74,7 @@ TEST(ReadCode, ReadsEveryLevelInBothForms)
     }
 }
 
-TEST(ReadCode, ReadsTheWindowsExtensionOnlyWhenAsked)
+TEST(ReadCode, ReadsTheWindowsExtensionUnlessAskedNotTo)
 {
     struct Case { const char* code; bool dot; bool hasElevation; std::int64_t elevation; bool tokyo; };
     const Case cases[] = {
@@ -92,8 +92,13 @@ TEST(ReadCode, ReadsTheWindowsExtensionOnlyWhenAsked)
         EXPECT_EQ(r.extension.hasElevationCode, c.hasElevation);
         EXPECT_EQ(r.extension.elevationCode, c.elevation);
         EXPECT_EQ(r.extension.tokyo, c.tokyo);
+        // By default as the windows copy them, so that every surface reads what they copied; a
+        // caller that wants digits alone says so.
+        const CodeResult standard = readCode(c.code);
+        EXPECT_EQ(standard.fault, Fault::None);
+        EXPECT_EQ(standard.extension.tokyo, c.tokyo);
         const bool plain = std::string_view(c.code).find_first_not_of("0123456789") == std::string_view::npos;
-        EXPECT_EQ(readCode(c.code).fault, plain ? Fault::None : Fault::CodeCharacter);
+        EXPECT_EQ(readCode(c.code, {TwofoldForm::EvenDigits, false}).fault, plain ? Fault::None : Fault::CodeCharacter);
     }
 }
 

@@ -28,6 +28,9 @@ values=(
   "SELECT meshcode(35.681236, 139.767125, '2x')"           "533946005"
   "SELECT meshcode_level(c) FROM unnest(ARRAY['5339','533946','5339462','533946205','53394611','533946111','5339461111','53394611111']) c"
     "$(printf '%s\n' 1 2 5x 2x 3 4 5 6)"
+  # Codes as the windows copy them: the extension is read and left out of the answer.
+  "SELECT meshcode_level('53394611.05') || ' ' || meshcode_level('53394611.12N') || ' ' || meshcode_level('53394611N')"
+    "3 3 3"
   "SELECT meshcode_bounds('53394611')"                     "{35.675,139.7625,35.68333333333333,139.775}"
   "SELECT meshcode_center('5339')"                         "{35.666666666666664,139.5}"
   "SELECT meshcode_parent('53394611111', '5x')"            "5339461"
@@ -65,7 +68,7 @@ errors=(
   "SELECT meshcode_level('5339x')"                    '22023: invalid mesh code "5339x"'
   "SELECT meshcode_level('')"                         '22023: invalid mesh code ""'
   "SELECT meshcode_level('533')"                      '22023: invalid mesh code "533"'
-  "SELECT meshcode_level('53394611.05')"              '22023: invalid mesh code "53394611.05"'
+  "SELECT meshcode_level('53394611.0')"               '22023: invalid mesh code "53394611.0"'
   "SELECT meshcode_bounds('533986')"                  '22023: invalid mesh code "533986"'
   "SELECT meshcode_center(' 5339')"                   '22023: invalid mesh code " 5339"'
   "SELECT meshcode_parent('53394611', '4')"           '22023: mesh code "53394611" has no parent at level "4"'
