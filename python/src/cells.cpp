@@ -2,6 +2,7 @@
 // around it, and the cells that cover a box or polygons.
 #include "binding.h"
 
+#include "core/checked_area.h"
 #include "core/wkb_geometry.h"
 
 #include <pybind11/stl.h>
@@ -157,10 +158,9 @@ void defineCells(py::module_& m)
             const grid::CoverMode mode = coverModeOf(modeName);
             const exact::Decimal s = exactValue(south, "south"), w = exactValue(west, "west"),
                                  n = exactValue(north, "north"), e = exactValue(east, "east");
-            if (compare(s, n) > 0)
-                throw Error("the south lies north of the north; a box is (south, west, north, east)");
-            if (compare(w, e) > 0)
-                throw Error("the west lies east of the east; a box is (south, west, north, east)");
+            if (const Refusal refusal = grid::checkBox(s, w, n, e))
+                throw Error(refusal.describe(Language::English) + "; a box is (south, west, north, east)" +
+                            (refusal.swappedPasses ? " (read as (west, south, east, north) they make one)" : ""));
             grid::CoverResult result;
             {
                 py::gil_scoped_release release;
@@ -180,6 +180,9 @@ void defineCells(py::module_& m)
                 wkb::readWkbPolygons(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
             if (!polygons)
                 throw Error("not a polygon or multipolygon of finite two-dimensional points");
+            if (const Refusal refusal = grid::checkPolygons(*polygons))
+                throw Error(refusal.describe(Language::English) + "; " +
+                            std::string(faultHint(refusal.fault.fault, Language::English)));
             grid::CoverResult result;
             {
                 py::gil_scoped_release release;
