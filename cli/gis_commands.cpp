@@ -50,10 +50,14 @@ std::string tooManyCells(Language lang, std::uint64_t count, std::uint64_t maxCe
                      "; give a smaller area or a larger --max-cells";
 }
 
-constexpr std::string_view kReprojectJa = "経度・緯度 (度) に変換してください。例: ogr2ogr -t_srs EPSG:6668 out.geojson in.geojson";
-constexpr std::string_view kReprojectEn =
-    "reproject it to longitude and latitude in degrees, e.g. ogr2ogr -t_srs EPSG:6668 out.geojson in.geojson";
+// What to do about a file in another coordinate system: the model's hint, and the command.
 constexpr std::string_view kReprojectExample = "ogr2ogr -t_srs EPSG:6668 out.geojson in.geojson";
+
+std::string reprojectHint(Language lang)
+{
+    return std::string(tr(lang, "。", "; ")) + std::string(faultHint(Fault::NotDegrees, lang)) +
+           std::string(tr(lang, "。例: ", ", e.g. ")) + std::string(kReprojectExample);
+}
 
 // The message for a box the model refuses, with the other reading of its numbers when that one
 // passes: WEST,SOUTH,EAST,NORTH is the order of GeoJSON and of many GIS programs.
@@ -246,14 +250,12 @@ void runCover(const GisOptions& o, Diagnostics& diagnostics, Io& io)
         if (!areas.error.empty()) {
             std::string message = lang == Language::Japanese ? areas.errorJa : areas.error;
             if (areas.notDegrees)
-                message += std::string(tr(lang, "。", "; ")) + std::string(tr(lang, kReprojectJa, kReprojectEn));
+                message += reprojectHint(lang);
             diagnostics.fatal(o.geojson + ":" + numberText(areas.line), message);
             return;
         }
         if (const Refusal refusal = grid::checkPolygons(areas.polygons)) {
-            diagnostics.fatal(o.geojson, refusal.describe(lang) + std::string(tr(lang, "。", "; ")) +
-                                             std::string(faultHint(refusal.fault.fault, lang)) +
-                                             std::string(tr(lang, "。例: ", ", e.g. ")) + std::string(kReprojectExample));
+            diagnostics.fatal(o.geojson, refusal.describe(lang) + reprojectHint(lang));
             return;
         }
         if (!o.perFeature) {

@@ -67,6 +67,16 @@ Refusal checkBox(std::string_view south, std::string_view west, std::string_view
     return checkBox(v[0], v[1], v[2], v[3]);
 }
 
+Refusal checkCoordinate(const DecimalPoint& pt)
+{
+    const bool swappedPasses = within(pt.latitude, -180, 360) && within(pt.longitude, -90, 90);
+    if (!within(pt.longitude, -180, 360))
+        return {{Fault::NotDegrees, 0, Axis::Longitude}, pt.longitude.text(), swappedPasses};
+    if (!within(pt.latitude, -90, 90))
+        return {{Fault::NotDegrees, 0, Axis::Latitude}, pt.latitude.text(), swappedPasses};
+    return {};
+}
+
 Refusal checkPolygons(const std::vector<Polygon>& polygons)
 {
     const DecimalPoint* first = nullptr;
@@ -74,10 +84,8 @@ Refusal checkPolygons(const std::vector<Polygon>& polygons)
     for (const Polygon& p : polygons)
         for (const Ring& ring : p)
             for (const DecimalPoint& pt : ring) {
-                if (!within(pt.longitude, -180, 360))
-                    return {{Fault::NotDegrees, 0, Axis::Longitude}, pt.longitude.text()};
-                if (!within(pt.latitude, -90, 90))
-                    return {{Fault::NotDegrees, 0, Axis::Latitude}, pt.latitude.text()};
+                if (Refusal refusal = checkCoordinate(pt))
+                    return refusal;
                 if (!first) {
                     first = &pt;
                     south = north = pt.latitude;

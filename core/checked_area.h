@@ -25,6 +25,11 @@ Refusal checkBox(const exact::Decimal& south, const exact::Decimal& west, const 
 // The same for sides written as decimal texts; a text that is no decimal is NumberSyntax at its side.
 Refusal checkBox(std::string_view south, std::string_view west, std::string_view north, std::string_view east);
 
+// One position of a geometry: a longitude (-180° to 360°) and a latitude (-90° to 90°), else
+// NotDegrees quoting the coordinate at fault; swappedPasses when the two taken the other way round
+// would pass (a position written latitude first).
+Refusal checkCoordinate(const DecimalPoint& point);
+
 // Every coordinate a longitude (-180° to 360°) and a latitude (-90° to 90°), else NotDegrees with
 // the coordinate: a projected geometry in metres, or one written latitude first, is refused
 // rather than covered as degrees. Polygons whose bounding box has an area that lies wholly

@@ -1,6 +1,8 @@
 // A small JSON reader (numbers kept as text) and the walk from GeoJSON objects to polygons.
 #include "core/geojson_areas.h"
 
+#include "core/checked_area.h"
+
 #include <algorithm>
 #include <array>
 #include <memory>
@@ -446,26 +448,19 @@ private:
         }
     }
 
-    // RFC 7946 positions are longitude and latitude in degrees: a number beyond them means
-    // another coordinate system (metres of a plane rectangular system, say) or the two swapped.
+    // Positions are longitude and latitude in degrees, by the rule every surface checks (east
+    // longitudes run on to the grid's 200° E): a number beyond them means another coordinate
+    // system (metres of a plane rectangular system, say) or the two swapped.
     void checkDegrees(const Json& pos, const DecimalPoint& p)
     {
-        const auto within = [](const exact::Decimal& v, std::int64_t limit) {
-            return compare(v, exact::Decimal{exact::Int(-limit), 0}) >= 0 &&
-                   compare(v, exact::Decimal{exact::Int(limit), 0}) <= 0;
-        };
-        if (within(p.longitude, 180) && within(p.latitude, 90))
+        const Refusal refusal = checkCoordinate(p);
+        if (!refusal)
             return;
-        const std::string lon = shown(pos.items[0].text);
-        const std::string lat = shown(pos.items[1].text);
-        const bool swapped = within(p.latitude, 180) && within(p.longitude, 90);
         fail(pos,
-             "the position [" + lon + ", " + lat + "] is not [longitude, latitude] in degrees (" +
-                 (within(p.latitude, 90) ? "a longitude lies within ±180" : "a latitude lies within ±90") +
-                 (swapped ? "; are they in the order latitude, longitude?" : "") + ")",
-             "位置 [" + lon + ", " + lat + "] が [経度, 緯度] (度) ではありません (" +
-                 (within(p.latitude, 90) ? "経度は ±180 の範囲です" : "緯度は ±90 の範囲です") +
-                 (swapped ? "。緯度, 経度の順になっていませんか" : "") + ")",
+             refusal.describe(Language::English) + " (the position [" + shown(pos.items[0].text) + ", " +
+                 shown(pos.items[1].text) + "]" + (refusal.swappedPasses ? "; are they in the order latitude, longitude?" : "") + ")",
+             refusal.describe(Language::Japanese) + " (位置 [" + shown(pos.items[0].text) + ", " + shown(pos.items[1].text) +
+                 "]" + (refusal.swappedPasses ? "。緯度, 経度の順になっていませんか" : "") + ")",
              true);
     }
 

@@ -49,8 +49,9 @@ struct GeojsonAreas {
 // more; a position's numbers after the second (an altitude) are ignored. Any other geometry
 // type is an error, as is text that is not JSON. Nesting deeper than 100 is refused.
 //
-// Positions are [longitude, latitude] in degrees, as RFC 7946 has them: a latitude beyond ±90 or
-// a longitude beyond ±180 is an error (notDegrees). A `crs` member (of the 2008 GeoJSON that
+// Positions are [longitude, latitude] in degrees, as RFC 7946 has them, checked by the rule every
+// surface applies (grid::checkCoordinate: east longitudes run on past 180° to the grid's 200° E,
+// so -180° to 360°): a position beyond them is an error (notDegrees) in the model's words. A `crs` member (of the 2008 GeoJSON that
 // GDAL still writes, on any object) may name CRS84 or EPSG 4326, 6668 or 4612, in the forms
 // "urn:ogc:def:crs:EPSG::6668", "EPSG:6668", "urn:ogc:def:crs:OGC:1.3:CRS84" or
 // "http://www.opengis.net/def/crs/EPSG/0/6668"; the positions are read as they are, longitude

@@ -502,7 +502,8 @@ namespace {
 TEST(GisChecks, SilentRunsNowSayWhy)
 {
     const std::string reproject =
-        "; reproject it to longitude and latitude in degrees, e.g. ogr2ogr -t_srs EPSG:6668 out.geojson in.geojson\n";
+        "; positions are longitude, then latitude, in degrees; transform data in another coordinate system to "
+        "longitude and latitude (JGD2011, EPSG:6668) first, e.g. ogr2ogr -t_srs EPSG:6668 out.geojson in.geojson\n";
     const auto polygon = [](const std::string& ring) {
         return R"({"type":"Polygon","coordinates":[[)" + ring + "]]}";
     };
@@ -543,14 +544,17 @@ TEST(GisChecks, SilentRunsNowSayWhy)
         // Metres of a plane rectangular system, written without a crs member.
         {{"--geojson=a.json"}, polygon("[-12000.5,-35000.25],[-11000,-35000.25],[-11000,-34000],[-12000.5,-35000.25]"),
          2, "",
-         "meshcode: a.json:1: the position [-12000.5, -35000.25] is not [longitude, latitude] in degrees (a latitude "
-         "lies within ±90)" + reproject},
+         "meshcode: a.json:1: the coordinate -12000.5 is no longitude or latitude in degrees (the position "
+         "[-12000.5, -35000.25])" + reproject},
         {{"--geojson=a.json"}, polygon("[35.5,139.5],[35.5,140],[36,140],[35.5,139.5]"), 2, "",
-         "meshcode: a.json:1: the position [35.5, 139.5] is not [longitude, latitude] in degrees (a latitude lies "
-         "within ±90; are they in the order latitude, longitude?)" + reproject},
-        {{"--geojson=a.json"}, polygon("[139,35],[185,35],[185,36],[139,35]"), 2, "",
-         "meshcode: a.json:1: the position [185, 35] is not [longitude, latitude] in degrees (a longitude lies within "
-         "±180)" + reproject},
+         "meshcode: a.json:1: the coordinate 139.5 is no longitude or latitude in degrees (the position [35.5, "
+         "139.5]; are they in the order latitude, longitude?)" + reproject},
+        // East longitudes run on past 180° (the area has codes to 200° E), as in a box.
+        {{"--geojson=a.json"}, polygon("[139,35],[365,35],[365,36],[139,35]"), 2, "",
+         "meshcode: a.json:1: the coordinate 365 is no longitude or latitude in degrees (the position [365, 35])" +
+             reproject},
+        {{"--level=1", "--geojson=a.json"}, polygon("[185.5,66],[186.5,66],[186.5,66.5],[185.5,66]"), 0, "9985\n9986\n",
+         ""},
         {{"--geojson=a.json"},
          "{\"type\":\"FeatureCollection\",\n\"crs\":{\"type\":\"name\",\"properties\":{\"name\":\"urn:ogc:def:crs:"
          "EPSG::6677\"}},\"features\":[]}",
@@ -586,9 +590,9 @@ TEST(GisChecks, SilentRunsNowSayWhy)
                       "(--bbox=35.5,139.5,36,140 のことですか?)\n");
     io.files["a.json"] = polygon("[-12000.5,-35000.25],[-11000,-35000.25],[-11000,-34000],[-12000.5,-35000.25]");
     EXPECT_EQ(io.run({"cover", "--lang=ja", "--level=3", "--geojson=a.json"}), 2);
-    EXPECT_EQ(io.err, "meshcode: a.json:1: 位置 [-12000.5, -35000.25] が [経度, 緯度] (度) ではありません (緯度は ±90 "
-                      "の範囲です)。経度・緯度 (度) に変換してください。例: ogr2ogr -t_srs EPSG:6668 out.geojson "
-                      "in.geojson\n");
+    EXPECT_EQ(io.err, "meshcode: a.json:1: 座標 -12000.5 は経度・緯度 (度) ではありません (位置 [-12000.5, "
+                      "-35000.25])。位置は経度・緯度 (度) の順です。別の座標系なら経度・緯度 (JGD2011, EPSG:6668) "
+                      "に変換してください。例: ogr2ogr -t_srs EPSG:6668 out.geojson in.geojson\n");
 }
 
 // The crs names GDAL and QGIS write for the longitude/latitude systems are read as no crs is:
