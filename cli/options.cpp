@@ -2,6 +2,8 @@
 // them, then the rules that tie a command's options together.
 #include "cli/options.h"
 
+#include "core/requests.h"
+
 #include "cli/io.h"
 #include "cli/option_table.h"
 
@@ -47,12 +49,12 @@ Column OptionContext::column(const GivenOption& g)
 
 std::optional<grid::Level> OptionContext::level(const GivenOption& g)
 {
-    const auto l = grid::levelOfKey(*g.value);
-    if (!l)
-        error(std::string(tr(language(), "レベルは 1, 2, 5x, 2x, 3, 4, 5, 6 のどれかです: ",
-                             "a level is one of 1, 2, 5x, 2x, 3, 4, 5, 6, not ")) +
-              g.name + "=" + *g.value);
-    return l;
+    const grid::LevelRequest l = grid::levelRequested(*g.value);
+    if (l.refusal) {
+        error(std::string(g.name) + "=" + *g.value + ": " + l.refusal.describe(language()));
+        return std::nullopt;
+    }
+    return l.level;
 }
 
 void OptionContext::levelList(const GivenOption& g, std::vector<grid::Level>& out)

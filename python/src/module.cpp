@@ -2,19 +2,19 @@
 #include "binding.h"
 #include "mesh_version.h"
 
+#include "core/requests.h"
+
 #include <cstring>
 
 namespace mesh::python {
 
 grid::Level levelOf(std::string_view key)
 {
-    if (const std::optional<grid::Level> level = grid::levelOfKey(key))
-        return *level;
-    std::string keys;
-    for (const grid::Level l : grid::kLevels)
-        keys += (keys.empty() ? "" : ", ") + std::string(grid::levelKey(l));
+    const grid::LevelRequest request = grid::levelRequested(key);
+    if (!request.refusal)
+        return request.level;
     // The same words as meshcode's, with the keyword Python passes it by.
-    throw Error("a level is one of " + keys + ", not level='" + escapedInput(key) + "'");
+    throw Error("level='" + escapedInput(key) + "': " + request.refusal.describe(Language::English));
 }
 
 std::string where(bool scalar, std::size_t index)

@@ -196,7 +196,7 @@ TEST(Cover, GuardAndBadArguments)
         {{"cover", "--bbox=35,139,36,140"}, "cover needs --level"},
         {{"cover", "--level=3"}, "cover needs one of --bbox and --geojson"},
         {{"cover", "--level=3", "--bbox=35,139,36,140", "--geojson=a.json"}, "cover needs one of --bbox and --geojson"},
-        {{"cover", "--level=9", "--bbox=35,139,36,140"}, "a level is one of 1, 2, 5x, 2x, 3, 4, 5, 6, not --level=9"},
+        {{"cover", "--level=9", "--bbox=35,139,36,140"}, "--level=9: no level \"9\": a level is one of 1, 2, 5x, 2x, 3, 4, 5, 6"},
         {{"cover", "--level=3", "--bbox=35,139,36"}, "--bbox is four numbers SOUTH,WEST,NORTH,EAST: 35,139,36"},
         {{"cover", "--level=3", "--bbox=35,139,36,140,1"}, "--bbox is four numbers SOUTH,WEST,NORTH,EAST"},
         {{"cover", "--level=3", "--bbox=35,139,36,14O"}, "--bbox has a number that cannot be read: \"14O\""},
