@@ -324,6 +324,33 @@ def test_count_refusals_make_no_layer(tmp_path, fields, values, message):
     assert "Traceback" not in str(refused.value) and not out.exists()
 
 
+SQUARE = QgsGeometry.fromPolygonXY([[QgsPointXY(139.7, 35.6), QgsPointXY(139.8, 35.6), QgsPointXY(139.8, 35.7),
+                                      QgsPointXY(139.7, 35.6)]])
+LINE = QgsGeometry.fromPolylineXY([QgsPointXY(139.7, 35.6), QgsPointXY(139.8, 35.7)])
+
+
+@pytest.mark.parametrize("geometry_type, geometries, lang, message", [
+    (QgsWkbTypes.LineString, [LINE], "en_US",
+     "Layer lines is no polygon layer (LineString); only polygons can be covered"),
+    (QgsWkbTypes.Point, [point(139.7625, 35.675)], "en_US",
+     "Layer lines is no polygon layer (Point); only polygons can be covered"),
+    (QgsWkbTypes.MultiPoint, [point(139.7625, 35.675)], "ja",
+     "レイヤ lines はポリゴンのレイヤではありません (MultiPoint)。覆えるのはポリゴンだけです"),
+    (QgsWkbTypes.NoGeometry, [None], "en_US", "Layer lines is no polygon layer (NoGeometry)"),
+    # A layer of any geometry: each feature is looked at; GeoPackage numbers them from 1.
+    (QgsWkbTypes.Unknown, [SQUARE, None, LINE], "en_US", "Feature 3 is a LineString, no polygon"),
+])
+def test_cover_refuses_a_layer_that_is_no_polygon_layer(locale, tmp_path, geometry_type, geometries, lang, message):
+    locale(lang)
+    uri = make_layer(tmp_path / "lines.gpkg", "lines", geometry_type, "EPSG:6668", [("n", QVariant.Int)],
+                     [(g, [k]) for k, g in enumerate(geometries)])
+    for parameters in ({}, {"ID_FIELD": "n"}):
+        out = tmp_path / "cells.gpkg"
+        with pytest.raises(QgsProcessingException, match=re.escape(message)):
+            run("cover", dict(parameters, INPUT=uri, LEVEL=4, OUTPUT=str(out)))
+        assert not out.exists()
+
+
 @pytest.mark.parametrize("kind", [QVariant.String, QVariant.LongLong])
 def test_cells_of_codes_are_the_programs_cells(program, tmp_path, kind):
     codes = ["5339", "533946", "533946005", "53394611", "533946113", "5339461132", "53394611324", "644142"]
