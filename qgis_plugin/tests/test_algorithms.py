@@ -351,6 +351,60 @@ def test_cover_refuses_a_layer_that_is_no_polygon_layer(locale, tmp_path, geomet
         assert not out.exists()
 
 
+def no_crs_shapefile(path, wkt):
+    """A shapefile written by GDAL without a .prj: QGIS gives it no CRS and passes its coordinates
+    through as they are."""
+    from osgeo import ogr
+    source = ogr.GetDriverByName("ESRI Shapefile").CreateDataSource(str(path))
+    layer = source.CreateLayer(path.stem, None, ogr.wkbPolygon)
+    f = ogr.Feature(layer.GetLayerDefn())
+    f.SetGeometry(ogr.CreateGeometryFromWkt(wkt))
+    layer.CreateFeature(f)
+    source = None
+    assert not path.with_suffix(".prj").exists() and not read_layer(str(path)).crs().isValid()
+    return str(path)
+
+
+def package_refuses(ring):
+    from meshcode_processing.engine import MeshCodeError, meshcode
+    try:
+        meshcode.cover({"type": "Polygon", "coordinates": [ring]}, "1")
+    except MeshCodeError:
+        return True
+    return False
+
+
+def refused_area(ring, message):
+    return pytest.param(ring, message, marks=pytest.mark.xfail(
+        not package_refuses(ring), strict=False, reason="meshcode.cover does not yet refuse this area"))
+
+
+@pytest.mark.parametrize("ring, message", [
+    # A plane in metres read as degrees would be the whole area of codes: 8100 first-level cells.
+    refused_area([(-10000, -10000), (10000, -10000), (10000, 10000), (-10000, -10000)],
+                 r"10000(\.0*)? is no longitude or latitude in degrees"),
+    # Paris: no cells at all.
+    refused_area([(2, 48), (3, 48), (3, 49), (2, 48)], "the area lies wholly outside the area that has codes"),
+])
+def test_cover_refuses_a_layer_without_crs_that_is_no_area_of_codes(tmp_path, ring, message):
+    uri = no_crs_shapefile(tmp_path / "area.shp", "POLYGON((%s))" % ",".join("%r %r" % p for p in ring))
+    out = tmp_path / "cells.gpkg"
+    with pytest.raises(QgsProcessingException, match=message) as refused:
+        run("cover", {"INPUT": uri, "LEVEL": 0, "OUTPUT": str(out)})
+    assert "Traceback" not in str(refused.value) and not out.exists()
+
+
+def test_a_layer_without_crs_in_degrees_is_covered_as_degrees(program, tmp_path):
+    ring = [(139.7, 35.65), (139.78, 35.65), (139.78, 35.7), (139.7, 35.65)]
+    uri = no_crs_shapefile(tmp_path / "degrees.shp", "POLYGON((%s))" % ",".join("%r %r" % p for p in ring))
+    result, _ = run("cover", {"INPUT": uri, "LEVEL": 4, "OUTPUT": str(tmp_path / "cells.gpkg")})
+    geojson = tmp_path / "area.geojson"
+    geojson.write_text('{"type":"Polygon","coordinates":[[%s]]}' % ",".join(
+        "[%s,%s]" % (exact(x), exact(y)) for x, y in ring))
+    want = program.run("cover", "--level=3", "--geojson=" + str(geojson)).split()
+    assert attributes(read_layer(result["OUTPUT"]), "code") == want and want
+
+
 @pytest.mark.parametrize("kind", [QVariant.String, QVariant.LongLong])
 def test_cells_of_codes_are_the_programs_cells(program, tmp_path, kind):
     codes = ["5339", "533946", "533946005", "53394611", "533946113", "5339461132", "53394611324", "644142"]
