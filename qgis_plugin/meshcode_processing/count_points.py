@@ -1,10 +1,11 @@
 """Count points per mesh cell: a polygon per cell holding points, with the count and the sums of
-chosen numeric fields."""
+chosen fields: integer fields and text fields of whole numbers as integers, real fields as reals."""
 import math
+import re
 
 import numpy as np
 from qgis.core import (
-    QgsCsException, QgsField, QgsFields, QgsProcessing, QgsProcessingParameterEnum,
+    QgsCsException, QgsField, QgsFields, QgsProcessing, QgsProcessingException, QgsProcessingParameterEnum,
     QgsProcessingParameterFeatureSource, QgsProcessingParameterField,
     QgsWkbTypes,
 )
@@ -13,6 +14,14 @@ from qgis.PyQt.QtCore import QVariant
 from . import texts
 from .algorithm import BATCH, CellShapes, MeshAlgorithm, feature, single_point, to_degrees
 from .engine import meshcode
+
+INTEGER_TYPES = (QVariant.Int, QVariant.UInt, QVariant.LongLong, QVariant.ULongLong)
+REAL_TYPES = (QVariant.Double,)
+TEXT_TYPES = (QVariant.String,)
+# The package reads no number texts, and a reading of "1,327" or "１３２７" of the plugin's own
+# could differ from meshcode count's: of a text field, only plain whole numbers are summed.
+WHOLE_TEXT = re.compile(r"[+-]?[0-9]+")
+INT64 = (-2 ** 63, 2 ** 63 - 1)
 
 
 class CountPoints(MeshAlgorithm):
@@ -26,7 +35,7 @@ class CountPoints(MeshAlgorithm):
             self.LEVEL, texts.text("level"), texts.level_names(), defaultValue=texts.STANDARD_LEVEL))
         self.addParameter(QgsProcessingParameterField(
             self.SUM_FIELDS, texts.text("sum_fields"), parentLayerParameterName=self.INPUT,
-            type=QgsProcessingParameterField.Numeric, allowMultiple=True, optional=True))
+            type=QgsProcessingParameterField.Any, allowMultiple=True, optional=True))
         self.addOutputParameters("output.counts", QgsProcessing.TypeVectorPolygon)
 
     def compute(self, parameters, context, feedback):
@@ -35,8 +44,11 @@ class CountPoints(MeshAlgorithm):
         names = self.parameterAsFields(parameters, self.SUM_FIELDS, context)
         crs = self.outputCrs(parameters, context)
         sums = [source.fields().field(name) for name in names]
-        whole = [field.type() in (QVariant.Int, QVariant.UInt, QVariant.LongLong, QVariant.ULongLong)
-                 for field in sums]
+        for field in sums:
+            if field.type() not in INTEGER_TYPES + REAL_TYPES + TEXT_TYPES:
+                raise QgsProcessingException(texts.text("error.sum_type", field=field.name(),
+                                                        kind=field.typeName() or QVariant.typeToName(field.type())))
+        whole = [field.type() not in REAL_TYPES for field in sums]
 
         degrees = to_degrees(source.sourceCrs(), context)
         total = source.featureCount()
@@ -53,9 +65,8 @@ class CountPoints(MeshAlgorithm):
                     point = None
             lat.append(point.y() if point is not None else math.nan)
             lon.append(point.x() if point is not None else math.nan)
-            for column, name in zip(values, names):
-                value = f[name]
-                column.append(None if _is_null(value) else value)
+            for column, field in zip(values, sums):
+                column.append(_value(field, f[field.name()], f.id()))
             if done % BATCH == 0:
                 self.check(feedback, done, total, (0, 60))
         self.check(feedback, 1, 1, (0, 60))
@@ -95,6 +106,28 @@ class CountPoints(MeshAlgorithm):
             self.check(feedback, len(features), len(codes), (70, 95))
         feedback.pushInfo(texts.text("log.cells", n=len(codes)))
         return self.write(parameters, context, feedback, fields, QgsWkbTypes.Polygon, crs, features)
+
+
+def _value(field, value, fid):
+    """A value to sum: None for NULL (and a blank text), an int of an integer field or of a text of
+    a whole number, a float of a real field; any other text refuses the run at its first feature."""
+    if _is_null(value):
+        return None
+    if field.type() in REAL_TYPES:
+        return float(value)
+    if field.type() in TEXT_TYPES:
+        text = value.strip()
+        if not text:
+            return None
+        if not WHOLE_TEXT.fullmatch(text):
+            raise QgsProcessingException(texts.text("error.sum_text", field=field.name(), value=value, fid=fid))
+        # Python reads at most 4300 digits; 64 bits hold at most 19.
+        whole = int(text) if len(text.lstrip("+-").lstrip("0")) <= 19 else None
+    else:
+        text, whole = value, int(value)
+    if whole is None or not INT64[0] <= whole <= INT64[1]:
+        raise QgsProcessingException(texts.text("error.sum_range", field=field.name(), value=text, fid=fid))
+    return whole
 
 
 def _is_null(value):

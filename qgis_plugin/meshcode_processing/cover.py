@@ -21,6 +21,16 @@ def polygons(geometry):
     return [[[(p.x(), p.y()) for p in ring] for ring in polygon] for polygon in parts if polygon]
 
 
+def polygon_layer(source):
+    """Refuses a layer of points, lines or no geometry before any work. The dialog offers polygon
+    layers only, but processing.run and qgis_process take any layer; a layer of unknown type (mixed
+    geometries) is checked feature by feature."""
+    kind = QgsWkbTypes.geometryType(source.wkbType())
+    if kind not in (QgsWkbTypes.PolygonGeometry, QgsWkbTypes.UnknownGeometry):
+        raise QgsProcessingException(texts.text(
+            "error.not_polygons", name=source.sourceName(), kind=QgsWkbTypes.displayString(source.wkbType())))
+
+
 class Cover(MeshAlgorithm):
     key = "cover"
     INPUT, EXTENT, LEVEL, MODE, ID_FIELD = "INPUT", "EXTENT", "LEVEL", "MODE", "ID_FIELD"
@@ -42,6 +52,8 @@ class Cover(MeshAlgorithm):
         has_extent = not self.parameterAsExtent(parameters, self.EXTENT, context).isNull()
         if (source is None) == (not has_extent):
             raise QgsProcessingException(texts.text("error.layer_or_extent"))
+        if source is not None:
+            polygon_layer(source)
         level = texts.level_keys()[self.parameterAsEnum(parameters, self.LEVEL, context)]
         mode = MODES[self.parameterAsEnum(parameters, self.MODE, context)]
         crs = self.outputCrs(parameters, context)
@@ -85,12 +97,15 @@ class Cover(MeshAlgorithm):
         groups, parts = [], []
         for done, f in enumerate(source.getFeatures()):
             geometry = QgsGeometry(f.geometry())
+            if not geometry.isEmpty() and geometry.type() != QgsWkbTypes.PolygonGeometry:
+                raise QgsProcessingException(texts.text(
+                    "error.not_polygon", fid=f.id(), kind=QgsWkbTypes.displayString(geometry.wkbType())))
             if not geometry.isNull() and degrees is not None:
                 try:
                     geometry.transform(degrees)
                 except QgsCsException as e:
                     raise QgsProcessingException(texts.text("error.to_degrees", reason=str(e)))
-            shapes = polygons(geometry) if not geometry.isNull() else []
+            shapes = polygons(geometry) if not geometry.isEmpty() else []
             if id_field:
                 area = {"type": "MultiPolygon", "coordinates": shapes}
                 groups.append(((f[id_field],), meshcode.cover(area, level, mode=mode)))

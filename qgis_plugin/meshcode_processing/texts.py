@@ -39,7 +39,7 @@ TEXTS = {
     "mode.centre": ("中心が内にあるメッシュ", "cells whose centre lies in it"),
     "mode.inside": ("全体が内にあるメッシュ", "cells wholly inside it"),
     "id_field": ("地物ごとに覆い、この列の値を付ける", "Cover each feature alone, labelled with this field"),
-    "sum_fields": ("合計する数値の列", "Numeric fields to sum"),
+    "sum_fields": ("合計する列 (数値、または整数の文字列)", "Fields to sum (numbers, or texts of whole numbers)"),
     "code_field": ("コードの列", "Field of codes"),
     "crs": ("出力の座標参照系", "Output CRS"),
     "output.points": ("コード付きの点", "Points with mesh codes"),
@@ -65,6 +65,20 @@ TEXTS = {
     "error.field_exists": ("列 {name} はもうあります。別の頭を指定してください",
                            "The layer has a field {name} already; choose another prefix"),
     "error.no_levels": ("次数を一つ以上選んでください", "Choose one level or more"),
+    "error.sum_type": ("列 {field} は数値でも文字列でもなく ({kind})、合計できません",
+                       "Field {field} is neither a number nor a text ({kind}) and cannot be summed"),
+    "error.sum_text": ("列 {field} の値 \"{value}\" (地物 {fid}) は整数として読めません。文字列の列は、"
+                       "値が数字だけ (1327 など) なら整数として合計します。区切り (1,327) や小数のある値は、"
+                       "数値の列に変換してから合計してください",
+                       "The value \"{value}\" of field {field} (feature {fid}) cannot be read as a whole number: "
+                       "a text field is summed as integers when its values are digits only (1327); convert a "
+                       "field with separators (1,327) or decimals to a number field first"),
+    "error.sum_range": ("列 {field} の値 {value} (地物 {fid}) は 64 ビットの整数の範囲を超えます",
+                        "The value {value} of field {field} (feature {fid}) lies beyond 64-bit integers"),
+    "error.not_polygons": ("レイヤ {name} はポリゴンのレイヤではありません ({kind})。覆えるのはポリゴンだけです",
+                           "Layer {name} is no polygon layer ({kind}); only polygons can be covered"),
+    "error.not_polygon": ("地物 {fid} の形状 ({kind}) はポリゴンではありません。覆えるのはポリゴンだけです",
+                          "Feature {fid} is a {kind}, no polygon; only polygons can be covered"),
     "error.transform": ("出力の座標参照系に変換できません: {reason}", "Cannot transform to the output CRS: {reason}"),
     "error.to_degrees": ("緯度経度 (JGD2011) に変換できません: {reason}",
                          "Cannot transform to latitude and longitude (JGD2011): {reason}"),
@@ -90,13 +104,15 @@ HELP = {
         "corner is not taken. With \"cells whose centre lies in it\", areas that meet share out the cells, each "
         "cell to one."),
     "count": (
-        "点をメッシュごとに数え、選んだ数値の列を合計して、メッシュのポリゴンにします (列は code、count と合計)。"
-        "整数の合計は正確に、実数の合計は正確に求めてから一度だけ丸めます。NULL の値は合計から除きます。"
+        "点をメッシュごとに数え、選んだ列を合計して、メッシュのポリゴンにします (列は code、count と合計)。"
+        "整数の合計は正確に、実数の合計は正確に求めてから一度だけ丸めます。文字列の列は値が数字だけなら整数として"
+        "合計し、それ以外の値 (1,327、12.5 など) があれば出力を作らずに止めます。NULL と空の値は合計から除きます。"
         "メッシュのある範囲の外の点は数えず、その数をログに書きます。",
-        "Counts the points in each cell of the chosen level and sums the chosen numeric fields, as polygons of the "
+        "Counts the points in each cell of the chosen level and sums the chosen fields, as polygons of the "
         "cells with fields code, count and the sums. Integer sums are exact; real sums are computed exactly and "
-        "rounded once. NULL values are left out of the sums. Points outside the area of mesh codes are not counted; "
-        "the log says how many."),
+        "rounded once. A text field is summed as integers when its values are digits only; any other value "
+        "(1,327, 12.5) stops the run, and no output is made. NULL and blank values are left out of the sums. "
+        "Points outside the area of mesh codes are not counted; the log says how many."),
     "cells": (
         "コードの列 (どの次数でも) から、地物ごとにそのメッシュのポリゴンを作ります。元の列はそのままで、level "
         "を加えます。メッシュでないコードの地物は形状なしで残し、ログに書きます。",

@@ -10,7 +10,7 @@ from qgis.core import (
     QgsApplication, QgsCoordinateReferenceSystem, QgsCoordinateTransform, QgsGeometry, QgsPointXY,
     QgsProcessingContext, QgsProcessingException, QgsProcessingFeedback, QgsProject, QgsSettings, QgsWkbTypes,
 )
-from qgis.PyQt.QtCore import QVariant
+from qgis.PyQt.QtCore import QDate, QVariant
 
 from conftest import exact, make_layer, read_layer
 
@@ -264,6 +264,145 @@ def test_counts_equal_the_programs(program, points, tmp_path):
                             "2 features are no single point (no geometry, empty or several points) and were not "
                             "counted"]
     assert sum(r[1] for r in got) == len(positions) - 3
+
+
+@pytest.fixture
+def facilities(program, tmp_path):
+    """The program's own GeoJSON of points with a column 人数: a column with a value that is no
+    JSON number ("007", "1,327") is a column of texts there, and a text field in QGIS."""
+    def make(people):
+        rows = [(35.68 + 0.01 * (k % 3), 139.76 + 0.02 * (k % 3), p) for k, p in enumerate(people)]
+        table = program.positions(rows, ("緯度", "経度", "人数"))
+        path = tmp_path / "facilities.geojson"
+        path.write_text(program.run("convert", "-H", "--lat=緯度", "--lon=経度", "--levels=3", "--format=geojson",
+                                    input=table), encoding="utf-8")
+        assert read_layer(str(path)).fields().field("人数").type() == QVariant.String
+        return str(path), table
+    return make
+
+
+def test_a_text_field_of_whole_numbers_sums_as_integers_like_the_programs(program, facilities, tmp_path):
+    # Blank values and NULL are left out of the sum, as the program leaves out blanks.
+    uri, table = facilities(["12", "007", "+8", "-3", "", None, " 40 ", "9223372036854775000", "5"])
+    result, _ = run("count", {"INPUT": uri, "SUM_FIELDS": ["人数"], "OUTPUT": str(tmp_path / "counts.gpkg")})
+    layer = read_layer(result["OUTPUT"])
+    want = program.table("count", "--level=3", "-H", "--lat=緯度", "--lon=経度", "--sum=人数", "--quiet",
+                         input=table)[1:]
+    check_layer(layer, QgsWkbTypes.PolygonGeometry, "EPSG:6668", {"人数": QVariant.LongLong}, len(want))
+    assert [[f["code"], f["count"], f["人数"]] for f in layer.getFeatures()] == \
+        [[code, int(n), int(total)] for code, n, total in want]
+
+
+@pytest.mark.parametrize("people, message", [
+    # The program's GeoJSON where one value has a thousands separator: feature 1 (from 0) holds it.
+    (["12", "1,327", "5"], 'The value "1,327" of field 人数 (feature 1) cannot be read as a whole number'),
+    (["007", "12.5"], 'The value "12.5" of field 人数 (feature 1) cannot be read'),
+    (["3", "5", "１３２７"], 'The value "１３２７" of field 人数 (feature 2) cannot be read'),
+    (["", "abc", "x"], 'The value "abc" of field 人数 (feature 1) cannot be read'),
+    (["007", "9223372036854775808"], "The value 9223372036854775808 of field 人数 (feature 1) lies beyond 64-bit"),
+    (["007", "-" + "9" * 5000], "The value -%s of field 人数 (feature 1) lies beyond 64-bit" % ("9" * 5000)),
+])
+def test_a_text_field_that_is_not_all_whole_numbers_is_refused(facilities, tmp_path, people, message):
+    uri, _ = facilities(people)
+    out = tmp_path / "counts.gpkg"
+    with pytest.raises(QgsProcessingException, match=re.escape(message)) as refused:
+        run("count", {"INPUT": uri, "SUM_FIELDS": ["人数"], "OUTPUT": str(out)})
+    assert "Traceback" not in str(refused.value) and not out.exists()
+
+
+@pytest.mark.parametrize("fields, values, message", [
+    ([("day", QVariant.Date)], [QDate(2024, 4, 1)], r"Field day is neither a number nor a text \(Date\)"),
+    # The package's own refusal, in its words.
+    ([("n", QVariant.LongLong)], [2 ** 63 - 1], r"the sum of the weights of \d{8} lies beyond 64 bits"),
+])
+def test_count_refusals_make_no_layer(tmp_path, fields, values, message):
+    rows = [(point(139.7625, 35.675), values)] * 2
+    uri = make_layer(tmp_path / "p.gpkg", "p", QgsWkbTypes.Point, "EPSG:6668", fields, rows)
+    out = tmp_path / "counts.gpkg"
+    with pytest.raises(QgsProcessingException, match=message) as refused:
+        run("count", {"INPUT": uri, "SUM_FIELDS": [fields[0][0]], "OUTPUT": str(out)})
+    assert "Traceback" not in str(refused.value) and not out.exists()
+
+
+SQUARE = QgsGeometry.fromPolygonXY([[QgsPointXY(139.7, 35.6), QgsPointXY(139.8, 35.6), QgsPointXY(139.8, 35.7),
+                                      QgsPointXY(139.7, 35.6)]])
+LINE = QgsGeometry.fromPolylineXY([QgsPointXY(139.7, 35.6), QgsPointXY(139.8, 35.7)])
+
+
+@pytest.mark.parametrize("geometry_type, geometries, lang, message", [
+    (QgsWkbTypes.LineString, [LINE], "en_US",
+     "Layer lines is no polygon layer (LineString); only polygons can be covered"),
+    (QgsWkbTypes.Point, [point(139.7625, 35.675)], "en_US",
+     "Layer lines is no polygon layer (Point); only polygons can be covered"),
+    (QgsWkbTypes.MultiPoint, [point(139.7625, 35.675)], "ja",
+     "レイヤ lines はポリゴンのレイヤではありません (MultiPoint)。覆えるのはポリゴンだけです"),
+    (QgsWkbTypes.NoGeometry, [None], "en_US", "Layer lines is no polygon layer (NoGeometry)"),
+    # A layer of any geometry: each feature is looked at; GeoPackage numbers them from 1.
+    (QgsWkbTypes.Unknown, [SQUARE, None, LINE], "en_US", "Feature 3 is a LineString, no polygon"),
+])
+def test_cover_refuses_a_layer_that_is_no_polygon_layer(locale, tmp_path, geometry_type, geometries, lang, message):
+    locale(lang)
+    uri = make_layer(tmp_path / "lines.gpkg", "lines", geometry_type, "EPSG:6668", [("n", QVariant.Int)],
+                     [(g, [k]) for k, g in enumerate(geometries)])
+    for parameters in ({}, {"ID_FIELD": "n"}):
+        out = tmp_path / "cells.gpkg"
+        with pytest.raises(QgsProcessingException, match=re.escape(message)):
+            run("cover", dict(parameters, INPUT=uri, LEVEL=4, OUTPUT=str(out)))
+        assert not out.exists()
+
+
+def no_crs_shapefile(path, wkt):
+    """A shapefile written by GDAL without a .prj: QGIS gives it no CRS and passes its coordinates
+    through as they are."""
+    from osgeo import ogr
+    source = ogr.GetDriverByName("ESRI Shapefile").CreateDataSource(str(path))
+    layer = source.CreateLayer(path.stem, None, ogr.wkbPolygon)
+    f = ogr.Feature(layer.GetLayerDefn())
+    f.SetGeometry(ogr.CreateGeometryFromWkt(wkt))
+    layer.CreateFeature(f)
+    source = None
+    assert not path.with_suffix(".prj").exists() and not read_layer(str(path)).crs().isValid()
+    return str(path)
+
+
+def package_refuses(ring):
+    from meshcode_processing.engine import MeshCodeError, meshcode
+    try:
+        meshcode.cover({"type": "Polygon", "coordinates": [ring]}, "1")
+    except MeshCodeError:
+        return True
+    return False
+
+
+def refused_area(ring, message):
+    return pytest.param(ring, message, marks=pytest.mark.xfail(
+        not package_refuses(ring), strict=False, reason="meshcode.cover does not yet refuse this area"))
+
+
+@pytest.mark.parametrize("ring, message", [
+    # A plane in metres read as degrees would be the whole area of codes: 8100 first-level cells.
+    refused_area([(-10000, -10000), (10000, -10000), (10000, 10000), (-10000, -10000)],
+                 r"10000(\.0*)? is no longitude or latitude in degrees"),
+    # Paris: no cells at all.
+    refused_area([(2, 48), (3, 48), (3, 49), (2, 48)], "the area lies wholly outside the area that has codes"),
+])
+def test_cover_refuses_a_layer_without_crs_that_is_no_area_of_codes(tmp_path, ring, message):
+    uri = no_crs_shapefile(tmp_path / "area.shp", "POLYGON((%s))" % ",".join("%r %r" % p for p in ring))
+    out = tmp_path / "cells.gpkg"
+    with pytest.raises(QgsProcessingException, match=message) as refused:
+        run("cover", {"INPUT": uri, "LEVEL": 0, "OUTPUT": str(out)})
+    assert "Traceback" not in str(refused.value) and not out.exists()
+
+
+def test_a_layer_without_crs_in_degrees_is_covered_as_degrees(program, tmp_path):
+    ring = [(139.7, 35.65), (139.78, 35.65), (139.78, 35.7), (139.7, 35.65)]
+    uri = no_crs_shapefile(tmp_path / "degrees.shp", "POLYGON((%s))" % ",".join("%r %r" % p for p in ring))
+    result, _ = run("cover", {"INPUT": uri, "LEVEL": 4, "OUTPUT": str(tmp_path / "cells.gpkg")})
+    geojson = tmp_path / "area.geojson"
+    geojson.write_text('{"type":"Polygon","coordinates":[[%s]]}' % ",".join(
+        "[%s,%s]" % (exact(x), exact(y)) for x, y in ring))
+    want = program.run("cover", "--level=3", "--geojson=" + str(geojson)).split()
+    assert attributes(read_layer(result["OUTPUT"]), "code") == want and want
 
 
 @pytest.mark.parametrize("kind", [QVariant.String, QVariant.LongLong])
