@@ -365,26 +365,12 @@ def no_crs_shapefile(path, wkt):
     return str(path)
 
 
-def package_refuses(ring):
-    from meshcode_processing.engine import MeshCodeError, meshcode
-    try:
-        meshcode.cover({"type": "Polygon", "coordinates": [ring]}, "1")
-    except MeshCodeError:
-        return True
-    return False
-
-
-def refused_area(ring, message):
-    return pytest.param(ring, message, marks=pytest.mark.xfail(
-        not package_refuses(ring), strict=False, reason="meshcode.cover does not yet refuse this area"))
-
-
 @pytest.mark.parametrize("ring, message", [
     # A plane in metres read as degrees would be the whole area of codes: 8100 first-level cells.
-    refused_area([(-10000, -10000), (10000, -10000), (10000, 10000), (-10000, -10000)],
-                 r"10000(\.0*)? is no longitude or latitude in degrees"),
+    ([(-10000, -10000), (10000, -10000), (10000, 10000), (-10000, -10000)],
+     r"10000(\.0*)? is no longitude or latitude in degrees"),
     # Paris: no cells at all.
-    refused_area([(2, 48), (3, 48), (3, 49), (2, 48)], "the area lies wholly outside the area that has codes"),
+    ([(2, 48), (3, 48), (3, 49), (2, 48)], "the area lies wholly outside the area that has codes"),
 ])
 def test_cover_refuses_a_layer_without_crs_that_is_no_area_of_codes(tmp_path, ring, message):
     uri = no_crs_shapefile(tmp_path / "area.shp", "POLYGON((%s))" % ",".join("%r %r" % p for p in ring))
