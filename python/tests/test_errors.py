@@ -66,25 +66,47 @@ def test_masked_results():
 
 def test_a_bad_level_is_told_with_the_levels(program):
     _, err = program.run("cover", "--level=9", "--bbox=35,139,35.1,139.1", status=2)
-    theirs = err.splitlines()[0].removeprefix("meshcode: ")
+    levels = "a level is one of 1, 2, 5x, 2x, 3, 4, 5, 6"
+    assert levels in err
     for call in (lambda: meshcode.to_code(35, 139, "9"), lambda: meshcode.parent("5339", "9"),
                  lambda: meshcode.cover((35, 139, 35.1, 139.1), "9"), lambda: meshcode.count([35], [139], "9")):
         with pytest.raises(meshcode.MeshCodeError) as e:
             call()
-        assert str(e.value) == theirs.replace("--level=9", "level='9'")
+        assert str(e.value) == 'no level "9": ' + levels and e.value.fault == "LevelUnknown"
     assert isinstance(e.value, ValueError)
 
 
-def test_mismatched_lengths():
-    for call in (lambda: meshcode.to_code([35, 36, 37], [139, 140]),
-                 lambda: meshcode.to_code(["35", "36", "37"], ["139", "140"]),
-                 lambda: meshcode.count([35, 36, 37], [139, 140])):
-        with pytest.raises(meshcode.MeshCodeError, match=r"^latitude and longitude differ in length: 3 and 2$"):
-            call()
-    with pytest.raises(meshcode.MeshCodeError, match=r"^latitude and longitude differ in length: 2 and 3$"):
-        meshcode.count([35, 36], [139, 140, 141], weights=[1, 2])
-    with pytest.raises(meshcode.MeshCodeError, match=r"differ in length: 2 and 3$"):
-        meshcode.count([35, 36], [139, 140], weights=[1, 2, 3])
+@pytest.mark.parametrize("call, message", [
+    (lambda: meshcode.to_code([35, 36, 37], [139, 140]), r"^latitude and longitude differ in shape: \(3,\) and \(2,\)$"),
+    (lambda: meshcode.to_code(["35", "36", "37"], ["139", "140"]), r"^latitude and longitude differ in shape: "),
+    (lambda: meshcode.count([35, 36, 37], [139, 140]), r"^latitude and longitude differ in shape: \(3,\) and \(2,\)$"),
+    # The same number of elements paired in flat order would give codes of the wrong positions.
+    (lambda: meshcode.to_code(np.full((2, 3), 35.5), np.full((3, 2), 139.5)),
+     r"^latitude and longitude differ in shape: \(2, 3\) and \(3, 2\)$"),
+    (lambda: meshcode.count(np.full((2, 3), 35.5), np.full((3, 2), 139.5)), r"\(2, 3\) and \(3, 2\)$"),
+    (lambda: meshcode.to_code([35.5], [139.5, 139.6]), r"\(1,\) and \(2,\)$"),  # no broadcasting beyond a scalar
+    (lambda: meshcode.count([35, 36], [139, 140, 141], weights=[1, 2]), r"^latitude and longitude differ in shape"),
+    (lambda: meshcode.count([35, 36], [139, 140], weights=[1, 2, 3]),
+     r"^positions and weights differ in shape: \(2,\) and \(3,\)$"),
+    (lambda: meshcode.count(np.full((2, 3), 35.5), np.full((2, 3), 139.5), weights=np.ones((3, 2))),
+     r"^positions and weights differ in shape: \(2, 3\) and \(3, 2\)$"),
+    (lambda: meshcode.distance(np.array([["5339", "5340"]]), np.array([["5339"], ["5340"]])),
+     r"^the two arrays of codes differ in shape: \(1, 2\) and \(2, 1\)$"),
+])
+def test_shapes_that_differ(call, message):
+    with pytest.raises(meshcode.MeshCodeError, match=message) as e:
+        call()
+    assert e.value.fault is None
+
+
+def test_a_scalar_pairs_with_an_array_and_shapes_are_kept():
+    lat = np.array([[35.5, 35.6, 35.7], [35.8, 35.9, 36.0]])
+    got = meshcode.to_code(lat, 139.75)
+    assert got.shape == (2, 3) and got[1, 2] == meshcode.to_code(36.0, 139.75)
+    assert meshcode.to_code("35.5", ["139.7", "139.8"]).tolist() == [meshcode.to_code("35.5", "139.7"),
+                                                                      meshcode.to_code("35.5", "139.8")]
+    assert meshcode.count(35.5, [139.75, 139.75], weights=3).sums.tolist() == [6]
+    assert meshcode.distance("53390000", np.array(["53390001", "53390002"])).tolist() == [1, 2]
 
 
 BAD_CODES = ["5339x", "53394", "533946009", "0939", "533986", "5339465", "533946015", "53394611", "5339461151",
@@ -107,16 +129,19 @@ def test_bad_codes_say_what_meshcode_says(program):
 
 
 def test_levels_that_do_not_fit(program):
+    # meshcode names its option where the package names the level: the words after it agree.
     _, err = program.run("parent", "--level=4", "5339", status=None)
     with pytest.raises(meshcode.MeshCodeError) as e:
         meshcode.parent("5339", "4")
-    assert "meshcode: " + str(e.value).replace("level='4'", "--level=4") == err.strip()
+    assert str(e.value) == "5339: level 4 is not a level of cells that hold this one" and e.value.fault == "NotCoarser"
+    assert err.strip() == "meshcode: " + str(e.value).replace("level 4", "--level=4")
     _, err = program.run("children", "--level=2", "5339461", status=None)
     with pytest.raises(meshcode.MeshCodeError) as e:
         meshcode.children("5339461", "2")
-    assert "meshcode: " + str(e.value).replace("level='2'", "--level=2") == err.strip()
-    with pytest.raises(meshcode.MeshCodeError, match="is not a level of cells that hold this one"):
+    assert e.value.fault == "NotFiner" and err.strip() == "meshcode: " + str(e.value).replace("level 2", "--level=2")
+    with pytest.raises(meshcode.MeshCodeError, match="is not a level of cells that hold this one") as e:
         meshcode.parent("5339461", "2x")  # 5x and 2x cells do not nest
+    assert e.value.fault == "NotCoarser"
 
 
 def test_limits():
@@ -127,7 +152,7 @@ def test_limits():
                                                      r"max_cells=1000$"):
         meshcode.neighbours("53394611", 20, max_cells=1000)
     assert len(meshcode.neighbours("53394611", 0)) == 0
-    with pytest.raises(meshcode.MeshCodeError, match="distance is a whole number"):
+    with pytest.raises(meshcode.MeshCodeError, match="^distance: the number of steps -1 is below 0$"):
         meshcode.neighbours("53394611", -1)
 
 
@@ -138,7 +163,7 @@ def test_boxes_and_geometries_that_are_none():
         meshcode.cover(("35", "139,5", "36", "140"))
     with pytest.raises(meshcode.MeshCodeError, match="the south lies north of the north"):
         meshcode.cover((36, 139, 35, 140))
-    with pytest.raises(meshcode.MeshCodeError, match="not 'LineString'"):
+    with pytest.raises(meshcode.MeshCodeError, match="the geometry LineString is no Polygon or MultiPolygon"):
         meshcode.cover({"type": "LineString", "coordinates": [[139, 35], [140, 36]]})
     assert len(meshcode.cover((35, 139, 35, 140))) == 0  # no area, no cells
 
