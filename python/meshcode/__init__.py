@@ -64,7 +64,7 @@ _level = _key
 
 
 def _masked(errors):
-    if errors not in ("raise", "none"):
+    if not isinstance(errors, str) or errors not in ("raise", "none"):
         raise MeshCodeError("errors is 'raise' or 'none', not %r" % (errors,))
     return errors == "none"
 
@@ -193,7 +193,12 @@ def _positions(lat, lon):
 
 
 def _is_scalar(value):
-    return value is np.ma.masked or (np.ndim(value) == 0 and not isinstance(value, np.ndarray))
+    if value is np.ma.masked or isinstance(value, (str, bytes)):
+        return True
+    try:
+        return np.ndim(value) == 0 and not isinstance(value, np.ndarray)
+    except (ValueError, TypeError):
+        return False  # a ragged list: _array refuses it
 
 
 def _whole(value, name, low=0, high=2**64 - 1):
@@ -262,6 +267,10 @@ def _codes(code):
     missing = missing.ravel()
     return [None if m else _code_text(c, _where(scalar, k)) for k, (c, m) in enumerate(zip(flat, missing))], \
         scalar, missing
+
+
+def _shape_of(code):
+    return () if _is_scalar(code) else _array(code, "codes")[0].shape
 
 
 def _code_text(code, before):
@@ -370,8 +379,8 @@ def cover(area, level="3", *, mode="overlap", max_cells=MAX_CELLS):
     max_cells cells raises MeshCodeError.
     """
     key, limit, mode = _level(level), _limit(max_cells), _key(mode)
-    if isinstance(area, (tuple, list)) and len(area) == 4 and all(
-            isinstance(v, (numbers.Real, str, bytes, Decimal)) for v in area):
+    if isinstance(area, (tuple, list)) and len(area) == 4 and not any(
+            isinstance(v, (tuple, list, dict, np.ndarray)) for v in area):
         sides = [_fraction(v, side) for v, side in zip(area, ("south", "west", "north", "east"))]
         return _core.cover_box(*sides, key, limit, mode)
     wkb = getattr(area, "wkb", None)
@@ -461,7 +470,7 @@ def distance(a, b):
     around, diagonals included: the larger of the row and column differences), across
     first-level edges too. An int for two codes, an int64 array for two arrays of one shape (or a
     code and an array); None or masked where a code is missing."""
-    _shape(np.shape(a) if not _is_scalar(a) else (), np.shape(b) if not _is_scalar(b) else (), "the two arrays of codes")
+    _shape(_shape_of(a), _shape_of(b), "the two arrays of codes")
     a_codes, a_scalar, a_missing = _codes(a)
     b_codes, b_scalar, b_missing = _codes(b)
     scalar = a_scalar and b_scalar
