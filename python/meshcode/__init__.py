@@ -201,23 +201,26 @@ def _is_scalar(value):
         return False  # a ragged list: _array refuses it
 
 
-def _whole(value, name, low=0, high=2**64 - 1):
-    """A whole number given to the model, held to the range its C++ type holds: a limit beyond it
-    is no limit, and steps beyond it reach past every cell anyway."""
+def _whole(value, name):
     if not isinstance(value, numbers.Integral) or isinstance(value, bool):
         raise MeshCodeError("%s is a whole number, not %r" % (name, value))
-    value = int(value)
-    if value < low:
-        raise MeshCodeError("%s is a whole number, %d or more, not %d" % (name, low, value))
-    return min(value, high)
+    return int(value)
 
 
+# Whole numbers are held to the range of the model's types: a limit beyond it is no limit, and
+# steps beyond it reach past every cell anyway.
 def _steps(k, name="k"):
-    return _whole(k, name, -2**63, 2**63 - 1)
+    k = _whole(k, name)
+    if k < 0:
+        _core.fail("StepsNegative", str(k), name + ": ")
+    return min(k, 2**63 - 1)
 
 
 def _limit(max_cells):
-    return _whole(max_cells, "max_cells")
+    limit = _whole(max_cells, "max_cells")
+    if limit < 0:
+        raise MeshCodeError("max_cells is a whole number, 0 or more, not %d" % limit)
+    return min(limit, 2**64 - 1)
 
 
 def _fraction(value, name):
