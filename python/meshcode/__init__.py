@@ -422,7 +422,9 @@ def count(lat, lon, level="3", weights=None, *, errors="raise"):
         weights, weights_missing = _array(weights, "weights")
         if weights.dtype.kind not in "fiub":
             raise MeshCodeError("weights are numbers, not %s" % weights.dtype)
-        weights = np.broadcast_to(weights, _shape(shape, weights.shape, "positions and weights"))
+        if weights.shape != shape and weights.shape:  # weights do not make more positions
+            raise MeshCodeError("positions and weights differ in shape: %s and %s" % (shape, weights.shape))
+        weights = np.broadcast_to(weights, shape)
         if weights_missing is not None:
             weights = np.where(np.broadcast_to(weights_missing, weights.shape),
                                np.nan if weights.dtype.kind == "f" else 0, weights).astype(weights.dtype)

@@ -89,6 +89,7 @@ def test_a_bad_level_is_told_with_the_levels(program):
     (lambda: meshcode.count([35, 36], [139, 140, 141], weights=[1, 2]), r"^latitude and longitude differ in shape"),
     (lambda: meshcode.count([35, 36], [139, 140], weights=[1, 2, 3]),
      r"^positions and weights differ in shape: \(2,\) and \(3,\)$"),
+    (lambda: meshcode.count(35.5, 139.5, weights=[1, 2]), r"^positions and weights differ in shape: \(\) and \(2,\)$"),
     (lambda: meshcode.count(np.full((2, 3), 35.5), np.full((2, 3), 139.5), weights=np.ones((3, 2))),
      r"^positions and weights differ in shape: \(2, 3\) and \(3, 2\)$"),
     (lambda: meshcode.distance(np.array([["5339", "5340"]]), np.array([["5339"], ["5340"]])),
