@@ -72,7 +72,10 @@ inline std::string signedText(std::int64_t v)
 }
 
 // A code as a message quotes it before what is wrong with it (a missing one never is).
-inline std::string shown(const std::optional<std::string>& code) { return escapedInput(code ? *code : std::string()); }
+inline std::string shown(const std::optional<std::string>& code)
+{
+    return escapedInput(code ? *code : std::string());
+}
 
 // Cells listed per code: the index of the code each came from, and the cells.
 struct Pairs {

@@ -16,9 +16,9 @@ namespace {
 py::array cellsOfCover(const grid::CoverResult& result, const char* limitName, std::uint64_t maxCells)
 {
     if (result.fault == Fault::TooManyCells)
-        throw Error(Fault::TooManyCells, "the area holds " + numberText(result.cover.count) + " cells, more than " +
-                                             limitName + "=" + numberText(maxCells) + "; give a smaller area or a larger " +
-                                             limitName);
+        throw Error(Fault::TooManyCells,
+                    "the area holds " + numberText(result.cover.count) + " cells, more than " + limitName + "=" +
+                        numberText(maxCells) + "; give a smaller area or a larger " + limitName);
     if (result.fault != Fault::None)
         throw Error(result.fault, describeFault({result.fault, 0}, {}, Language::English));
     Pairs pairs;
@@ -40,10 +40,11 @@ grid::CoverMode coverModeOf(std::string_view name)
 exact::Decimal exactValue(const std::variant<double, std::string>& value, const char* name)
 {
     if (const double* d = std::get_if<double>(&value)) {
-        if (!std::isfinite(*d))
-            throw Error(Fault::NumberSyntax, std::string(name) + ": " +
-                                                 describeFault({Fault::NumberSyntax, 0}, std::isnan(*d) ? "nan" : *d > 0 ? "inf" : "-inf",
-                                      Language::English));
+        if (!std::isfinite(*d)) {
+            const char* shown = std::isnan(*d) ? "nan" : *d > 0 ? "inf" : "-inf";
+            throw Error(Fault::NumberSyntax,
+                        std::string(name) + ": " + describeFault({Fault::NumberSyntax, 0}, shown, Language::English));
+        }
         return exact::valueOf(*d);
     }
     const std::string& text = std::get<std::string>(value);
@@ -118,8 +119,9 @@ void defineCells(py::module_& m)
                 // A cell is its own parent at its own level, as in SQL and meshcode.
                 const grid::CellResult parent = grid::parentOf(*cells[k], level);
                 if (parent.fault != Fault::None)
-                    throw Error(Fault::NotCoarser, where(scalar, k) + shown(codes[k]) + ": " +
-                                                       describeFault({Fault::NotCoarser, 0}, levelKey, Language::English));
+                    throw Error(Fault::NotCoarser,
+                                where(scalar, k) + shown(codes[k]) + ": " +
+                                    describeFault({Fault::NotCoarser, 0}, levelKey, Language::English));
                 out.set(k, parent.cell);
             }
             return out.array();
@@ -135,8 +137,9 @@ void defineCells(py::module_& m)
                 if (!cells[k])
                     continue;
                 if (!grid::nests(cells[k]->level, level))
-                    throw Error(Fault::NotFiner, where(scalar, k) + shown(codes[k]) + ": " +
-                                                     describeFault({Fault::NotFiner, 0}, levelKey, Language::English));
+                    throw Error(Fault::NotFiner,
+                                where(scalar, k) + shown(codes[k]) + ": " +
+                                    describeFault({Fault::NotFiner, 0}, levelKey, Language::English));
                 for (const grid::Cell& c : grid::childrenOf(*cells[k], level)) {
                     pairs.index.push_back(static_cast<std::int64_t>(k));
                     pairs.cells.push_back(c);
@@ -150,7 +153,8 @@ void defineCells(py::module_& m)
         [](const Codes& codes, std::int64_t distance, std::uint64_t maxCells, bool scalar) {
             if (distance < 0)
                 throw Error(Fault::StepsNegative,
-                            "distance: " + describeFault({Fault::StepsNegative, 0}, signedText(distance), Language::English));
+                            "distance: " +
+                                describeFault({Fault::StepsNegative, 0}, signedText(distance), Language::English));
             const Cells cells = readCodes(codes, scalar);
             Pairs pairs;
             for (std::size_t k = 0; k < cells.size(); ++k) {
@@ -158,13 +162,15 @@ void defineCells(py::module_& m)
                     continue;
                 const grid::CoverResult around = grid::neighboursWithin(*cells[k], distance, maxCells);
                 if (around.fault == Fault::TooManyCells)
-                    throw Error(Fault::TooManyCells, where(scalar, k) + shown(codes[k]) + ": distance=" +
-                                                         numberText(static_cast<std::uint64_t>(distance)) + " reaches " +
-                                                         numberText(around.cover.count) + " cells, more than max_cells=" +
-                                                         numberText(maxCells));
+                    throw Error(Fault::TooManyCells,
+                                where(scalar, k) + shown(codes[k]) +
+                                    ": distance=" + numberText(static_cast<std::uint64_t>(distance)) + " reaches " +
+                                    numberText(around.cover.count) +
+                                    " cells, more than max_cells=" + numberText(maxCells));
                 if (around.fault != Fault::None)
-                    throw Error(around.fault, where(scalar, k) + shown(codes[k]) + ": " +
-                                                  describeFault({around.fault, 0}, {}, Language::English));
+                    throw Error(around.fault,
+                                where(scalar, k) + shown(codes[k]) + ": " +
+                                    describeFault({around.fault, 0}, {}, Language::English));
                 PairSink sink(pairs, cells[k]->level, static_cast<std::int64_t>(k));
                 around.cover.forEach(sink);
             }
@@ -180,11 +186,12 @@ void defineCells(py::module_& m)
             const grid::CoverMode mode = coverModeOf(modeName);
             const exact::Decimal s = exactValue(south, "south"), w = exactValue(west, "west"),
                                  n = exactValue(north, "north"), e = exactValue(east, "east");
-            for (const auto& [fault, wrong] : {std::pair{Fault::BoxSouthNorth, compare(s, n) > 0},
-                                                std::pair{Fault::BoxWestEast, compare(w, e) > 0}})
+            for (const auto& [fault, wrong] :
+                 {std::pair{Fault::BoxSouthNorth, compare(s, n) > 0}, std::pair{Fault::BoxWestEast, compare(w, e) > 0}})
                 if (wrong)
-                    throw Error(fault, describeFault({fault, 0}, {}, Language::English) + "; " +
-                                           std::string(faultHint(fault, Language::English)));
+                    throw Error(fault,
+                                describeFault({fault, 0}, {}, Language::English) + "; " +
+                                    std::string(faultHint(fault, Language::English)));
             grid::CoverResult result;
             {
                 py::gil_scoped_release release;

@@ -54,8 +54,9 @@ Cells readCodes(const Codes& codes, bool scalar)
             continue;
         const grid::CodeResult r = grid::readCode(*codes[i]);
         if (r.fault != Fault::None)
-            throw Error(r.fault, where(scalar, i) + escapedInput(*codes[i]) + ": " +
-                                     describeFault(r.where(), *codes[i], Language::English));
+            throw Error(r.fault,
+                        where(scalar, i) + escapedInput(*codes[i]) + ": " +
+                            describeFault(r.where(), *codes[i], Language::English));
         cells[i] = r.cell;
     }
     return cells;
@@ -108,8 +109,8 @@ PYBIND11_MODULE(_core, m)
                 std::rethrow_exception(thrown);
         } catch (const mesh::python::Error& e) {
             py::gil_scoped_acquire gil;
-            const py::object fault =
-                e.fault() == mesh::Fault::None ? py::object(py::none()) : py::str(std::string(mesh::faultName(e.fault())));
+            const py::object fault = e.fault() == mesh::Fault::None ? py::object(py::none())
+                                                                    : py::str(std::string(mesh::faultName(e.fault())));
             PyErr_SetObject(error.ptr(), error(e.what(), fault).ptr());
         }
     });
@@ -120,8 +121,8 @@ PYBIND11_MODULE(_core, m)
             const std::optional<mesh::Fault> fault = mesh::python::faultNamed(name);
             if (!fault)
                 throw std::logic_error("no fault named " + std::string(name));
-            throw mesh::python::Error(*fault, std::string(before) +
-                                                  mesh::describeFault({*fault, 0}, value, mesh::Language::English));
+            throw mesh::python::Error(
+                *fault, std::string(before) + mesh::describeFault({*fault, 0}, value, mesh::Language::English));
         },
         py::arg("fault"), py::arg("value"), py::arg("before") = "");
     mesh::python::definePositions(m);

@@ -89,8 +89,9 @@ struct Texts {
 void sameSize(std::size_t latitudes, std::size_t longitudes, const char* what = "latitude and longitude")
 {
     if (latitudes != longitudes)
-        throw Error(Fault::None, std::string(what) + " differ in length: " + numberText(latitudes) + " and " +
-                                     numberText(longitudes));
+        throw Error(Fault::None,
+                    std::string(what) + " differ in length: " + numberText(latitudes) + " and " +
+                        numberText(longitudes));
 }
 
 using MissingColumn = std::optional<py::array_t<bool, py::array::c_style | py::array::forcecast>>;
@@ -321,8 +322,8 @@ void definePositions(py::module_& m)
         py::arg("missing") = py::none());
     m.def(
         "count_texts",
-        [](const TextColumn& lat, const TextColumn& lon, std::string_view level, const py::object& weights,
-           bool masked, const MissingColumn& missing) {
+        [](const TextColumn& lat, const TextColumn& lon, std::string_view level, const py::object& weights, bool masked,
+           const MissingColumn& missing) {
             sameSize(lat.size(), lon.size());
             return count(Texts{lat, lon, lat.size(), missingOf(missing, lat.size())}, level, weights, masked, false);
         },

@@ -31,7 +31,8 @@ using Square = grid::CoverResult (*)(const grid::Cell&, std::int64_t, std::uint6
 py::tuple around(const Codes& codes, std::int64_t k, std::uint64_t maxCells, bool scalar, Square square)
 {
     if (k < 0)
-        throw Error(Fault::StepsNegative, "k: " + describeFault({Fault::StepsNegative, 0}, signedText(k), Language::English));
+        throw Error(Fault::StepsNegative,
+                    "k: " + describeFault({Fault::StepsNegative, 0}, signedText(k), Language::English));
     const Cells cells = readCodes(codes, scalar);
     Pairs pairs;
     for (std::size_t i = 0; i < cells.size(); ++i) {
@@ -39,12 +40,13 @@ py::tuple around(const Codes& codes, std::int64_t k, std::uint64_t maxCells, boo
             continue;
         const grid::CoverResult r = square(*cells[i], k, maxCells);
         if (r.fault == Fault::TooManyCells)
-            throw Error(Fault::TooManyCells, where(scalar, i) + shown(codes[i]) + ": k=" + signedText(k) + " reaches " +
-                                                 numberText(r.cover.count) + " cells, more than max_cells=" +
-                                                 numberText(maxCells));
+            throw Error(Fault::TooManyCells,
+                        where(scalar, i) + shown(codes[i]) + ": k=" + signedText(k) + " reaches " +
+                            numberText(r.cover.count) + " cells, more than max_cells=" + numberText(maxCells));
         if (r.fault != Fault::None)
-            throw Error(r.fault, where(scalar, i) + shown(codes[i]) + ": " +
-                                     describeFault({r.fault, 0}, *codes[i], Language::English));
+            throw Error(r.fault,
+                        where(scalar, i) + shown(codes[i]) + ": " +
+                            describeFault({r.fault, 0}, *codes[i], Language::English));
         PairSink sink(pairs, cells[i]->level, static_cast<std::int64_t>(i));
         r.cover.forEach(sink);
     }
@@ -90,8 +92,9 @@ void defineSets(py::module_& m)
         "distances",
         [](const Codes& a, const Codes& b, bool scalar) {
             if (a.size() != b.size())
-                throw Error(Fault::None, "the two arrays of codes differ in length (" + numberText(a.size()) + " and " +
-                            numberText(b.size()) + ")");
+                throw Error(Fault::None,
+                            "the two arrays of codes differ in length (" + numberText(a.size()) + " and " +
+                                numberText(b.size()) + ")");
             const Cells from = readCodes(a, scalar), to = readCodes(b, scalar);
             py::array_t<std::int64_t> out(static_cast<py::ssize_t>(from.size()));
             std::int64_t* d = out.mutable_data();
@@ -102,8 +105,9 @@ void defineSets(py::module_& m)
                 const grid::DistanceResult r = grid::distanceBetween(*from[i], *to[i]);
                 // Two cells of one level, read from codes, lie in the area: LevelMismatch is the one fault left.
                 if (r.fault != Fault::None)
-                    throw Error(Fault::LevelsDiffer, where(scalar, i) + shown(a[i]) + ", " + shown(b[i]) + ": " +
-                                                         describeFault({Fault::LevelsDiffer, 0}, {}, Language::English));
+                    throw Error(Fault::LevelsDiffer,
+                                where(scalar, i) + shown(a[i]) + ", " + shown(b[i]) + ": " +
+                                    describeFault({Fault::LevelsDiffer, 0}, {}, Language::English));
                 d[i] = r.steps;
             }
             return out;
@@ -132,8 +136,9 @@ void defineSets(py::module_& m)
             const Cells read = readCodes(codes, false);
             for (std::size_t i = 0; i < read.size(); ++i)
                 if (read[i] && read[i]->level != level && !grid::nests(read[i]->level, level))
-                    throw Error(Fault::NotFiner, where(false, i) + shown(codes[i]) + ": " +
-                                                     describeFault({Fault::NotFiner, 0}, levelKey, Language::English));
+                    throw Error(Fault::NotFiner,
+                                where(false, i) + shown(codes[i]) + ": " +
+                                    describeFault({Fault::NotFiner, 0}, levelKey, Language::English));
             const std::vector<grid::Cell> cells = present(read);
             grid::CellsResult r;
             {
@@ -141,7 +146,8 @@ void defineSets(py::module_& m)
                 r = grid::uncompact(cells, level, maxCells);
             }
             if (r.fault == Fault::TooManyCells)
-                throw Error(Fault::TooManyCells, "the codes hold more than max_cells=" + numberText(maxCells) + " cells");
+                throw Error(Fault::TooManyCells,
+                            "the codes hold more than max_cells=" + numberText(maxCells) + " cells");
             if (r.fault != Fault::None)
                 throw Error(r.fault, describeFault({r.fault, 0}, {}, Language::English));
             CodeColumn out(r.cells.size());
@@ -160,8 +166,9 @@ void defineSets(py::module_& m)
                 r = grid::dissolve(cells, maxCells);
             }
             if (r.fault == Fault::TooManyCells)
-                throw Error(Fault::TooManyCells, "the codes split into more than max_cells=" + numberText(maxCells) +
-                                                     " cells of the finest size given");
+                throw Error(Fault::TooManyCells,
+                            "the codes split into more than max_cells=" + numberText(maxCells) +
+                                " cells of the finest size given");
             if (r.fault != Fault::None)
                 throw Error(r.fault, describeFault({r.fault, 0}, {}, Language::English));
             return coordinatesOf(r.polygons);
