@@ -4,7 +4,11 @@ Every position is read at its exact value: a float64 at the exact value the doub
 ("35.675", "35°40'30\"", full-width digits) exactly by the one coordinate reader. A point on a
 cell edge belongs to the cell north or east of it. Levels are "1" (80 km), "2" (10 km), "5x",
 "2x", "3" (1 km), "4", "5" and "6" (125 m). Faults raise MeshCodeError (a ValueError) in the
-words meshcode uses.
+words meshcode uses; its attribute fault names the model's fault ("CodeCharacter", "LevelUnknown",
+"StepsNegative", "BoxSouthNorth", ...), or is None for a refusal that is no fault of the model's
+(a value of the wrong type, arrays of different shapes). A masked value or pandas' NA is a
+missing value: a missing position or code gives a masked result (None for a scalar) and is no
+error; count leaves it out.
 
 Functions take a scalar or an array (a list, NumPy array or pandas Series) and give a scalar or
 a NumPy array: to_code, bounds, center, level, parent, children, neighbours, cover, count, ring,
@@ -48,58 +52,187 @@ class Counts(NamedTuple):
     left_out: int
 
 
-def _level(level):
-    # Levels may come as numbers (3); "5x" and "2x" only as texts.
-    return str(level) if isinstance(level, numbers.Integral) else level
+def _key(value):
+    """A level or a mode as the model reads it: levels may come as numbers (3); "5x" and "2x" only
+    as texts. Anything else is passed on as its text, for the model to name in its refusal."""
+    if isinstance(value, (str, bytes)):
+        return _utf8(value)
+    return str(value)
+
+
+_level = _key
 
 
 def _masked(errors):
-    if errors not in ("raise", "none"):
+    if not isinstance(errors, str) or errors not in ("raise", "none"):
         raise MeshCodeError("errors is 'raise' or 'none', not %r" % (errors,))
     return errors == "none"
 
 
-def _exact_text(value):
+def _utf8(text):
+    """A text for the model: a str with lone surrogates goes as the bytes Python holds, which the
+    model quotes escaped in its refusal, never as an encoding error."""
+    if isinstance(text, str) and not text.isascii():
+        try:
+            text.encode("utf-8")
+        except UnicodeEncodeError:
+            return text.encode("utf-8", "surrogatepass")
+    return text
+
+
+def _pandas_na():
+    pandas = sys.modules.get("pandas")
+    return pandas.NA if pandas is not None else None
+
+
+def _is_missing(value):
+    """A value that stands for none: pandas' NA or NumPy's masked constant."""
+    return value is np.ma.masked or (value is not None and value is _pandas_na())
+
+
+def _exact_text(value, before=""):
     """An element of an object array as a position text: texts as they are, numbers exactly."""
     if value is None or (isinstance(value, float) and value != value):
         return None
-    if isinstance(value, str):
-        return value
-    if isinstance(value, bytes):
-        return value.decode("utf-8")
+    if isinstance(value, (str, bytes)):
+        return _utf8(value)
     if isinstance(value, (float, np.floating)):
         return str(Decimal(float(value)))  # the double's exact value, not its shortest repr
     if isinstance(value, (numbers.Real, Decimal)):
         return str(value)
-    pandas = sys.modules.get("pandas")
-    if pandas is not None and value is pandas.NA:
+    if _is_missing(value):
         return None
-    raise MeshCodeError("a position is a number or a text, not %s" % type(value).__name__)
+    raise MeshCodeError("%sa position is a number or a text, not %s" % (before, type(value).__name__))
 
 
-def _column(values):
+def _where(scalar, index):
+    return "" if scalar else "index %d: " % index
+
+
+def _array(values, what):
+    """values as a NumPy array, and which of them are missing (masked, or pandas' NA): a bool array
+    of its shape, or None where none can be. A masked array always gives its mask, so that its
+    results come masked too; nullable pandas columns without NA behave as NumPy's own dtypes."""
+    if isinstance(values, np.ma.MaskedArray):
+        return np.asarray(values.data), np.ma.getmaskarray(values)
+    pandas = sys.modules.get("pandas")
+    dtype = getattr(values, "dtype", None)
+    if pandas is not None and isinstance(dtype, pandas.api.extensions.ExtensionDtype) and hasattr(values, "to_numpy"):
+        missing = np.asarray(pandas.isna(values), dtype=bool)
+        numpy_dtype = getattr(dtype, "numpy_dtype", None)
+        if numpy_dtype is not None and numpy_dtype.kind in "fiub":
+            a = values.to_numpy(dtype=numpy_dtype, na_value=np.nan if numpy_dtype.kind == "f" else 0)
+        else:
+            a = values.to_numpy(dtype=object, na_value=None)
+        return a, missing if missing.any() else None
+    if _is_missing(values):
+        return np.asarray(None, dtype=object), np.asarray(True)
+    try:
+        a = np.asarray(values)
+    except (ValueError, TypeError) as e:
+        raise MeshCodeError("%s are no array: %s" % (what, e)) from None
+    if a.dtype.kind != "O":
+        return a, None
+    flat = a.ravel().tolist()
+    missing = [_is_missing(v) for v in flat]
+    if not any(missing):
+        return a, None
+    # With the missing values put aside, the others may all be numbers: an array of their own dtype.
+    missing = np.asarray(missing, dtype=bool).reshape(a.shape)
+    rest = [v for v, m in zip(flat, missing.ravel()) if not m]
+    if all(isinstance(v, numbers.Real) and not isinstance(v, Decimal) for v in rest):
+        numeric = np.zeros(a.shape, dtype=np.asarray(rest).dtype if rest else np.float64)
+        numeric[~missing] = rest
+        return numeric, missing
+    a = a.copy()
+    a[missing] = None
+    return a, missing
+
+
+def _shape(a, b, what):
+    """The shape two arrays pair in: one shape, or one of them a scalar."""
+    if a == b or not b:
+        return a
+    if not a:
+        return b
+    raise MeshCodeError("%s differ in shape: %s and %s" % (what, a, b))
+
+
+def _column(a, what):
     """A flat column of doubles, or of texts (None for a missing one)."""
-    a = np.asarray(values)
     if a.dtype.kind in "fiub":
         return np.ascontiguousarray(a, dtype=np.float64).ravel(), False
-    if a.dtype.kind in "US":
-        return [v.decode("utf-8") if isinstance(v, bytes) else v for v in a.ravel().tolist()], True
-    return [_exact_text(v) for v in a.ravel().tolist()], True
+    if a.dtype.kind == "S":
+        return a.ravel().tolist(), True
+    if a.dtype.kind == "U":
+        return [_utf8(v) for v in a.ravel().tolist()], True
+    return [_exact_text(v, "index %d: %s: " % (k, what)) for k, v in enumerate(a.ravel().tolist())], True
 
 
 def _positions(lat, lon):
-    lat_column, lat_texts = _column(lat)
-    lon_column, lon_texts = _column(lon)
+    """Columns of the positions paired, whether they are texts, which are missing (or None), and
+    the shape they pair in."""
+    lat_array, lat_missing = _array(lat, "latitudes")
+    lon_array, lon_missing = _array(lon, "longitudes")
+    shape = _shape(lat_array.shape, lon_array.shape, "latitude and longitude")
+    lat_column, lat_texts = _column(np.broadcast_to(lat_array, shape), "latitude")
+    lon_column, lon_texts = _column(np.broadcast_to(lon_array, shape), "longitude")
     if lat_texts != lon_texts:  # one of each: the doubles as their exact decimals
         if not lat_texts:
             lat_column = [_exact_text(v) for v in lat_column.tolist()]
         if not lon_texts:
             lon_column = [_exact_text(v) for v in lon_column.tolist()]
-    return lat_column, lon_column, lat_texts or lon_texts
+    missing = None
+    for m in (lat_missing, lon_missing):
+        if m is not None:
+            m = np.broadcast_to(m, shape)
+            missing = m if missing is None else missing | m
+    if missing is not None:
+        missing = np.ascontiguousarray(missing, dtype=bool).ravel()
+    return lat_column, lon_column, lat_texts or lon_texts, missing, shape
 
 
 def _is_scalar(value):
-    return np.ndim(value) == 0 and not isinstance(value, np.ndarray)
+    if value is np.ma.masked or isinstance(value, (str, bytes)):
+        return True
+    try:
+        return np.ndim(value) == 0 and not isinstance(value, np.ndarray)
+    except (ValueError, TypeError):
+        return False  # a ragged list: _array refuses it
+
+
+def _whole(value, name):
+    if not isinstance(value, numbers.Integral) or isinstance(value, bool):
+        raise MeshCodeError("%s is a whole number, not %r" % (name, value))
+    return int(value)
+
+
+# Whole numbers are held to the range of the model's types: a limit beyond it is no limit, and
+# steps beyond it reach past every cell anyway.
+def _steps(k, name="k"):
+    k = _whole(k, name)
+    if k < 0:
+        _core.fail("StepsNegative", str(k), name + ": ")
+    return min(k, 2**63 - 1)
+
+
+def _limit(max_cells):
+    limit = _whole(max_cells, "max_cells")
+    if limit < 0:
+        raise MeshCodeError("max_cells is a whole number, 0 or more, not %d" % limit)
+    return min(limit, 2**64 - 1)
+
+
+def _fraction(value, name):
+    """A number given to the model exactly: a float64 at its exact value, an integer or a decimal
+    text exactly."""
+    if isinstance(value, (numbers.Integral, Decimal)) and not isinstance(value, bool):
+        return str(value)
+    if isinstance(value, numbers.Real):
+        return float(value)
+    if isinstance(value, (str, bytes)):
+        return _utf8(value)
+    _core.fail("NumberSyntax", type(value).__name__, name + ": ")
 
 
 def to_code(lat, lon, level="3", *, errors="raise"):
@@ -107,74 +240,96 @@ def to_code(lat, lon, level="3", *, errors="raise"):
 
     lat, lon: degrees as numbers (float64 read at its exact value) or texts (decimal degrees,
     degrees-minutes-seconds by their marks, full-width forms, read exactly); scalars or arrays of
-    one length. A point on a cell edge belongs to the cell north or east of it.
+    one shape, or a scalar with an array. A point on a cell edge belongs to the cell north or east
+    of it. A missing position (masked, or pandas' NA) has no code and is no error: its element
+    comes out masked.
     errors="raise" raises MeshCodeError for the first position without a code, naming its index
     and why; errors="none" gives None for a scalar, or a masked array with those elements masked.
-    Returns a str, or an array of str (dtype <U11) of the shape of lat.
+    Returns a str, or an array of str (dtype <U11) of the shape of the positions, masked where
+    errors="none" or where a position may be missing (a masked array or a column with NA).
     """
     masked = _masked(errors)
     scalar = _is_scalar(lat) and _is_scalar(lon)
-    lat_column, lon_column, texts = _positions(lat, lon)
+    lat_column, lon_column, texts, missing, shape = _positions(lat, lon)
     run = _core.codes_of_texts if texts else _core.codes_of_degrees
-    codes, good = run(lat_column, lon_column, _level(level), masked, scalar)
+    codes, good = run(lat_column, lon_column, _level(level), masked, scalar, missing)
     if scalar:
         return str(codes[0]) if good[0] else None
-    shape = np.shape(lat)
     codes, good = codes.reshape(shape), good.reshape(shape)
-    return np.ma.MaskedArray(codes, mask=~good) if masked else codes
+    return np.ma.MaskedArray(codes, mask=~good) if masked or missing is not None else codes
 
 
 def _codes(code):
-    """A flat list of code texts, and whether one code was given."""
-    if _is_scalar(code):
-        return [_code_text(code)], True
-    return [_code_text(c) for c in np.asarray(code).ravel().tolist()], False
+    """A flat list of code texts (None for a missing one), whether one code was given, and which
+    are missing (None where none can be)."""
+    scalar = _is_scalar(code)
+    a, missing = _array(code, "codes")
+    flat = a.ravel().tolist()
+    if missing is None:
+        return [_code_text(c, _where(scalar, k)) for k, c in enumerate(flat)], scalar, None
+    missing = missing.ravel()
+    return [None if m else _code_text(c, _where(scalar, k)) for k, (c, m) in enumerate(zip(flat, missing))], \
+        scalar, missing
 
 
-def _code_text(code):
-    if isinstance(code, str):
-        return code
+def _shape_of(code):
+    return () if _is_scalar(code) else _array(code, "codes")[0].shape
+
+
+def _code_text(code, before):
+    if isinstance(code, (str, bytes)):
+        return _utf8(code)
     if isinstance(code, numbers.Integral):
         return str(code)
-    raise MeshCodeError("a code is a text or an integer, not %s" % type(code).__name__)
+    if code is None:
+        _core.fail("CodeEmpty", "", before)
+    raise MeshCodeError("%sa code is a text or an integer, not %s" % (before, type(code).__name__))
+
+
+def _out(values, missing, scalar, convert):
+    """A result per code: masked where a code is missing; for one code, None if it is."""
+    if scalar:
+        return None if missing is not None and missing[0] else convert(values[0])
+    if missing is None:
+        return values
+    mask = missing.reshape((-1,) + (1,) * (values.ndim - 1))
+    return np.ma.MaskedArray(values, mask=np.broadcast_to(mask, values.shape))
 
 
 def bounds(code):
     """South, west, north and east of each code's cell in degrees, the doubles nearest the exact
-    corners: a tuple for one code, an array of shape (n, 4) for an array of codes."""
-    codes, scalar = _codes(code)
-    out = _core.bounds(codes, scalar)
-    return tuple(float(v) for v in out[0]) if scalar else out
+    corners: a tuple for one code, an array of shape (n, 4) for an array of codes. A missing code
+    (masked, or pandas' NA) gives None, or a masked row."""
+    codes, scalar, missing = _codes(code)
+    return _out(_core.bounds(codes, scalar), missing, scalar, lambda row: tuple(float(v) for v in row))
 
 
 def center(code):
     """Latitude and longitude of each code's centre, the doubles nearest the exact centre: a
-    tuple for one code, an array of shape (n, 2) for an array of codes."""
-    codes, scalar = _codes(code)
-    out = _core.centers(codes, scalar)
-    return tuple(float(v) for v in out[0]) if scalar else out
+    tuple for one code, an array of shape (n, 2) for an array of codes; missing codes as bounds."""
+    codes, scalar, missing = _codes(code)
+    return _out(_core.centers(codes, scalar), missing, scalar, lambda row: tuple(float(v) for v in row))
 
 
 def level(code):
-    """The level of each code ("1", "2", "5x", "2x", "3", "4", "5" or "6")."""
-    codes, scalar = _codes(code)
-    out = _core.levels(codes, scalar)
-    return str(out[0]) if scalar else out
+    """The level of each code ("1", "2", "5x", "2x", "3", "4", "5" or "6"); None or masked for a
+    missing code."""
+    codes, scalar, missing = _codes(code)
+    return _out(_core.levels(codes, scalar), missing, scalar, str)
 
 
 def parent(code, level):
     """The code of the cell of the coarser level that holds each code's cell; a code at its own
     level is its own parent. The 5x and 2x cells lie in second-level cells, and hold the
-    standard (third-level) cells and the finer ones."""
-    codes, scalar = _codes(code)
-    out = _core.parents(codes, _level(level), scalar)
-    return str(out[0]) if scalar else out
+    standard (third-level) cells and the finer ones. None or masked for a missing code."""
+    codes, scalar, missing = _codes(code)
+    return _out(_core.parents(codes, _level(level), scalar), missing, scalar, str)
 
 
 def children(code, level):
     """The cells of the finer level inside each code's cell, in code order: an array for one
-    code, Pairs(index, code) for an array of codes."""
-    codes, scalar = _codes(code)
+    code, Pairs(index, code) for an array of codes; a missing code has none."""
+    codes, scalar, _ = _codes(code)
     index, cells = _core.children(codes, _level(level), scalar)
     return cells if scalar else Pairs(index, cells)
 
@@ -183,11 +338,9 @@ def neighbours(code, distance=1, *, max_cells=MAX_CELLS):
     """The cells of each code's level within `distance` steps of it (the (2 distance + 1)²
     square less the cell), across first-level edges too, in code order; cells outside the area
     of codes are left out. An array for one code, Pairs(index, code) for an array of codes.
-    More than max_cells cells around one code raises MeshCodeError."""
-    codes, scalar = _codes(code)
-    if not isinstance(distance, numbers.Integral) or distance < 0:
-        raise MeshCodeError("distance is a whole number of steps, 0 or more, not %r" % (distance,))
-    index, cells = _core.neighbours(codes, int(distance), int(max_cells), scalar)
+    More than max_cells cells around one code raises MeshCodeError; a missing code has none."""
+    codes, scalar, _ = _codes(code)
+    index, cells = _core.neighbours(codes, _steps(distance, "distance"), _limit(max_cells), scalar)
     return cells if scalar else Pairs(index, cells)
 
 
@@ -209,7 +362,7 @@ def _mapping_wkb(geometry):
     if kind == "MultiPolygon":
         polygons = geometry["coordinates"]
         return struct.pack("<BII", 1, 6, len(polygons)) + b"".join(_polygon_wkb(p) for p in polygons)
-    raise MeshCodeError("a cover is of a Polygon, a MultiPolygon or a Feature of one, not %r" % (kind,))
+    _core.fail("GeometryType", str(kind))
 
 
 def cover(area, level="3", *, mode="overlap", max_cells=MAX_CELLS):
@@ -228,18 +381,26 @@ def cover(area, level="3", *, mode="overlap", max_cells=MAX_CELLS):
     A cell that only touches the area along an edge or at a corner is not in it. More than
     max_cells cells raises MeshCodeError.
     """
-    key = _level(level)
-    if isinstance(area, (tuple, list)) and len(area) == 4 and all(
-            isinstance(v, (numbers.Real, str, Decimal)) for v in area):
-        sides = [str(v) if isinstance(v, Decimal) else float(v) if isinstance(v, numbers.Real) else v for v in area]
-        return _core.cover_box(*sides, key, int(max_cells), mode)
+    key, limit, mode = _level(level), _limit(max_cells), _key(mode)
+    if isinstance(area, (tuple, list)) and len(area) == 4 and not any(
+            isinstance(v, (tuple, list, dict, np.ndarray)) for v in area):
+        sides = [_fraction(v, side) for v, side in zip(area, ("south", "west", "north", "east"))]
+        return _core.cover_box(*sides, key, limit, mode)
     wkb = getattr(area, "wkb", None)
     if isinstance(wkb, bytes) and getattr(area, "geom_type", None) in ("Polygon", "MultiPolygon"):
-        return _core.cover_wkb(wkb, key, int(max_cells), mode)
+        return _core.cover_wkb(wkb, key, limit, mode)
     mapping = getattr(area, "__geo_interface__", area)
     if not isinstance(mapping, dict):
-        raise MeshCodeError("a cover is of a box (south, west, north, east), a polygon or a GeoJSON-like mapping")
-    return _core.cover_wkb(_mapping_wkb(mapping), key, int(max_cells), mode)
+        raise MeshCodeError("a cover is of a box (south, west, north, east), a polygon or a GeoJSON-like mapping, "
+                            "not %s" % type(area).__name__)
+    try:
+        wkb = _mapping_wkb(mapping)
+    except (TypeError, ValueError, IndexError, KeyError, OverflowError, struct.error) as e:
+        if isinstance(e, MeshCodeError):
+            raise
+        raise MeshCodeError("the coordinates of a %s are rings of [longitude, latitude] numbers: %s"
+                            % (mapping.get("type"), e)) from None
+    return _core.cover_wkb(wkb, key, limit, mode)
 
 
 def count(lat, lon, level="3", weights=None, *, errors="raise"):
@@ -251,17 +412,27 @@ def count(lat, lon, level="3", weights=None, *, errors="raise"):
     rounded once, to the double nearest the exact sum (as math.fsum), NaN being left out of its
     cell's sum (a cell with nothing but NaN gets NaN). errors="raise" raises for the first
     position without a code; errors="none" leaves such positions out and counts them in left_out.
+    A missing position (masked, or pandas' NA) is left out and counted in left_out either way; a
+    missing weight is left out of its cell's sum, as NaN is (a cell with no weight at all sums to
+    NaN for floats, 0 for integers). weights are of the positions' shape, or one for all.
     """
     masked = _masked(errors)
-    lat_column, lon_column, texts = _positions(lat, lon)
+    lat_column, lon_column, texts, missing, shape = _positions(lat, lon)
     if weights is not None:
-        weights = np.ascontiguousarray(np.asarray(weights).ravel())
+        weights, weights_missing = _array(weights, "weights")
         if weights.dtype.kind not in "fiub":
             raise MeshCodeError("weights are numbers, not %s" % weights.dtype)
+        if weights.shape != shape and weights.shape:  # weights do not make more positions
+            raise MeshCodeError("positions and weights differ in shape: %s and %s" % (shape, weights.shape))
+        weights = np.broadcast_to(weights, shape)
+        if weights_missing is not None:
+            weights = np.where(np.broadcast_to(weights_missing, weights.shape),
+                               np.nan if weights.dtype.kind == "f" else 0, weights).astype(weights.dtype)
+        weights = np.ascontiguousarray(weights).ravel()
         if weights.dtype.kind == "u" and weights.size and weights.max() > np.iinfo(np.int64).max:
             raise MeshCodeError("a weight lies beyond 64 bits")
     run = _core.count_texts if texts else _core.count_degrees
-    codes, counts, sums, left_out = run(lat_column, lon_column, _level(level), weights, masked)
+    codes, counts, sums, left_out = run(lat_column, lon_column, _level(level), weights, masked, missing)
     return Counts(codes, counts, sums, left_out)
 
 
@@ -280,19 +451,13 @@ def codes_of_points(points, level="3", *, errors="raise"):
     return codes(points, level, errors)
 
 
-def _steps(k):
-    if not isinstance(k, numbers.Integral) or k < 0:
-        raise MeshCodeError("k is a whole number of steps, 0 or more, not %r" % (k,))
-    return int(k)
-
-
 def ring(code, k=1, *, max_cells=MAX_CELLS):
     """The cells of each code's level exactly k steps from it (the border of the (2k + 1)²
     square centred on it), across first-level edges too, in code order; cells outside the area of
     codes are left out. Ring 0 is the cell itself. An array for one code, Pairs(index, code) for
-    an array of codes."""
-    codes, scalar = _codes(code)
-    index, cells = _core.ring(codes, _steps(k), int(max_cells), scalar)
+    an array of codes; a missing code has none."""
+    codes, scalar, _ = _codes(code)
+    index, cells = _core.ring(codes, _steps(k), _limit(max_cells), scalar)
     return cells if scalar else Pairs(index, cells)
 
 
@@ -300,30 +465,35 @@ def disk(code, k=1, *, max_cells=MAX_CELLS):
     """The cells of each code's level at most k steps from it, the cell itself included, in code
     order: neighbours(code, k) and the cell. An array for one code, Pairs(index, code) for an
     array of codes."""
-    codes, scalar = _codes(code)
-    index, cells = _core.disk(codes, _steps(k), int(max_cells), scalar)
+    codes, scalar, _ = _codes(code)
+    index, cells = _core.disk(codes, _steps(k), _limit(max_cells), scalar)
     return cells if scalar else Pairs(index, cells)
 
 
 def distance(a, b):
     """The number of steps between cells of one level (a step goes to any of the eight cells
     around, diagonals included: the larger of the row and column differences), across
-    first-level edges too. An int for two codes, an int64 array for two arrays of one length."""
-    a_codes, a_scalar = _codes(a)
-    b_codes, b_scalar = _codes(b)
+    first-level edges too. An int for two codes, an int64 array for two arrays of one shape (or a
+    code and an array); None or masked where a code is missing."""
+    _shape(_shape_of(a), _shape_of(b), "the two arrays of codes")
+    a_codes, a_scalar, a_missing = _codes(a)
+    b_codes, b_scalar, b_missing = _codes(b)
     scalar = a_scalar and b_scalar
     if a_scalar != b_scalar:
-        a_codes = a_codes * len(b_codes) if a_scalar else a_codes
-        b_codes = b_codes * len(a_codes) if b_scalar else b_codes
-    out = _core.distances(a_codes, b_codes, scalar)
-    return int(out[0]) if scalar else out
+        n = len(b_codes) if a_scalar else len(a_codes)
+        a_codes, b_codes = (a_codes * n if a_scalar else a_codes), (b_codes * n if b_scalar else b_codes)
+        a_missing = np.repeat(a_missing, n) if a_scalar and a_missing is not None else a_missing
+        b_missing = np.repeat(b_missing, n) if b_scalar and b_missing is not None else b_missing
+    missing = a_missing if b_missing is None else b_missing if a_missing is None else a_missing | b_missing
+    return _out(_core.distances(a_codes, b_codes, scalar), missing, scalar, int)
 
 
 def compact(codes):
     """The fewest cells covering exactly the area of the codes' cells (of any levels, repeated
     or overlapping), in the order of the code texts: along 1 > 2 > 5x > 3 > 4 > 5 > 6, all the
     cells that divide one cell are replaced by it. A 2x cell does not fit in a 5x cell, so it is
-    read as the four standard cells it holds, and no 2x cell is returned."""
+    read as the four standard cells it holds, and no 2x cell is returned. Missing codes (masked, or
+    pandas' NA) are left out."""
     return _core.compact(_codes(codes)[0])
 
 
@@ -331,7 +501,7 @@ def uncompact(codes, level, *, max_cells=MAX_CELLS):
     """The cells of the level that make up the codes' cells, each once, in code order (2x cells
     only from first-level, second-level and 2x cells). More than max_cells cells raises
     MeshCodeError."""
-    return _core.uncompact(_codes(codes)[0], _level(level), int(max_cells))
+    return _core.uncompact(_codes(codes)[0], _level(level), _limit(max_cells))
 
 
 def dissolve(codes, *, max_cells=MAX_CELLS):
@@ -339,17 +509,16 @@ def dissolve(codes, *, max_cells=MAX_CELLS):
     reads it): one polygon for each set of cells joined by their sides, positions [longitude,
     latitude] the doubles nearest exact grid corners, exteriors counter-clockwise and holes
     clockwise (RFC 7946). Cells touching at a corner only make separate polygons."""
-    polygons = _core.dissolve(_codes(codes)[0], int(max_cells))
+    polygons = _core.dissolve(_codes(codes)[0], _limit(max_cells))
     return {"type": "MultiPolygon", "coordinates": polygons}
 
 
 def area(code):
     """The area of each code's cell in km² on the GRS80 ellipsoid (GeographicLib, with the
     cell's north and south edges as rhumb lines, i.e. parallels): a float for one code, a float64
-    array for an array of codes."""
-    codes, scalar = _codes(code)
-    out = _core.areas(codes, scalar)
-    return float(out[0]) if scalar else out
+    array for an array of codes; None or masked for a missing code."""
+    codes, scalar, missing = _codes(code)
+    return _out(_core.areas(codes, scalar), missing, scalar, float)
 
 
 def point_at(code, north=0.5, east=0.5):
@@ -357,9 +526,7 @@ def point_at(code, north=0.5, east=0.5):
     and `east` of its width east of its west edge (0, 0 the south-west corner, 0.5, 0.5 the
     centre, 1, 1 the north-east corner), each the exact value rounded once to a double. The
     fractions are numbers (float64 at their exact values) or decimal texts. A tuple for one code,
-    an array of shape (n, 2) for an array of codes."""
-    codes, scalar = _codes(code)
-    fractions = [str(v) if isinstance(v, Decimal) else float(v) if isinstance(v, numbers.Real) else v
-                 for v in (north, east)]
-    out = _core.points_at(codes, *fractions, scalar)
-    return tuple(float(v) for v in out[0]) if scalar else out
+    an array of shape (n, 2) for an array of codes; missing codes as bounds."""
+    fractions = [_fraction(north, "north"), _fraction(east, "east")]
+    codes, scalar, missing = _codes(code)
+    return _out(_core.points_at(codes, *fractions, scalar), missing, scalar, lambda row: tuple(float(v) for v in row))

@@ -15,6 +15,8 @@ Errors = Literal["raise", "none"]
 Coordinate = float | int | str | Decimal
 Coordinates = npt.ArrayLike
 Code = str | int
+# A result per code or position is a masked array where errors="none" or where a value may be
+# missing (a masked array, a pandas column with NA); a missing scalar gives None.
 
 class Pairs(NamedTuple):
     index: npt.NDArray[np.int64]
@@ -57,7 +59,7 @@ def neighbours(code: Sequence[Code] | npt.ArrayLike, distance: int = ..., *, max
 def cover(area: tuple[Coordinate, Coordinate, Coordinate, Coordinate] | Mapping[str, Any] | Any, level: Level = ...,
           *, mode: Literal["overlap", "centre", "center", "inside"] = ...,
           max_cells: int = ...) -> npt.NDArray[np.str_]: ...
-def count(lat: Coordinates, lon: Coordinates, level: Level = ..., weights: npt.ArrayLike | None = ...,
+def count(lat: Coordinates | Any, lon: Coordinates | Any, level: Level = ..., weights: npt.ArrayLike | None = ...,
           *, errors: Errors = ...) -> Counts: ...
 def cells_frame(codes: Sequence[Code] | npt.ArrayLike, crs: str = ...) -> Any: ...  # geopandas.GeoDataFrame
 def codes_of_points(points: Any, level: Level = ..., *, errors: Errors = ...) -> npt.NDArray[np.str_]: ...

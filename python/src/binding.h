@@ -1,5 +1,6 @@
 // What the module's functions share: the one exception, level names, and columns of codes as
-// NumPy arrays. Python sees faults only as MeshCodeError, with the model's English words.
+// NumPy arrays. Python sees faults only as MeshCodeError, with the model's English words and the
+// fault's name.
 #pragma once
 
 #include "core/exact_decimal.h"
@@ -22,13 +23,18 @@ namespace mesh::python {
 
 namespace py = pybind11;
 
-// Raised as meshcode.MeshCodeError, a ValueError.
+// Raised as meshcode.MeshCodeError, a ValueError, whose `fault` is faultName(fault) (None for
+// Fault::None: a refusal that is no fault of the model's, such as arrays of different lengths).
 class Error : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    Error(Fault fault, const std::string& message) : std::runtime_error(message), fault_(fault) {}
+    Fault fault() const { return fault_; }
+
+private:
+    Fault fault_;
 };
 
-// The level of a key, or Error naming the keys there are.
+// The level of a key, or Error (Fault::LevelUnknown) in the model's words.
 grid::Level levelOf(std::string_view key);
 
 // "index 3: " before a message about one element of an array; nothing for a scalar.
@@ -51,10 +57,25 @@ private:
     std::uint32_t* data_ = nullptr; // UCS-4, kCodeWidth units per element, NUL-padded
 };
 
-using Codes = std::vector<std::string>;
+// Codes as the package passes them: texts (str, or bytes taken as UTF-8), None for a missing one.
+using Codes = std::vector<std::optional<std::string>>;
+// Cells of codes; no cell for a missing code.
+using Cells = std::vector<std::optional<grid::Cell>>;
 
-// Codes read from a Python list of str; each fault raised with its index unless scalar.
-std::vector<grid::Cell> readCodes(const Codes& codes, bool scalar);
+// Codes read from a Python list; each fault raised with its index unless scalar.
+Cells readCodes(const Codes& codes, bool scalar);
+
+// A whole number in a message, with its sign.
+inline std::string signedText(std::int64_t v)
+{
+    return v < 0 ? "-" + numberText(0 - static_cast<std::uint64_t>(v)) : numberText(static_cast<std::uint64_t>(v));
+}
+
+// A code as a message quotes it before what is wrong with it (a missing one never is).
+inline std::string shown(const std::optional<std::string>& code)
+{
+    return escapedInput(code ? *code : std::string());
+}
 
 // Cells listed per code: the index of the code each came from, and the cells.
 struct Pairs {

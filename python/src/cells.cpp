@@ -17,10 +17,11 @@ namespace {
 py::array cellsOfCover(const grid::CoverResult& result, const char* limitName, std::uint64_t maxCells)
 {
     if (result.fault == Fault::TooManyCells)
-        throw Error("the area holds " + numberText(result.cover.count) + " cells, more than " + limitName + "=" +
-                    numberText(maxCells) + "; give a smaller area or a larger " + limitName);
+        throw Error(Fault::TooManyCells,
+                    "the area holds " + numberText(result.cover.count) + " cells, more than " + limitName + "=" +
+                        numberText(maxCells) + "; give a smaller area or a larger " + limitName);
     if (result.fault != Fault::None)
-        throw Error(describeFault({result.fault, 0}, {}, Language::English));
+        throw Error(result.fault, describeFault({result.fault, 0}, {}, Language::English));
     Pairs pairs;
     PairSink sink(pairs, result.cover.level, 0);
     result.cover.forEach(sink);
@@ -31,7 +32,7 @@ grid::CoverMode coverModeOf(std::string_view name)
 {
     if (const std::optional<grid::CoverMode> mode = grid::coverModeNamed(name))
         return *mode;
-    throw Error("a cover's mode is one of overlap, centre, inside, not mode='" + escapedInput(name) + "'");
+    throw Error(Fault::ModeUnknown, describeFault({Fault::ModeUnknown, 0}, name, Language::English));
 }
 
 } // namespace
@@ -40,16 +41,18 @@ grid::CoverMode coverModeOf(std::string_view name)
 exact::Decimal exactValue(const std::variant<double, std::string>& value, const char* name)
 {
     if (const double* d = std::get_if<double>(&value)) {
-        if (!std::isfinite(*d))
-            throw Error(std::string(name) + ": " +
-                        describeFault({Fault::NumberSyntax, 0}, std::isnan(*d) ? "nan" : *d > 0 ? "inf" : "-inf",
-                                      Language::English));
+        if (!std::isfinite(*d)) {
+            const char* shown = std::isnan(*d) ? "nan" : *d > 0 ? "inf" : "-inf";
+            throw Error(Fault::NumberSyntax,
+                        std::string(name) + ": " + describeFault({Fault::NumberSyntax, 0}, shown, Language::English));
+        }
         return exact::valueOf(*d);
     }
     const std::string& text = std::get<std::string>(value);
     std::optional<exact::Decimal> read = exact::readDecimal(text);
     if (!read)
-        throw Error(std::string(name) + ": " + describeFault({Fault::NumberSyntax, 0}, text, Language::English));
+        throw Error(Fault::NumberSyntax,
+                    std::string(name) + ": " + describeFault({Fault::NumberSyntax, 0}, text, Language::English));
     return std::move(*read);
 }
 
@@ -59,11 +62,15 @@ void defineCells(py::module_& m)
     m.def(
         "bounds",
         [](const Codes& codes, bool scalar) {
-            const std::vector<grid::Cell> cells = readCodes(codes, scalar);
+            const Cells cells = readCodes(codes, scalar);
             py::array_t<double> out({static_cast<py::ssize_t>(cells.size()), py::ssize_t{4}});
             double* d = out.mutable_data();
-            for (const grid::Cell& c : cells) {
-                const grid::DegreeBounds b = grid::degreeBoundsOf(c);
+            for (const std::optional<grid::Cell>& c : cells) {
+                if (!c) {
+                    d = std::fill_n(d, 4, std::nan(""));
+                    continue;
+                }
+                const grid::DegreeBounds b = grid::degreeBoundsOf(*c);
                 *d++ = b.south;
                 *d++ = b.west;
                 *d++ = b.north;
@@ -75,11 +82,15 @@ void defineCells(py::module_& m)
     m.def(
         "centers",
         [](const Codes& codes, bool scalar) {
-            const std::vector<grid::Cell> cells = readCodes(codes, scalar);
+            const Cells cells = readCodes(codes, scalar);
             py::array_t<double> out({static_cast<py::ssize_t>(cells.size()), py::ssize_t{2}});
             double* d = out.mutable_data();
-            for (const grid::Cell& c : cells) {
-                const grid::Point p = grid::centreOf(c);
+            for (const std::optional<grid::Cell>& c : cells) {
+                if (!c) {
+                    d = std::fill_n(d, 2, std::nan(""));
+                    continue;
+                }
+                const grid::Point p = grid::centreOf(*c);
                 *d++ = p.latitude;
                 *d++ = p.longitude;
             }
@@ -89,10 +100,11 @@ void defineCells(py::module_& m)
     m.def(
         "levels",
         [](const Codes& codes, bool scalar) {
-            const std::vector<grid::Cell> cells = readCodes(codes, scalar);
+            const Cells cells = readCodes(codes, scalar);
             CodeColumn out(cells.size());
             for (std::size_t k = 0; k < cells.size(); ++k)
-                out.set(k, grid::levelKey(cells[k].level));
+                if (cells[k])
+                    out.set(k, grid::levelKey(cells[k]->level));
             return out.array();
         },
         py::arg("codes"), py::arg("scalar"));
@@ -100,14 +112,17 @@ void defineCells(py::module_& m)
         "parents",
         [](const Codes& codes, std::string_view levelKey, bool scalar) {
             const grid::Level level = levelOf(levelKey);
-            const std::vector<grid::Cell> cells = readCodes(codes, scalar);
+            const Cells cells = readCodes(codes, scalar);
             CodeColumn out(cells.size());
             for (std::size_t k = 0; k < cells.size(); ++k) {
+                if (!cells[k])
+                    continue;
                 // A cell is its own parent at its own level, as in SQL and meshcode.
-                const grid::CellResult parent = grid::parentOf(cells[k], level);
+                const grid::CellResult parent = grid::parentOf(*cells[k], level);
                 if (parent.fault != Fault::None)
-                    throw Error(where(scalar, k) + escapedInput(codes[k]) + ": level='" +
-                                std::string(grid::levelKey(level)) + "' is not a level of cells that hold this one");
+                    throw Error(Fault::NotCoarser,
+                                where(scalar, k) + shown(codes[k]) + ": " +
+                                    describeFault({Fault::NotCoarser, 0}, levelKey, Language::English));
                 out.set(k, parent.cell);
             }
             return out.array();
@@ -117,13 +132,16 @@ void defineCells(py::module_& m)
         "children",
         [](const Codes& codes, std::string_view levelKey, bool scalar) {
             const grid::Level level = levelOf(levelKey);
-            const std::vector<grid::Cell> cells = readCodes(codes, scalar);
+            const Cells cells = readCodes(codes, scalar);
             Pairs pairs;
             for (std::size_t k = 0; k < cells.size(); ++k) {
-                if (!grid::nests(cells[k].level, level))
-                    throw Error(where(scalar, k) + escapedInput(codes[k]) + ": level='" +
-                                std::string(grid::levelKey(level)) + "' is not a level of cells that divide this one");
-                for (const grid::Cell& c : grid::childrenOf(cells[k], level)) {
+                if (!cells[k])
+                    continue;
+                if (!grid::nests(cells[k]->level, level))
+                    throw Error(Fault::NotFiner,
+                                where(scalar, k) + shown(codes[k]) + ": " +
+                                    describeFault({Fault::NotFiner, 0}, levelKey, Language::English));
+                for (const grid::Cell& c : grid::childrenOf(*cells[k], level)) {
                     pairs.index.push_back(static_cast<std::int64_t>(k));
                     pairs.cells.push_back(c);
                 }
@@ -134,16 +152,27 @@ void defineCells(py::module_& m)
     m.def(
         "neighbours",
         [](const Codes& codes, std::int64_t distance, std::uint64_t maxCells, bool scalar) {
-            const std::vector<grid::Cell> cells = readCodes(codes, scalar);
+            if (distance < 0)
+                throw Error(Fault::StepsNegative,
+                            "distance: " +
+                                describeFault({Fault::StepsNegative, 0}, signedText(distance), Language::English));
+            const Cells cells = readCodes(codes, scalar);
             Pairs pairs;
             for (std::size_t k = 0; k < cells.size(); ++k) {
-                const grid::CoverResult around = grid::neighboursWithin(cells[k], distance, maxCells);
+                if (!cells[k])
+                    continue;
+                const grid::CoverResult around = grid::neighboursWithin(*cells[k], distance, maxCells);
                 if (around.fault == Fault::TooManyCells)
-                    throw Error(where(scalar, k) + escapedInput(codes[k]) + ": distance=" +
-                                numberText(static_cast<std::uint64_t>(distance)) + " reaches " +
-                                numberText(around.cover.count) + " cells, more than max_cells=" +
-                                numberText(maxCells));
-                PairSink sink(pairs, cells[k].level, static_cast<std::int64_t>(k));
+                    throw Error(Fault::TooManyCells,
+                                where(scalar, k) + shown(codes[k]) +
+                                    ": distance=" + numberText(static_cast<std::uint64_t>(distance)) + " reaches " +
+                                    numberText(around.cover.count) +
+                                    " cells, more than max_cells=" + numberText(maxCells));
+                if (around.fault != Fault::None)
+                    throw Error(around.fault,
+                                where(scalar, k) + shown(codes[k]) + ": " +
+                                    describeFault({around.fault, 0}, {}, Language::English));
+                PairSink sink(pairs, cells[k]->level, static_cast<std::int64_t>(k));
                 around.cover.forEach(sink);
             }
             return pairs.arrays();
@@ -159,8 +188,9 @@ void defineCells(py::module_& m)
             const exact::Decimal s = exactValue(south, "south"), w = exactValue(west, "west"),
                                  n = exactValue(north, "north"), e = exactValue(east, "east");
             if (const Refusal refusal = grid::checkBox(s, w, n, e))
-                throw Error(refusal.describe(Language::English) + "; a box is (south, west, north, east)" +
-                            (refusal.swappedPasses ? " (read as (west, south, east, north) they make one)" : ""));
+                throw Error(refusal.fault.fault,
+                            refusal.describe(Language::English) + "; a box is (south, west, north, east)" +
+                                (refusal.swappedPasses ? " (read as (west, south, east, north) they make one)" : ""));
             grid::CoverResult result;
             {
                 py::gil_scoped_release release;
@@ -179,10 +209,10 @@ void defineCells(py::module_& m)
             const std::optional<std::vector<grid::Polygon>> polygons =
                 wkb::readWkbPolygons(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
             if (!polygons)
-                throw Error("not a polygon or multipolygon of finite two-dimensional points");
+                throw Error(Fault::GeometryType, "not a polygon or multipolygon of finite two-dimensional points");
             if (const Refusal refusal = grid::checkPolygons(*polygons))
-                throw Error(refusal.describe(Language::English) + "; " +
-                            std::string(faultHint(refusal.fault.fault, Language::English)));
+                throw Error(refusal.fault.fault, refusal.describe(Language::English) + "; " +
+                                                     std::string(faultHint(refusal.fault.fault, Language::English)));
             grid::CoverResult result;
             {
                 py::gil_scoped_release release;

@@ -4,6 +4,8 @@
 
 #include "core/requests.h"
 
+#include <pybind11/eval.h>
+
 #include <cstring>
 
 namespace mesh::python {
@@ -13,8 +15,7 @@ grid::Level levelOf(std::string_view key)
     const grid::LevelRequest request = grid::levelRequested(key);
     if (!request.refusal)
         return request.level;
-    // The same words as meshcode's, with the keyword Python passes it by.
-    throw Error("level='" + escapedInput(key) + "': " + request.refusal.describe(Language::English));
+    throw Error(Fault::LevelUnknown, request.refusal.describe(Language::English));
 }
 
 std::string where(bool scalar, std::size_t index)
@@ -48,19 +49,49 @@ void CodeColumn::set(std::size_t index, const grid::Cell& cell)
     set(index, code);
 }
 
-std::vector<grid::Cell> readCodes(const Codes& codes, bool scalar)
+Cells readCodes(const Codes& codes, bool scalar)
 {
-    std::vector<grid::Cell> cells;
-    cells.reserve(codes.size());
+    Cells cells(codes.size());
     for (std::size_t i = 0; i < codes.size(); ++i) {
-        const grid::CodeResult r = grid::readCode(codes[i]);
+        if (!codes[i])
+            continue;
+        const grid::CodeResult r = grid::readCode(*codes[i]);
         if (r.fault != Fault::None)
-            throw Error(where(scalar, i) + escapedInput(codes[i]) + ": " +
-                        describeFault(r.where(), codes[i], Language::English));
-        cells.push_back(r.cell);
+            throw Error(r.fault,
+                        where(scalar, i) + escapedInput(*codes[i]) + ": " +
+                            describeFault(r.where(), *codes[i], Language::English));
+        cells[i] = r.cell;
     }
     return cells;
 }
+
+namespace {
+
+std::optional<Fault> faultNamed(std::string_view name)
+{
+    for (auto k = static_cast<std::size_t>(Fault::None) + 1; !faultName(static_cast<Fault>(k)).empty(); ++k)
+        if (faultName(static_cast<Fault>(k)) == name)
+            return static_cast<Fault>(k);
+    return std::nullopt;
+}
+
+// MeshCodeError keeps its fault through pickling, so that an error raised in a Dask worker
+// process reaches the client whole.
+constexpr const char* kErrorClass = R"(
+class MeshCodeError(ValueError):
+    """A refusal of input, in the words meshcode uses. fault is the model's name for what is wrong
+    ("CodeCharacter", "LevelUnknown", "StepsNegative", ...), or None for a refusal that is no fault
+    of the model's (a value of the wrong type, arrays of different shapes)."""
+
+    def __init__(self, message, fault=None):
+        super().__init__(message)
+        self.fault = fault
+
+    def __reduce__(self):
+        return type(self), (str(self), self.fault)
+)";
+
+} // namespace
 
 } // namespace mesh::python
 
@@ -69,7 +100,34 @@ PYBIND11_MODULE(_core, m)
     namespace py = pybind11;
     m.doc() = "The exact mesh-code model in C++; use the functions of the package meshcode.";
     m.attr("__version__") = MESH_VERSION;
-    py::register_exception<mesh::python::Error>(m, "MeshCodeError", PyExc_ValueError);
+    py::dict scope;
+    scope["__name__"] = m.attr("__name__");
+    py::exec(mesh::python::kErrorClass, scope);
+    // Kept for the life of the interpreter: the translator raises it after the module is gone.
+    static py::handle error = py::object(scope["MeshCodeError"]).release();
+    m.attr("MeshCodeError") = error;
+    py::register_exception_translator([](std::exception_ptr thrown) {
+        try {
+            if (thrown)
+                std::rethrow_exception(thrown);
+        } catch (const mesh::python::Error& e) {
+            py::gil_scoped_acquire gil;
+            const py::object fault = e.fault() == mesh::Fault::None ? py::object(py::none())
+                                                                    : py::str(std::string(mesh::faultName(e.fault())));
+            PyErr_SetObject(error.ptr(), error(e.what(), fault).ptr());
+        }
+    });
+    // A refusal the package finds before the model is asked, told in the model's words.
+    m.def(
+        "fail",
+        [](std::string_view name, std::string_view value, std::string_view before) {
+            const std::optional<mesh::Fault> fault = mesh::python::faultNamed(name);
+            if (!fault)
+                throw std::logic_error("no fault named " + std::string(name));
+            throw mesh::python::Error(
+                *fault, std::string(before) + mesh::describeFault({*fault, 0}, value, mesh::Language::English));
+        },
+        py::arg("fault"), py::arg("value"), py::arg("before") = "");
     mesh::python::definePositions(m);
     mesh::python::defineCells(m);
     mesh::python::defineSets(m);

@@ -20,11 +20,18 @@ std::string doubleText(double v)
     return std::isnan(v) ? "nan" : v > 0 ? "inf" : "-inf";
 }
 
+// Which positions are missing (masked, or pandas' NA): each gets no code, and is no fault.
+struct Missing {
+    const bool* missing = nullptr;
+    bool operator()(std::size_t i) const { return missing && missing[i]; }
+};
+
 // The columns of doubles given; the fault of a row in the words meshcode uses for a record.
 struct Degrees {
     const double* latitude;
     const double* longitude;
     std::size_t size;
+    Missing missing;
 
     grid::CellResult cell(std::size_t i, grid::Level level) const
     {
@@ -48,6 +55,7 @@ struct Texts {
     const std::vector<std::optional<std::string>>& latitude;
     const std::vector<std::optional<std::string>>& longitude;
     std::size_t size;
+    Missing missing;
 
     static position::AngleRead read(const std::optional<std::string>& text)
     {
@@ -77,11 +85,23 @@ struct Texts {
     }
 };
 
-void sameSize(std::size_t latitudes, std::size_t longitudes)
+// The package pairs arrays of one shape; this guards the columns it passes.
+void sameSize(std::size_t latitudes, std::size_t longitudes, const char* what = "latitude and longitude")
 {
     if (latitudes != longitudes)
-        throw Error("latitude and longitude differ in length: " + numberText(latitudes) + " and " +
-                    numberText(longitudes));
+        throw Error(Fault::None,
+                    std::string(what) + " differ in length: " + numberText(latitudes) + " and " +
+                        numberText(longitudes));
+}
+
+using MissingColumn = std::optional<py::array_t<bool, py::array::c_style | py::array::forcecast>>;
+
+Missing missingOf(const MissingColumn& column, std::size_t size)
+{
+    if (!column)
+        return {};
+    sameSize(size, static_cast<std::size_t>(column->size()), "positions and their mask");
+    return {column->data()};
 }
 
 // The codes of the positions, and whether each has one. Unless masked, the first fault is raised.
@@ -96,6 +116,10 @@ py::tuple codes(const Positions& p, std::string_view levelKey, bool masked, bool
     {
         py::gil_scoped_release release;
         for (std::size_t i = 0; i < p.size; ++i) {
+            if (p.missing(i)) {
+                ok[i] = false;
+                continue;
+            }
             // Every level's code is written from the 1/8 cell that holds the position.
             const grid::CellResult r = p.cell(i, grid::Level::Eighth);
             ok[i] = r.fault == Fault::None;
@@ -106,8 +130,10 @@ py::tuple codes(const Positions& p, std::string_view levelKey, bool masked, bool
                 break;
             }
         }
-        if (bad < p.size)
-            throw Error(where(scalar, bad) + p.fault(bad, p.cell(bad, level)));
+        if (bad < p.size) {
+            const grid::CellResult r = p.cell(bad, level);
+            throw Error(r.fault, where(scalar, bad) + p.fault(bad, r));
+        }
     }
     return py::make_tuple(codes.array(), good);
 }
@@ -190,7 +216,7 @@ py::tuple count(const Positions& p, std::string_view levelKey, const py::object&
             wholes = py::array_t<std::int64_t, py::array::c_style | py::array::forcecast>::ensure(array);
             wholeWeights = wholes.data();
         }
-        sameSize(p.size, static_cast<std::size_t>(array.size()));
+        sameSize(p.size, static_cast<std::size_t>(array.size()), "positions and weights");
     }
     std::vector<Entry> entries;
     std::int64_t leftOut = 0;
@@ -198,10 +224,14 @@ py::tuple count(const Positions& p, std::string_view levelKey, const py::object&
         py::gil_scoped_release release;
         std::unordered_map<std::uint64_t, std::size_t> at;
         for (std::size_t i = 0; i < p.size; ++i) {
+            if (p.missing(i)) {
+                ++leftOut;
+                continue;
+            }
             const grid::CellResult r = p.cell(i, level);
             if (r.fault != Fault::None) {
                 if (!masked)
-                    throw Error(where(scalar, i) + p.fault(i, r));
+                    throw Error(r.fault, where(scalar, i) + p.fault(i, r));
                 ++leftOut;
                 continue;
             }
@@ -216,14 +246,16 @@ py::tuple count(const Positions& p, std::string_view levelKey, const py::object&
             ++e.count;
             if (realWeights && !std::isnan(realWeights[i])) {
                 if (std::isinf(realWeights[i]))
-                    throw Error(where(scalar, i) + "the weight is infinite");
+                    throw Error(Fault::None, where(scalar, i) + "the weight is infinite");
                 e.real.add(realWeights[i]);
                 e.seen = true;
                 if (e.real.overflowed())
-                    throw Error("the sum of the weights of " + grid::codeOf(e.cell) + " lies beyond the doubles");
+                    throw Error(Fault::None,
+                                "the sum of the weights of " + grid::codeOf(e.cell) + " lies beyond the doubles");
             } else if (wholeWeights) {
                 if (__builtin_add_overflow(e.whole, wholeWeights[i], &e.whole))
-                    throw Error("the sum of the weights of " + grid::codeOf(e.cell) + " lies beyond 64 bits");
+                    throw Error(Fault::None,
+                                "the sum of the weights of " + grid::codeOf(e.cell) + " lies beyond 64 bits");
                 e.seen = true;
             }
         }
@@ -261,36 +293,42 @@ void definePositions(py::module_& m)
 {
     m.def(
         "codes_of_degrees",
-        [](const DoubleColumn& lat, const DoubleColumn& lon, std::string_view level, bool masked, bool scalar) {
-            sameSize(static_cast<std::size_t>(lat.size()), static_cast<std::size_t>(lon.size()));
-            return codes(Degrees{lat.data(), lon.data(), static_cast<std::size_t>(lat.size())}, level, masked,
-                         scalar);
+        [](const DoubleColumn& lat, const DoubleColumn& lon, std::string_view level, bool masked, bool scalar,
+           const MissingColumn& missing) {
+            const auto n = static_cast<std::size_t>(lat.size());
+            sameSize(n, static_cast<std::size_t>(lon.size()));
+            return codes(Degrees{lat.data(), lon.data(), n, missingOf(missing, n)}, level, masked, scalar);
         },
-        py::arg("lat"), py::arg("lon"), py::arg("level"), py::arg("masked"), py::arg("scalar"));
+        py::arg("lat"), py::arg("lon"), py::arg("level"), py::arg("masked"), py::arg("scalar"),
+        py::arg("missing") = py::none());
     m.def(
         "codes_of_texts",
-        [](const TextColumn& lat, const TextColumn& lon, std::string_view level, bool masked, bool scalar) {
+        [](const TextColumn& lat, const TextColumn& lon, std::string_view level, bool masked, bool scalar,
+           const MissingColumn& missing) {
             sameSize(lat.size(), lon.size());
-            return codes(Texts{lat, lon, lat.size()}, level, masked, scalar);
+            return codes(Texts{lat, lon, lat.size(), missingOf(missing, lat.size())}, level, masked, scalar);
         },
-        py::arg("lat"), py::arg("lon"), py::arg("level"), py::arg("masked"), py::arg("scalar"));
+        py::arg("lat"), py::arg("lon"), py::arg("level"), py::arg("masked"), py::arg("scalar"),
+        py::arg("missing") = py::none());
     m.def(
         "count_degrees",
         [](const DoubleColumn& lat, const DoubleColumn& lon, std::string_view level, const py::object& weights,
-           bool masked) {
-            sameSize(static_cast<std::size_t>(lat.size()), static_cast<std::size_t>(lon.size()));
-            return count(Degrees{lat.data(), lon.data(), static_cast<std::size_t>(lat.size())}, level, weights,
-                         masked, false);
+           bool masked, const MissingColumn& missing) {
+            const auto n = static_cast<std::size_t>(lat.size());
+            sameSize(n, static_cast<std::size_t>(lon.size()));
+            return count(Degrees{lat.data(), lon.data(), n, missingOf(missing, n)}, level, weights, masked, false);
         },
-        py::arg("lat"), py::arg("lon"), py::arg("level"), py::arg("weights"), py::arg("masked"));
+        py::arg("lat"), py::arg("lon"), py::arg("level"), py::arg("weights"), py::arg("masked"),
+        py::arg("missing") = py::none());
     m.def(
         "count_texts",
-        [](const TextColumn& lat, const TextColumn& lon, std::string_view level, const py::object& weights,
-           bool masked) {
+        [](const TextColumn& lat, const TextColumn& lon, std::string_view level, const py::object& weights, bool masked,
+           const MissingColumn& missing) {
             sameSize(lat.size(), lon.size());
-            return count(Texts{lat, lon, lat.size()}, level, weights, masked, false);
+            return count(Texts{lat, lon, lat.size(), missingOf(missing, lat.size())}, level, weights, masked, false);
         },
-        py::arg("lat"), py::arg("lon"), py::arg("level"), py::arg("weights"), py::arg("masked"));
+        py::arg("lat"), py::arg("lon"), py::arg("level"), py::arg("weights"), py::arg("masked"),
+        py::arg("missing") = py::none());
 }
 
 } // namespace mesh::python

@@ -8,27 +8,46 @@
 
 #include <pybind11/stl.h>
 
+#include <cmath>
+
 namespace mesh::python {
 
 namespace {
+
+// The cells of the codes given, the missing ones left out.
+std::vector<grid::Cell> present(const Cells& cells)
+{
+    std::vector<grid::Cell> out;
+    out.reserve(cells.size());
+    for (const std::optional<grid::Cell>& c : cells)
+        if (c)
+            out.push_back(*c);
+    return out;
+}
 
 using Square = grid::CoverResult (*)(const grid::Cell&, std::int64_t, std::uint64_t);
 
 // The cells of `square` (ring or disk) around each code, listed per code.
 py::tuple around(const Codes& codes, std::int64_t k, std::uint64_t maxCells, bool scalar, Square square)
 {
-    const std::vector<grid::Cell> cells = readCodes(codes, scalar);
+    if (k < 0)
+        throw Error(Fault::StepsNegative,
+                    "k: " + describeFault({Fault::StepsNegative, 0}, signedText(k), Language::English));
+    const Cells cells = readCodes(codes, scalar);
     Pairs pairs;
     for (std::size_t i = 0; i < cells.size(); ++i) {
-        const grid::CoverResult r = square(cells[i], k, maxCells);
+        if (!cells[i])
+            continue;
+        const grid::CoverResult r = square(*cells[i], k, maxCells);
         if (r.fault == Fault::TooManyCells)
-            throw Error(where(scalar, i) + escapedInput(codes[i]) + ": k=" +
-                        numberText(static_cast<std::uint64_t>(k)) + " reaches " + numberText(r.cover.count) +
-                        " cells, more than max_cells=" + numberText(maxCells));
+            throw Error(Fault::TooManyCells,
+                        where(scalar, i) + shown(codes[i]) + ": k=" + signedText(k) + " reaches " +
+                            numberText(r.cover.count) + " cells, more than max_cells=" + numberText(maxCells));
         if (r.fault != Fault::None)
-            throw Error(where(scalar, i) + escapedInput(codes[i]) + ": " +
-                        describeFault({r.fault, 0}, codes[i], Language::English));
-        PairSink sink(pairs, cells[i].level, static_cast<std::int64_t>(i));
+            throw Error(r.fault,
+                        where(scalar, i) + shown(codes[i]) + ": " +
+                            describeFault({r.fault, 0}, *codes[i], Language::English));
+        PairSink sink(pairs, cells[i]->level, static_cast<std::int64_t>(i));
         r.cover.forEach(sink);
     }
     return pairs.arrays();
@@ -73,17 +92,22 @@ void defineSets(py::module_& m)
         "distances",
         [](const Codes& a, const Codes& b, bool scalar) {
             if (a.size() != b.size())
-                throw Error("the two arrays of codes differ in length (" + numberText(a.size()) + " and " +
-                            numberText(b.size()) + ")");
-            const std::vector<grid::Cell> from = readCodes(a, scalar), to = readCodes(b, scalar);
+                throw Error(Fault::None,
+                            "the two arrays of codes differ in length (" + numberText(a.size()) + " and " +
+                                numberText(b.size()) + ")");
+            const Cells from = readCodes(a, scalar), to = readCodes(b, scalar);
             py::array_t<std::int64_t> out(static_cast<py::ssize_t>(from.size()));
             std::int64_t* d = out.mutable_data();
             for (std::size_t i = 0; i < from.size(); ++i) {
-                const grid::DistanceResult r = grid::distanceBetween(from[i], to[i]);
+                d[i] = 0;
+                if (!from[i] || !to[i])
+                    continue;
+                const grid::DistanceResult r = grid::distanceBetween(*from[i], *to[i]);
+                // Two cells of one level, read from codes, lie in the area: LevelMismatch is the one fault left.
                 if (r.fault != Fault::None)
-                    throw Error(where(scalar, i) + escapedInput(a[i]) + ", " + escapedInput(b[i]) +
-                                ": the two codes are of different levels (steps are counted between cells "
-                                "of one level)");
+                    throw Error(Fault::LevelsDiffer,
+                                where(scalar, i) + shown(a[i]) + ", " + shown(b[i]) + ": " +
+                                    describeFault({Fault::LevelsDiffer, 0}, {}, Language::English));
                 d[i] = r.steps;
             }
             return out;
@@ -92,7 +116,7 @@ void defineSets(py::module_& m)
     m.def(
         "compact",
         [](const Codes& codes) {
-            const std::vector<grid::Cell> cells = readCodes(codes, false);
+            const std::vector<grid::Cell> cells = present(readCodes(codes, false));
             grid::CellsResult r;
             {
                 py::gil_scoped_release release;
@@ -109,20 +133,23 @@ void defineSets(py::module_& m)
         "uncompact",
         [](const Codes& codes, std::string_view levelKey, std::uint64_t maxCells) {
             const grid::Level level = levelOf(levelKey);
-            const std::vector<grid::Cell> cells = readCodes(codes, false);
-            for (std::size_t i = 0; i < cells.size(); ++i)
-                if (cells[i].level != level && !grid::nests(cells[i].level, level))
-                    throw Error(where(false, i) + escapedInput(codes[i]) + ": level='" +
-                                std::string(grid::levelKey(level)) + "' is not a level of cells that divide this one");
+            const Cells read = readCodes(codes, false);
+            for (std::size_t i = 0; i < read.size(); ++i)
+                if (read[i] && read[i]->level != level && !grid::nests(read[i]->level, level))
+                    throw Error(Fault::NotFiner,
+                                where(false, i) + shown(codes[i]) + ": " +
+                                    describeFault({Fault::NotFiner, 0}, levelKey, Language::English));
+            const std::vector<grid::Cell> cells = present(read);
             grid::CellsResult r;
             {
                 py::gil_scoped_release release;
                 r = grid::uncompact(cells, level, maxCells);
             }
             if (r.fault == Fault::TooManyCells)
-                throw Error("the codes hold more than max_cells=" + numberText(maxCells) + " cells");
+                throw Error(Fault::TooManyCells,
+                            "the codes hold more than max_cells=" + numberText(maxCells) + " cells");
             if (r.fault != Fault::None)
-                throw Error(describeFault({r.fault, 0}, {}, Language::English));
+                throw Error(r.fault, describeFault({r.fault, 0}, {}, Language::English));
             CodeColumn out(r.cells.size());
             for (std::size_t k = 0; k < r.cells.size(); ++k)
                 out.set(k, r.cells[k]);
@@ -132,17 +159,18 @@ void defineSets(py::module_& m)
     m.def(
         "dissolve",
         [](const Codes& codes, std::uint64_t maxCells) {
-            const std::vector<grid::Cell> cells = readCodes(codes, false);
+            const std::vector<grid::Cell> cells = present(readCodes(codes, false));
             grid::DissolveResult r;
             {
                 py::gil_scoped_release release;
                 r = grid::dissolve(cells, maxCells);
             }
             if (r.fault == Fault::TooManyCells)
-                throw Error("the codes split into more than max_cells=" + numberText(maxCells) +
-                            " cells of the finest size given");
+                throw Error(Fault::TooManyCells,
+                            "the codes split into more than max_cells=" + numberText(maxCells) +
+                                " cells of the finest size given");
             if (r.fault != Fault::None)
-                throw Error(describeFault({r.fault, 0}, {}, Language::English));
+                throw Error(r.fault, describeFault({r.fault, 0}, {}, Language::English));
             return coordinatesOf(r.polygons);
         },
         py::arg("codes"), py::arg("max_cells"));
@@ -150,12 +178,12 @@ void defineSets(py::module_& m)
         "areas",
         [](const Codes& codes, bool scalar) {
             if (!grid::haveCellArea())
-                throw Error("this build has no cell areas (it was built without GeographicLib)");
-            const std::vector<grid::Cell> cells = readCodes(codes, scalar);
+                throw Error(Fault::None, "this build has no cell areas (it was built without GeographicLib)");
+            const Cells cells = readCodes(codes, scalar);
             py::array_t<double> out(static_cast<py::ssize_t>(cells.size()));
             double* d = out.mutable_data();
-            for (const grid::Cell& c : cells)
-                *d++ = grid::cellAreaSquareKilometres(c);
+            for (const std::optional<grid::Cell>& c : cells)
+                *d++ = c ? grid::cellAreaSquareKilometres(*c) : std::nan("");
             return out;
         },
         py::arg("codes"), py::arg("scalar"));
@@ -164,13 +192,18 @@ void defineSets(py::module_& m)
         [](const Codes& codes, const std::variant<double, std::string>& north,
            const std::variant<double, std::string>& east, bool scalar) {
             const exact::Decimal n = exactValue(north, "north"), e = exactValue(east, "east");
-            const std::vector<grid::Cell> cells = readCodes(codes, scalar);
+            const Cells cells = readCodes(codes, scalar);
             py::array_t<double> out({static_cast<py::ssize_t>(cells.size()), py::ssize_t{2}});
             double* d = out.mutable_data();
             for (std::size_t i = 0; i < cells.size(); ++i) {
-                const grid::PointResult r = grid::pointAt(cells[i], n, e);
+                if (!cells[i]) {
+                    d = std::fill_n(d, 2, std::nan(""));
+                    continue;
+                }
+                const grid::PointResult r = grid::pointAt(*cells[i], n, e);
+                // The model's one fault here: a fraction that reaches beyond the area, unread.
                 if (r.fault != Fault::None)
-                    throw Error("a fraction of a cell is less than 10000 in size");
+                    throw Error(r.fault, "a fraction of a cell is less than 10000 in size");
                 *d++ = r.point.latitude;
                 *d++ = r.point.longitude;
             }

@@ -1,4 +1,5 @@
 """Faults as MeshCodeError, in the words meshcode uses for the same mistake."""
+import pickle
 import re
 
 import numpy as np
@@ -66,25 +67,48 @@ def test_masked_results():
 
 def test_a_bad_level_is_told_with_the_levels(program):
     _, err = program.run("cover", "--level=9", "--bbox=35,139,35.1,139.1", status=2)
-    theirs = err.splitlines()[0].removeprefix("meshcode: ")
+    levels = "a level is one of 1, 2, 5x, 2x, 3, 4, 5, 6"
+    assert levels in err
     for call in (lambda: meshcode.to_code(35, 139, "9"), lambda: meshcode.parent("5339", "9"),
                  lambda: meshcode.cover((35, 139, 35.1, 139.1), "9"), lambda: meshcode.count([35], [139], "9")):
         with pytest.raises(meshcode.MeshCodeError) as e:
             call()
-        assert str(e.value) == theirs.replace("--level=9", "level='9'")
+        assert str(e.value) == 'no level "9": ' + levels and e.value.fault == "LevelUnknown"
     assert isinstance(e.value, ValueError)
 
 
-def test_mismatched_lengths():
-    for call in (lambda: meshcode.to_code([35, 36, 37], [139, 140]),
-                 lambda: meshcode.to_code(["35", "36", "37"], ["139", "140"]),
-                 lambda: meshcode.count([35, 36, 37], [139, 140])):
-        with pytest.raises(meshcode.MeshCodeError, match=r"^latitude and longitude differ in length: 3 and 2$"):
-            call()
-    with pytest.raises(meshcode.MeshCodeError, match=r"^latitude and longitude differ in length: 2 and 3$"):
-        meshcode.count([35, 36], [139, 140, 141], weights=[1, 2])
-    with pytest.raises(meshcode.MeshCodeError, match=r"differ in length: 2 and 3$"):
-        meshcode.count([35, 36], [139, 140], weights=[1, 2, 3])
+@pytest.mark.parametrize("call, message", [
+    (lambda: meshcode.to_code([35, 36, 37], [139, 140]), r"^latitude and longitude differ in shape: \(3,\) and \(2,\)$"),
+    (lambda: meshcode.to_code(["35", "36", "37"], ["139", "140"]), r"^latitude and longitude differ in shape: "),
+    (lambda: meshcode.count([35, 36, 37], [139, 140]), r"^latitude and longitude differ in shape: \(3,\) and \(2,\)$"),
+    # The same number of elements paired in flat order would give codes of the wrong positions.
+    (lambda: meshcode.to_code(np.full((2, 3), 35.5), np.full((3, 2), 139.5)),
+     r"^latitude and longitude differ in shape: \(2, 3\) and \(3, 2\)$"),
+    (lambda: meshcode.count(np.full((2, 3), 35.5), np.full((3, 2), 139.5)), r"\(2, 3\) and \(3, 2\)$"),
+    (lambda: meshcode.to_code([35.5], [139.5, 139.6]), r"\(1,\) and \(2,\)$"),  # no broadcasting beyond a scalar
+    (lambda: meshcode.count([35, 36], [139, 140, 141], weights=[1, 2]), r"^latitude and longitude differ in shape"),
+    (lambda: meshcode.count([35, 36], [139, 140], weights=[1, 2, 3]),
+     r"^positions and weights differ in shape: \(2,\) and \(3,\)$"),
+    (lambda: meshcode.count(35.5, 139.5, weights=[1, 2]), r"^positions and weights differ in shape: \(\) and \(2,\)$"),
+    (lambda: meshcode.count(np.full((2, 3), 35.5), np.full((2, 3), 139.5), weights=np.ones((3, 2))),
+     r"^positions and weights differ in shape: \(2, 3\) and \(3, 2\)$"),
+    (lambda: meshcode.distance(np.array([["5339", "5340"]]), np.array([["5339"], ["5340"]])),
+     r"^the two arrays of codes differ in shape: \(1, 2\) and \(2, 1\)$"),
+])
+def test_shapes_that_differ(call, message):
+    with pytest.raises(meshcode.MeshCodeError, match=message) as e:
+        call()
+    assert e.value.fault is None
+
+
+def test_a_scalar_pairs_with_an_array_and_shapes_are_kept():
+    lat = np.array([[35.5, 35.6, 35.7], [35.8, 35.9, 36.0]])
+    got = meshcode.to_code(lat, 139.75)
+    assert got.shape == (2, 3) and got[1, 2] == meshcode.to_code(36.0, 139.75)
+    assert meshcode.to_code("35.5", ["139.7", "139.8"]).tolist() == [meshcode.to_code("35.5", "139.7"),
+                                                                      meshcode.to_code("35.5", "139.8")]
+    assert meshcode.count(35.5, [139.75, 139.75], weights=3).sums.tolist() == [6]
+    assert meshcode.distance("53390000", np.array(["53390001", "53390002"])).tolist() == [1, 2]
 
 
 BAD_CODES = ["5339x", "53394", "533946009", "0939", "533986", "5339465", "533946015", "53394611", "5339461151",
@@ -107,16 +131,19 @@ def test_bad_codes_say_what_meshcode_says(program):
 
 
 def test_levels_that_do_not_fit(program):
+    # The model's words on both surfaces.
     _, err = program.run("parent", "--level=4", "5339", status=None)
     with pytest.raises(meshcode.MeshCodeError) as e:
         meshcode.parent("5339", "4")
-    assert "meshcode: " + str(e.value).replace("level='4'", "level 4") == err.strip()
+    assert str(e.value) == "5339: level 4 is not a level of cells that hold this one" and e.value.fault == "NotCoarser"
+    assert err.strip() == "meshcode: " + str(e.value)
     _, err = program.run("children", "--level=2", "5339461", status=None)
     with pytest.raises(meshcode.MeshCodeError) as e:
         meshcode.children("5339461", "2")
-    assert "meshcode: " + str(e.value).replace("level='2'", "level 2") == err.strip()
-    with pytest.raises(meshcode.MeshCodeError, match="is not a level of cells that hold this one"):
+    assert e.value.fault == "NotFiner" and err.strip() == "meshcode: " + str(e.value)
+    with pytest.raises(meshcode.MeshCodeError, match="is not a level of cells that hold this one") as e:
         meshcode.parent("5339461", "2x")  # 5x and 2x cells do not nest
+    assert e.value.fault == "NotCoarser"
 
 
 def test_limits():
@@ -127,7 +154,7 @@ def test_limits():
                                                      r"max_cells=1000$"):
         meshcode.neighbours("53394611", 20, max_cells=1000)
     assert len(meshcode.neighbours("53394611", 0)) == 0
-    with pytest.raises(meshcode.MeshCodeError, match="distance is a whole number"):
+    with pytest.raises(meshcode.MeshCodeError, match="^distance: the number of steps -1 is below 0$"):
         meshcode.neighbours("53394611", -1)
 
 
@@ -138,7 +165,7 @@ def test_boxes_and_geometries_that_are_none():
         meshcode.cover(("35", "139,5", "36", "140"))
     with pytest.raises(meshcode.MeshCodeError, match="the south lies north of the north"):
         meshcode.cover((36, 139, 35, 140))
-    with pytest.raises(meshcode.MeshCodeError, match="not 'LineString'"):
+    with pytest.raises(meshcode.MeshCodeError, match="the geometry LineString is no Polygon or MultiPolygon"):
         meshcode.cover({"type": "LineString", "coordinates": [[139, 35], [140, 36]]})
     assert len(meshcode.cover((35, 139, 35, 140))) == 0  # no area, no cells
 
@@ -152,3 +179,100 @@ def test_weights_that_cannot_be_summed():
         meshcode.count([35], [139], weights=["1"])
     got = meshcode.count([35, 35, 36], [139, 139, 139], weights=[np.nan, 2.5, np.nan])
     assert list(got.sums[:1]) == [2.5] and np.isnan(got.sums[1])
+
+
+# Input no caller should send, to every public function: each refusal is a MeshCodeError naming
+# what was given, with the model's fault where the model has one, never an encoding error or a
+# list of C++ signatures.
+CODE = "53394611"
+BOX = (35, 139, 35.1, 139.1)
+HOSTILE = [  # call, fault, what the message holds
+    (lambda: meshcode.bounds(b"53\xff"), "CodeCharacter", r"53\xff: '\xff' is not a digit"),
+    (lambda: meshcode.center("53\udc80"), "CodeCharacter", r"53\xed\xb2\x80: '\xed' is not a digit"),
+    (lambda: meshcode.level([5339, "5339x"]), "CodeCharacter", "index 1: 5339x: "),
+    (lambda: meshcode.area(["5339", None]), "CodeEmpty", "index 1: the code is empty"),
+    (lambda: meshcode.parent(np.array([object(), 1], dtype=object), "1"), None,
+     "index 0: a code is a text or an integer, not object"),
+    (lambda: meshcode.children([[5339, 5340], [5341]], "2"), None, "codes are no array"),
+    (lambda: meshcode.children(CODE, "7"), "LevelUnknown", 'no level "7"'),
+    (lambda: meshcode.children(CODE, None), "LevelUnknown", 'no level "None"'),
+    (lambda: meshcode.parent(CODE, 2.0), "LevelUnknown", 'no level "2.0"'),
+    (lambda: meshcode.parent("5339", "2"), "NotCoarser", "5339: level 2 is not a level of cells that hold this one"),
+    (lambda: meshcode.children(CODE, "1"), "NotFiner", CODE + ": level 1 is not a level of cells that divide"),
+    (lambda: meshcode.neighbours(1.5), None, "a code is a text or an integer, not float"),
+    (lambda: meshcode.neighbours(CODE, "1"), None, "distance is a whole number, not '1'"),
+    (lambda: meshcode.neighbours(CODE, -3), "StepsNegative", "distance: the number of steps -3 is below 0"),
+    (lambda: meshcode.neighbours(CODE, max_cells=None), None, "max_cells is a whole number, not None"),
+    (lambda: meshcode.ring(CODE, None), None, "k is a whole number, not None"),
+    (lambda: meshcode.disk(CODE, 2**70, max_cells=100), "TooManyCells", "more than max_cells=100"),
+    (lambda: meshcode.ring(CODE, -2**70), "StepsNegative", "k: the number of steps -1180591620717411303424 is below 0"),
+    (lambda: meshcode.disk({"a": 1}), None, "a code is a text or an integer, not dict"),
+    (lambda: meshcode.disk(CODE, max_cells=-1), None, "max_cells is a whole number, 0 or more, not -1"),
+    (lambda: meshcode.distance(CODE, b"\xff"), "CodeCharacter", r"\xff: '\xff' is not a digit"),
+    (lambda: meshcode.distance(CODE, "5339"), "LevelsDiffer", "53394611, 5339: the codes are of different levels"),
+    (lambda: meshcode.compact([CODE, object()]), None, "index 1: a code is a text or an integer, not object"),
+    (lambda: meshcode.uncompact([CODE], "x\udc80"), "LevelUnknown", r'no level "x\xed\xb2\x80"'),
+    (lambda: meshcode.uncompact([CODE], "2"), "NotFiner", "level 2 is not a level of cells that divide"),
+    (lambda: meshcode.dissolve([CODE, 1j]), "CodeCharacter", "index 1: 1j: 'j' is not a digit"),
+    (lambda: meshcode.dissolve(np.array([CODE, 1j], dtype=object)), None,
+     "index 1: a code is a text or an integer, not complex"),
+    (lambda: meshcode.point_at(CODE, None), "NumberSyntax", 'north: not a number: "NoneType"'),
+    (lambda: meshcode.point_at(CODE, 0.5, "1/2"), "NumberSyntax", 'east: not a number: "1/2"'),
+    (lambda: meshcode.point_at(CODE, 10**6), "OutsideArea", "a fraction of a cell"),
+    (lambda: meshcode.to_code(b"\xff", 139), "PositionSyntax", r"latitude: the position \"\xff\" cannot be read"),
+    (lambda: meshcode.to_code("35", "\udc80"), "PositionSyntax", r"longitude: the position \"\xed\xb2\x80\""),
+    (lambda: meshcode.to_code([35, object()], [139, 139]), None,
+     "index 1: latitude: a position is a number or a text, not object"),
+    (lambda: meshcode.to_code([[35], [35, 36]], 139), None, "latitudes are no array"),
+    (lambda: meshcode.to_code(35, 139, 8), "LevelUnknown", 'no level "8"'),
+    (lambda: meshcode.to_code(35, 139, errors=None), None, "errors is 'raise' or 'none', not None"),
+    (lambda: meshcode.to_code(35.0, 139.0, errors=np.array(["none", "raise"])), None, "errors is 'raise' or 'none'"),
+    (lambda: meshcode.to_code(95, 139), "OutsideArea", "no code for this position"),
+    (lambda: meshcode.count([35, 36], [139, 140], weights=["1", "2"]), None, "weights are numbers, not <U1"),
+    (lambda: meshcode.count([35], [139], weights=[[1, 2], [3]]), None, "weights are no array"),
+    (lambda: meshcode.count([35], [b"\xff"]), "PositionSyntax", r"index 0: longitude: the position \"\xff\""),
+    (lambda: meshcode.count([35], [139], level=[3]), "LevelUnknown", 'no level "\\[3\\]"'),
+    (lambda: meshcode.cover("35,139,36,140"), None, "a cover is of a box .* not str"),
+    (lambda: meshcode.cover((35, None, 36, 140)), "NumberSyntax", 'west: not a number: "NoneType"'),
+    (lambda: meshcode.cover((35, b"\xff", 36, 140)), "NumberSyntax", r'west: not a number: "\xff"'),
+    (lambda: meshcode.cover((36, 139, 35, 140)), "BoxSouthNorth", "the south lies north of the north"),
+    (lambda: meshcode.cover((35, 140, 36, 139)), "BoxWestEast", "the west lies east of the east"),
+    (lambda: meshcode.cover(BOX, mode=None), "ModeUnknown", 'no cover mode "None"'),
+    (lambda: meshcode.cover(BOX, max_cells=1.5), None, "max_cells is a whole number, not 1.5"),
+    (lambda: meshcode.cover({"type": "Point", "coordinates": [139, 35]}), "GeometryType", "the geometry Point is no"),
+    (lambda: meshcode.cover({"type": "Polygon", "coordinates": [[None, [139, 35], [140, 36]]]}), None,
+     "the coordinates of a Polygon are rings of \\[longitude, latitude\\] numbers"),
+    (lambda: meshcode.cells_frame([CODE, None]), "CodeEmpty", "index 1: the code is empty"),
+    (lambda: meshcode.cells_frame([CODE], crs=object()), None, "cells are in EPSG:6668 or EPSG:4326"),
+    (lambda: meshcode.cells_frame([CODE], crs="EPSG:3857"), None, "not 'EPSG:3857'"),
+    (lambda: meshcode.codes_of_points([(139, 35)]), None, "points are a GeoDataFrame or a GeoSeries, not list"),
+]
+
+
+@pytest.mark.parametrize("call, fault, message", HOSTILE)
+def test_hostile_input_is_refused_in_words(call, fault, message):
+    with pytest.raises(meshcode.MeshCodeError) as e:
+        call()
+    assert e.value.fault == fault, str(e.value)
+    assert re.search(message.replace("\\x", "\\\\x") if "\\x" in message else message, str(e.value)), str(e.value)
+    assert "(self" not in str(e.value) and "Invoked with" not in str(e.value)
+    assert isinstance(e.value, ValueError)
+
+
+def test_every_public_function_is_in_the_table():
+    # A new function joins the table above before it is done.
+    names = set()
+    for call, _, _ in HOSTILE:
+        names |= set(call.__code__.co_names)
+    functions = {name for name in meshcode.__all__ if callable(getattr(meshcode, name))
+                 and not isinstance(getattr(meshcode, name), type)}
+    assert functions <= names, functions - names
+
+
+def test_the_fault_survives_pickling():
+    # Dask sends an error raised in a worker process to the client by pickle.
+    with pytest.raises(meshcode.MeshCodeError) as e:
+        meshcode.bounds("5339x")
+    again = pickle.loads(pickle.dumps(e.value))
+    assert type(again) is meshcode.MeshCodeError and again.fault == "CodeCharacter" and str(again) == str(e.value)
+    assert meshcode.MeshCodeError("words").fault is None

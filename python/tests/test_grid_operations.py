@@ -142,20 +142,22 @@ def test_cover_modes(program, mode, tmp_path):
     assert list(meshcode.cover({"type": "Polygon", "coordinates": [ring]}, "4", mode=mode)) == want
 
 
-@pytest.mark.parametrize("call, message", [
-    (lambda: meshcode.ring("53390000", -1), "k is a whole number of steps"),
-    (lambda: meshcode.disk(["53390000", "5339x"], 1), "index 1: 5339x"),
-    (lambda: meshcode.disk("5339", 500, max_cells=1000), "more than max_cells=1000"),
-    (lambda: meshcode.distance("53390000", "5339"), "different levels"),
-    (lambda: meshcode.distance(["5339", "5340"], ["5339"]), "differ in length"),
-    (lambda: meshcode.uncompact(["53390000"], "2"), "not a level of cells that divide this one"),
-    (lambda: meshcode.uncompact(["533900005"], "5x"), "not a level of cells that divide this one"),
-    (lambda: meshcode.uncompact(["5339"], "6", max_cells=1000), "more than max_cells=1000"),
-    (lambda: meshcode.dissolve(["5339", "53390000111"], max_cells=1000), "more than max_cells=1000"),
-    (lambda: meshcode.cover((35, 139, 36, 140), "1", mode="middle"), "one of overlap, centre, inside"),
-    (lambda: meshcode.point_at("5339", "x", 0), "east" if False else "north"),
-    (lambda: meshcode.point_at("5339", 0.5, float("nan")), "east"),
+@pytest.mark.parametrize("call, fault, message", [
+    (lambda: meshcode.ring("53390000", -1), "StepsNegative", "^k: the number of steps -1 is below 0$"),
+    (lambda: meshcode.disk(["53390000", "5339x"], 1), "CodeCharacter", "index 1: 5339x"),
+    (lambda: meshcode.disk("5339", 500, max_cells=1000), "TooManyCells", "more than max_cells=1000"),
+    (lambda: meshcode.distance("53390000", "5339"), "LevelsDiffer", "of different levels"),
+    (lambda: meshcode.distance(["5339", "5340"], ["5339"]), None, r"differ in shape: \(2,\) and \(1,\)"),
+    (lambda: meshcode.uncompact(["53390000"], "2"), "NotFiner", "not a level of cells that divide this one"),
+    (lambda: meshcode.uncompact(["533900005"], "5x"), "NotFiner", "not a level of cells that divide this one"),
+    (lambda: meshcode.uncompact(["5339"], "6", max_cells=1000), "TooManyCells", "more than max_cells=1000"),
+    (lambda: meshcode.dissolve(["5339", "53390000111"], max_cells=1000), "TooManyCells", "more than max_cells=1000"),
+    (lambda: meshcode.cover((35, 139, 36, 140), "1", mode="middle"), "ModeUnknown",
+     "no cover mode \"middle\": a mode is one of overlap"),
+    (lambda: meshcode.point_at("5339", "x", 0), "NumberSyntax", "^north: "),
+    (lambda: meshcode.point_at("5339", 0.5, float("nan")), "NumberSyntax", "^east: "),
 ])
-def test_faults(call, message):
-    with pytest.raises(meshcode.MeshCodeError, match=message):
+def test_faults(call, fault, message):
+    with pytest.raises(meshcode.MeshCodeError, match=message) as e:
         call()
+    assert e.value.fault == fault
