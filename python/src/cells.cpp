@@ -3,6 +3,7 @@
 #include "binding.h"
 
 #include "core/checked_area.h"
+#include "core/requests.h"
 #include "core/wkb_geometry.h"
 
 #include <pybind11/stl.h>
@@ -152,10 +153,8 @@ void defineCells(py::module_& m)
     m.def(
         "neighbours",
         [](const Codes& codes, std::int64_t distance, std::uint64_t maxCells, bool scalar) {
-            if (distance < 0)
-                throw Error(Fault::StepsNegative,
-                            "distance: " +
-                                describeFault({Fault::StepsNegative, 0}, signedText(distance), Language::English));
+            if (const Refusal refusal = grid::checkNeighbourDistance(distance))
+                throw Error(refusal.fault.fault, "distance: " + refusal.describe(Language::English));
             const Cells cells = readCodes(codes, scalar);
             Pairs pairs;
             for (std::size_t k = 0; k < cells.size(); ++k) {

@@ -153,7 +153,10 @@ def test_limits():
     with pytest.raises(meshcode.MeshCodeError, match=r"^53394611: distance=20 reaches 1680 cells, more than "
                                                      r"max_cells=1000$"):
         meshcode.neighbours("53394611", 20, max_cells=1000)
-    assert len(meshcode.neighbours("53394611", 0)) == 0
+    # Within 0 steps a cell has no neighbours: refused, as meshcode refuses --distance=0.
+    with pytest.raises(meshcode.MeshCodeError, match="^distance: neighbours lie 1 step away or more") as e:
+        meshcode.neighbours("53394611", 0)
+    assert e.value.fault == "NeighboursDistance"
     with pytest.raises(meshcode.MeshCodeError, match="^distance: the number of steps -1 is below 0$"):
         meshcode.neighbours("53394611", -1)
 
