@@ -112,7 +112,7 @@ const char* about(const Problem& problem, const Quoted& q)
     if (codeFault(f))
         return psprintf("The mesh code is \"%s\". ", shown(problem.item == 1 && !q.other.empty() ? q.other : q.code));
     if (positionFault(f) && (!q.latitude.empty() || !q.longitude.empty()))
-        return psprintf("The position is (%s, %s). ", shown(q.latitude), shown(q.longitude));
+        return psprintf("The latitude is \"%s\" and the longitude \"%s\". ", shown(q.latitude), shown(q.longitude));
     if (f == Fault::NotCoarser || f == Fault::NotFiner || f == Fault::StepsNegative)
         return psprintf("The mesh code is \"%s\". ", shown(q.code));
     if (f == Fault::LevelsDiffer)
@@ -525,7 +525,7 @@ Datum meshcode_ring(PG_FUNCTION_ARGS)
         const mesh::sql::CodeList list = mesh::sql::ringOf(view(code), PG_GETARG_INT32(1), kMaxCoverCells, allocateIn,
                                                            calls->multi_call_memory_ctx);
         if (list.problem)
-            raise(list.problem, {.code = view(code), .level = "of the code"});
+            raise(list.problem, {.code = view(code)});
         keepList(calls, list);
     }
     return nextCode(fcinfo, SRF_PERCALL_SETUP());
@@ -540,7 +540,7 @@ Datum meshcode_disk(PG_FUNCTION_ARGS)
         const mesh::sql::CodeList list = mesh::sql::diskOf(view(code), PG_GETARG_INT32(1), kMaxCoverCells, allocateIn,
                                                            calls->multi_call_memory_ctx);
         if (list.problem)
-            raise(list.problem, {.code = view(code), .level = "of the code"});
+            raise(list.problem, {.code = view(code)});
         keepList(calls, list);
     }
     return nextCode(fcinfo, SRF_PERCALL_SETUP());
