@@ -70,26 +70,33 @@ char* float8Argument(FunctionCallInfo fcinfo, int n)
     return DatumGetCString(DirectFunctionCall1(float8out, PG_GETARG_DATUM(n)));
 }
 
-// The one table of how SQL reports the model's faults: each is SQLSTATE 22023 (invalid_parameter_value),
-// its message the model's English description, its detail what it is about and "Fault: <name>.",
-// its hint the model's and, where SQL has one to give, an example in SQL after it.
+// The one table of how SQL reports the model's faults. Each raises its SQLSTATE with the model's
+// English description as the message, what it is about and "Fault: <name>." as the detail (the
+// name last, for programs and tests to read), and the model's hint with SQL's example after it.
+// A fault not in the table is 22023 (invalid_parameter_value) with no example: every fault of a
+// value or a request. Stopped never reaches a client: the server's interrupt raises its own
+// error. OutsideArea is no error at all: a place without a cell gives NULL.
 enum class Example : std::uint8_t { None, BoxOrder, Geometry };
 struct FaultReport {
     Fault fault;
+    int sqlstate;
     Example example;
 };
 constexpr FaultReport kReports[] = {
-    {Fault::BoxSouthNorth, Example::BoxOrder}, {Fault::BoxWestEast, Example::BoxOrder},
-    {Fault::LatitudeRange, Example::BoxOrder}, {Fault::LongitudeRange, Example::BoxOrder},
-    {Fault::NotDegrees, Example::Geometry},    {Fault::AreaOutside, Example::Geometry},
+    {Fault::BoxSouthNorth, ERRCODE_INVALID_PARAMETER_VALUE, Example::BoxOrder},
+    {Fault::BoxWestEast, ERRCODE_INVALID_PARAMETER_VALUE, Example::BoxOrder},
+    {Fault::LatitudeRange, ERRCODE_INVALID_PARAMETER_VALUE, Example::BoxOrder},
+    {Fault::LongitudeRange, ERRCODE_INVALID_PARAMETER_VALUE, Example::BoxOrder},
+    {Fault::NotDegrees, ERRCODE_INVALID_PARAMETER_VALUE, Example::Geometry},
+    {Fault::AreaOutside, ERRCODE_INVALID_PARAMETER_VALUE, Example::Geometry},
 };
 
-Example exampleOf(Fault fault)
+FaultReport reportOf(Fault fault)
 {
     for (const FaultReport& r : kReports)
         if (r.fault == fault)
-            return r.example;
-    return Example::None;
+            return r;
+    return {fault, ERRCODE_INVALID_PARAMETER_VALUE, Example::None};
 }
 
 bool codeFault(Fault f) { return f >= Fault::CodeEmpty && f <= Fault::CodeExtension; }
@@ -133,7 +140,7 @@ const char* hint(const Problem& problem, const Quoted& q)
         appendBinaryStringInfo(&out, words.data() + 1, static_cast<int>(words.size() - 1));
         appendStringInfoChar(&out, '.');
     }
-    const Example example = exampleOf(problem.fault);
+    const Example example = reportOf(problem.fault).example;
     if (example == Example::BoxOrder && q.box && problem.swappedPasses)
         appendStringInfo(&out, "%sAs west, south, east, north these numbers make a box: meshcode_cover(%s, %s, %s, %s, '%s').",
                          out.len > 0 ? " " : "", shown(q.box[1]), shown(q.box[0]), shown(q.box[3]), shown(q.box[2]),
@@ -187,7 +194,7 @@ const char* hint(const Problem& problem, const Quoted& q)
         raiseLocal(problem);
     const std::string_view name = mesh::faultName(problem.fault);
     const char* const help = hint(problem, quoted);
-    ereport(ERROR, (errcode(ERRCODE_INVALID_PARAMETER_VALUE), errmsg("%s", problem.description),
+    ereport(ERROR, (errcode(reportOf(problem.fault).sqlstate), errmsg("%s", problem.description),
                     errdetail("%sFault: %.*s.", about(problem, quoted), static_cast<int>(name.size()), name.data()),
                     help ? errhint("%s", help) : 0));
     pg_unreachable();
@@ -617,8 +624,7 @@ Datum meshcode_dissolve_wkb(PG_FUNCTION_ARGS)
     const mesh::sql::Bytes wkb =
         mesh::sql::dissolveWkb(codes.codes, codes.count, kMaxCoverCells, allocateIn, CurrentMemoryContext);
     if (wkb.problem)
-        raise(wkb.problem, {.code = wkb.problem.item < codes.count ? codes.codes[wkb.problem.item] : "",
-                            .level = "of the codes"});
+        raise(wkb.problem, {.code = wkb.problem.item < codes.count ? codes.codes[wkb.problem.item] : ""});
     bytea* out = static_cast<bytea*>(palloc(VARHDRSZ + wkb.size));
     SET_VARSIZE(out, VARHDRSZ + wkb.size);
     std::memcpy(VARDATA(out), wkb.bytes, wkb.size);
