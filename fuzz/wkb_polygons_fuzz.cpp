@@ -24,22 +24,22 @@ void* allocate(std::size_t bytes, void*) noexcept
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    using mesh::sql::Fault;
+    using mesh::sql::Local;
     const mesh::sql::PointCodeResult code = mesh::sql::codeOfWkbPoint(data, size, "6");
-    const Fault fault = code.result.problem.fault;
-    if (fault == Fault::Internal || fault == Fault::Memory)
+    const Local local = code.result.problem.local;
+    if (local == Local::Internal || local == Local::Memory)
         std::abort();
     const auto point = mesh::wkb::readWkbPoint(data, size);
     if (point && point->type == mesh::wkb::kWkbPoint) {
-        if (size != 21 || fault == Fault::NotPoint)
+        if (size != 21 || local == Local::NotPoint)
             std::abort();
-        if (fault == Fault::None) {
+        if (!code.result.problem) {
             const mesh::sql::CodeResult expected = mesh::sql::codeOfDegrees(point->y, point->x, "6");
-            if (expected.problem.fault != Fault::None || expected.code.length != code.result.code.length ||
+            if (expected.problem || expected.code.length != code.result.code.length ||
                 std::memcmp(expected.code.text, code.result.code.text, expected.code.length) != 0)
                 std::abort();
         }
-    } else if (fault != Fault::NotPoint) {
+    } else if (local != Local::NotPoint) {
         std::abort();
     }
 
@@ -78,7 +78,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (points > 64)
         return 0;
     const mesh::sql::CodeList list = mesh::sql::coverWkb(data, size, "2", 1000, allocate, nullptr);
-    if (list.problem.fault != mesh::sql::Fault::None && list.problem.fault != mesh::sql::Fault::TooMany)
+    // Polygons that read are covered or refused by the model's checks, never by the engine's own.
+    if (list.problem.local != Local::None)
         std::abort();
     ::operator delete(list.numbers);
     return 0;

@@ -2,6 +2,7 @@
 #include "pg/mesh_sql.h"
 
 #include "core/cell_area.h"
+#include "core/checked_area.h"
 #include "core/dissolve.h"
 #include "core/grid_operations.h"
 #include "core/mesh_levels.h"
@@ -29,51 +30,87 @@ struct Failure {
     Problem problem;
 };
 
-[[noreturn]] void fail(Fault fault, std::size_t at = 0, mesh::Fault model = mesh::Fault::None)
+// The model's words for a fault, written into the problem while the text it quotes is at hand.
+void describeInto(Problem& problem, std::string_view text, Axis axis = Axis::None)
 {
-    throw Failure{{fault, at, model}};
+    const std::string d = describeFault({problem.fault, problem.at, axis}, text, Language::English);
+    const std::size_t n = d.size() < kDescriptionCapacity - 1 ? d.size() : kDescriptionCapacity - 1;
+    d.copy(problem.description, n);
+    problem.description[n] = '\0';
+}
+
+// A fault of the model's table, described on the text it is about.
+[[noreturn]] void fail(mesh::Fault fault, std::size_t at, std::string_view text, std::size_t item = 0,
+                       Axis axis = Axis::None)
+{
+    Failure failure;
+    failure.problem.fault = fault;
+    failure.problem.at = at;
+    failure.problem.item = item;
+    describeInto(failure.problem, text, axis);
+    throw failure;
+}
+
+[[noreturn]] void fail(const Refusal& refusal, std::size_t item = 0)
+{
+    Failure failure;
+    failure.problem.fault = refusal.fault.fault;
+    failure.problem.at = refusal.fault.at;
+    failure.problem.item = item;
+    failure.problem.swappedPasses = refusal.swappedPasses;
+    describeInto(failure.problem, refusal.value, refusal.fault.axis);
+    throw failure;
+}
+
+[[noreturn]] void fail(Local local, std::size_t at = 0)
+{
+    Failure failure;
+    failure.problem.local = local;
+    failure.problem.at = at;
+    throw failure;
 }
 
 grid::Level levelOrFail(std::string_view name)
 {
     const std::optional<grid::Level> level = grid::levelOfKey(name);
     if (!level)
-        fail(Fault::Level);
+        fail(mesh::Fault::LevelUnknown, 0, name);
     return *level;
 }
 
-grid::Cell cellOrFail(std::string_view code)
+grid::Cell cellOrFail(std::string_view code, std::size_t item = 0)
 {
-    const grid::CodeResult read = grid::readCode(code);
-    if (read.fault != grid::Fault::None)
-        fail(Fault::Code, read.faultAt, read.fault);
+    const grid::CodeResult read = grid::readCode(code, kCodeForm);
+    if (read.fault != mesh::Fault::None)
+        fail(read.fault, read.faultAt, code, item);
     return read.cell;
 }
 
-// The cell of a position. A place outside the area has none (Outside); a latitude beyond ±90° is
-// no place at all (Latitude), which the grid alone does not tell apart.
+// The cell of a position. A place outside the area has none (OutsideArea); a latitude beyond
+// ±90° is no place at all (LatitudeRange, quoting it), which the grid alone does not tell apart.
 template <typename Latitude>
-grid::Cell positionOrFail(const grid::CellResult& result, const Latitude& latitude)
+grid::Cell positionOrFail(const grid::CellResult& result, const Latitude& latitude, std::string_view latitudeText)
 {
     switch (result.fault) {
-    case grid::Fault::None:
+    case mesh::Fault::None:
         return result.cell;
-    case grid::Fault::NumberSyntax:
-        fail(Fault::NotNumber);
-    case grid::Fault::OutsideArea:
+    case mesh::Fault::OutsideArea:
         if (!grid::isLatitude(latitude))
-            fail(Fault::Latitude, 0, mesh::Fault::LatitudeRange);
-        fail(Fault::Outside, 0, mesh::Fault::OutsideArea);
+            fail(mesh::Fault::LatitudeRange, 0, latitudeText, 0, Axis::Latitude);
+        fail(mesh::Fault::OutsideArea, 0, {});
     default:
-        fail(Fault::Internal);
+        fail(Local::Internal);
     }
 }
+
+// A double as a message quotes it: its exact value (cut as every quoted input is).
+std::string doubleText(double value) { return exact::valueOf(value).text(); }
 
 Code toCode(std::string_view text)
 {
     Code code;
     if (text.size() >= kCodeCapacity)
-        fail(Fault::Internal);
+        fail(Local::Internal);
     text.copy(code.text, text.size());
     code.length = static_cast<std::uint8_t>(text.size());
     return code;
@@ -91,11 +128,11 @@ Result guarded(Calculation calculation) noexcept
         return result;
     } catch (const std::bad_alloc&) {
         Result result{};
-        result.problem.fault = Fault::Memory;
+        result.problem.local = Local::Memory;
         return result;
     } catch (...) {
         Result result{};
-        result.problem.fault = Fault::Internal;
+        result.problem.local = Local::Internal;
         return result;
     }
 }
@@ -107,7 +144,7 @@ CodeList copyOut(const std::vector<grid::Cell>& cells, Allocate allocate, void* 
         return list;
     list.numbers = static_cast<std::uint64_t*>(allocate(cells.size() * sizeof(std::uint64_t), context));
     if (!list.numbers)
-        fail(Fault::Memory);
+        fail(Local::Memory);
     for (const grid::Cell& cell : cells)
         list.numbers[list.count++] = grid::codeNumber(cell);
     return list;
@@ -132,42 +169,25 @@ private:
 
 CodeList copyOut(const grid::CoverResult& result, Allocate allocate, void* context)
 {
-    if (result.fault == grid::Fault::TooManyCells)
-        fail(Fault::TooMany);
-    if (result.fault == grid::Fault::Stopped)
-        fail(Fault::Interrupted);
-    if (result.fault != grid::Fault::None)
-        fail(Fault::Internal);
+    if (result.fault == mesh::Fault::TooManyCells || result.fault == mesh::Fault::Stopped)
+        fail(result.fault, 0, {});
+    if (result.fault != mesh::Fault::None)
+        fail(Local::Internal);
     CodeList list;
     if (result.cover.count == 0)
         return list;
     list.numbers = static_cast<std::uint64_t*>(allocate(result.cover.count * sizeof(std::uint64_t), context));
     if (!list.numbers)
-        fail(Fault::Memory);
+        fail(Local::Memory);
     NumberSink sink(result.cover.level, list.numbers);
     result.cover.forEach(sink);
     if (sink.count() != result.cover.count)
-        fail(Fault::Internal);
+        fail(Local::Internal);
     list.count = sink.count();
     return list;
 }
 
 } // namespace
-
-void describe(const Problem& problem, std::string_view text, char* buf, std::size_t capacity) noexcept
-{
-    if (capacity == 0)
-        return;
-    buf[0] = '\0';
-    try {
-        const std::string d = describeFault({problem.model, problem.at}, text, Language::English);
-        const std::size_t n = d.size() < capacity - 1 ? d.size() : capacity - 1;
-        d.copy(buf, n);
-        buf[n] = '\0';
-    } catch (...) {
-        buf[0] = '\0'; // without memory the message goes without its detail
-    }
-}
 
 void shown(std::string_view text, char* buf, std::size_t capacity) noexcept
 {
@@ -189,18 +209,53 @@ CodeResult codeOfDecimal(std::string_view latitude, std::string_view longitude, 
     return guarded<CodeResult>([&] {
         const grid::Level at = levelOrFail(level);
         const std::optional<exact::Decimal> lat = exact::readDecimal(latitude);
+        if (!lat)
+            fail(mesh::Fault::NumberSyntax, 0, latitude, 0, Axis::Latitude);
         const std::optional<exact::Decimal> lon = exact::readDecimal(longitude);
-        if (!lat || !lon)
-            fail(Fault::NotNumber);
-        return CodeResult{{}, toCode(grid::codeOf(positionOrFail(grid::cellOfDecimal(*lat, *lon, at), *lat)))};
+        if (!lon)
+            fail(mesh::Fault::NumberSyntax, 0, longitude, 1, Axis::Longitude);
+        return CodeResult{{}, toCode(grid::codeOf(positionOrFail(grid::cellOfDecimal(*lat, *lon, at), *lat, latitude)))};
     });
 }
+
+namespace {
+
+// A double that is no number (NaN, an infinity) as the server writes it.
+void finiteOrFail(double value, std::size_t item)
+{
+    if (std::isfinite(value))
+        return;
+    fail(mesh::Fault::NumberSyntax, 0, std::isnan(value) ? "NaN" : value > 0 ? "Infinity" : "-Infinity", item,
+         item == 0 ? Axis::Latitude : Axis::Longitude);
+}
+
+grid::Cell cellOfDoubles(double latitude, double longitude, grid::Level level)
+{
+    finiteOrFail(latitude, 0);
+    finiteOrFail(longitude, 1);
+    const grid::CellResult cell = grid::cellOfDegrees(latitude, longitude, level);
+    return positionOrFail(cell, latitude, cell.fault == mesh::Fault::OutsideArea ? doubleText(latitude) : std::string());
+}
+
+// Both texts through the coordinate reader; a refusal names the side.
+std::pair<position::Angle, position::Angle> anglesOrFail(std::string_view latitude, std::string_view longitude)
+{
+    const position::AngleRead lat = position::readAngle(latitude);
+    if (lat.fault.fault != mesh::Fault::None)
+        fail(lat.fault.fault, lat.fault.at, latitude, 0, Axis::Latitude);
+    const position::AngleRead lon = position::readAngle(longitude);
+    if (lon.fault.fault != mesh::Fault::None)
+        fail(lon.fault.fault, lon.fault.at, longitude, 1, Axis::Longitude);
+    return {lat.angle, lon.angle};
+}
+
+} // namespace
 
 CodeResult codeOfDegrees(double latitude, double longitude, std::string_view level) noexcept
 {
     return guarded<CodeResult>([&] {
         const grid::Level at = levelOrFail(level);
-        return CodeResult{{}, toCode(grid::codeOf(positionOrFail(grid::cellOfDegrees(latitude, longitude, at), latitude)))};
+        return CodeResult{{}, toCode(grid::codeOf(cellOfDoubles(latitude, longitude, at)))};
     });
 }
 
@@ -208,13 +263,18 @@ CodeResult codeOfTexts(std::string_view latitude, std::string_view longitude, st
 {
     return guarded<CodeResult>([&] {
         const grid::Level at = levelOrFail(level);
-        const position::AngleRead lat = position::readAngle(latitude);
-        if (lat.fault.fault != mesh::Fault::None)
-            throw Failure{{Fault::Text, lat.fault.at, lat.fault.fault, 0}};
-        const position::AngleRead lon = position::readAngle(longitude);
-        if (lon.fault.fault != mesh::Fault::None)
-            throw Failure{{Fault::Text, lon.fault.at, lon.fault.fault, 1}};
-        return CodeResult{{}, toCode(grid::codeOf(positionOrFail(grid::cellOfAngles(lat.angle, lon.angle, at), lat.angle)))};
+        const auto [lat, lon] = anglesOrFail(latitude, longitude);
+        return CodeResult{{}, toCode(grid::codeOf(positionOrFail(grid::cellOfAngles(lat, lon, at), lat, latitude)))};
+    });
+}
+
+PointResult positionOfTexts(std::string_view latitude, std::string_view longitude) noexcept
+{
+    return guarded<PointResult>([&] {
+        const auto [lat, lon] = anglesOrFail(latitude, longitude);
+        if (!grid::isLatitude(lat))
+            fail(mesh::Fault::LatitudeRange, 0, latitude, 0, Axis::Latitude);
+        return PointResult{{}, position::nearestDegrees(lat), position::nearestDegrees(lon)};
     });
 }
 
@@ -229,11 +289,10 @@ PointCodeResult codeOfWkbPoint(const unsigned char* wkb, std::size_t size, std::
     out.result = guarded<CodeResult>([&] {
         const grid::Level at = levelOrFail(level);
         if (!point || point->type != kWkbPoint)
-            fail(Fault::NotPoint, point ? point->type : 0);
+            fail(Local::NotPoint, point ? point->type : 0);
         if (std::isnan(out.latitude) && std::isnan(out.longitude))
-            fail(Fault::EmptyPoint);
-        return CodeResult{
-            {}, toCode(grid::codeOf(positionOrFail(grid::cellOfDegrees(out.latitude, out.longitude, at), out.latitude)))};
+            fail(Local::EmptyPoint);
+        return CodeResult{{}, toCode(grid::codeOf(cellOfDoubles(out.latitude, out.longitude, at)))};
     });
     return out;
 }
@@ -258,10 +317,10 @@ CodeResult parentOf(std::string_view code, std::string_view level) noexcept
     return guarded<CodeResult>([&] {
         const grid::Cell cell = cellOrFail(code);
         const grid::CellResult parent = grid::parentOf(cell, levelOrFail(level));
-        if (parent.fault == grid::Fault::LevelMismatch)
-            fail(Fault::NotCoarser);
-        if (parent.fault != grid::Fault::None)
-            fail(Fault::Internal);
+        if (parent.fault == mesh::Fault::LevelMismatch)
+            fail(mesh::Fault::NotCoarser, 0, level);
+        if (parent.fault != mesh::Fault::None)
+            fail(Local::Internal);
         return CodeResult{{}, toCode(grid::codeOf(parent.cell))};
     });
 }
@@ -288,7 +347,7 @@ CodeList childrenOf(std::string_view code, std::string_view level, Allocate allo
         const grid::Cell cell = cellOrFail(code);
         const grid::Level finer = levelOrFail(level);
         if (!grid::nests(cell.level, finer))
-            fail(Fault::NotFiner);
+            fail(mesh::Fault::NotFiner, 0, level);
         return copyOut(grid::childrenOf(cell, finer), allocate, context);
     });
 }
@@ -316,7 +375,7 @@ grid::CoverMode modeOrFail(std::string_view name)
 {
     if (const std::optional<grid::CoverMode> mode = grid::coverModeNamed(name))
         return *mode;
-    fail(Fault::Mode);
+    fail(mesh::Fault::ModeUnknown, 0, name);
 }
 
 // The cells of a list of codes; a bad one fails with its place.
@@ -324,12 +383,8 @@ std::vector<grid::Cell> cellsOrFail(const std::string_view* codes, std::size_t c
 {
     std::vector<grid::Cell> cells;
     cells.reserve(count);
-    for (std::size_t i = 0; i < count; ++i) {
-        const grid::CodeResult read = grid::readCode(codes[i]);
-        if (read.fault != grid::Fault::None)
-            throw Failure{{Fault::Code, read.faultAt, read.fault, i}};
-        cells.push_back(read.cell);
-    }
+    for (std::size_t i = 0; i < count; ++i)
+        cells.push_back(cellOrFail(codes[i], i));
     return cells;
 }
 
@@ -342,14 +397,17 @@ CodeList coverBox(std::string_view south, std::string_view west, std::string_vie
     return guarded<CodeList>([&] {
         const grid::Level at = levelOrFail(level);
         const grid::CoverMode how = modeOrFail(mode);
-        const auto side = [](std::string_view text) {
-            std::optional<exact::Decimal> value = exact::readDecimal(text);
+        const std::string_view text[] = {south, west, north, east};
+        exact::Decimal side[4];
+        for (std::size_t k = 0; k < 4; ++k) {
+            std::optional<exact::Decimal> value = exact::readDecimal(text[k]);
             if (!value)
-                fail(Fault::NotNumber);
-            return std::move(*value);
-        };
-        return copyOut(grid::coverBox(side(south), side(west), side(north), side(east), at, maxCells, how), allocate,
-                       context);
+                fail(mesh::Fault::NumberSyntax, k, text[k], k);
+            side[k] = std::move(*value);
+        }
+        if (const Refusal refusal = grid::checkBox(side[0], side[1], side[2], side[3]))
+            fail(refusal, refusal.fault.at);
+        return copyOut(grid::coverBox(side[0], side[1], side[2], side[3], at, maxCells, how), allocate, context);
     });
 }
 
@@ -367,39 +425,62 @@ CodeList coverWkb(const unsigned char* wkb, std::size_t size, std::string_view l
         bool stopped = false;
         const std::optional<std::vector<grid::Polygon>> polygons = readWkbPolygons(wkb, size, stop, &stopped);
         if (stopped)
-            fail(Fault::Interrupted);
-        if (!polygons)
-            fail(Fault::Geometry);
+            fail(mesh::Fault::Stopped, 0, {});
+        if (!polygons) {
+            // A geometry of another type is the caller's to change; bytes of a polygon that do not
+            // read (a NaN, a count past the end) are no geometry PostGIS writes.
+            const std::optional<WkbPoint> header = readWkbPoint(wkb, size);
+            if (header && header->type != 3 && header->type != 6) {
+                const char* name = wkbTypeName(header->type);
+                fail(mesh::Fault::GeometryType, 0, name ? std::string(name) : numberText(header->type));
+            }
+            fail(Local::BadGeometry);
+        }
+        if (const Refusal refusal = grid::checkPolygons(*polygons))
+            fail(refusal);
         return copyOut(grid::coverPolygons(*polygons, at, maxCells, stop, how), allocate, context);
     });
 }
 
+namespace {
+
+// Steps are counted from 0; the grid answers a negative count with no cells, which a query
+// could not tell from a ring beyond the area.
+std::int64_t stepsOrFail(std::int64_t k)
+{
+    if (k < 0)
+        fail(mesh::Fault::StepsNegative, 0, "-" + numberText(0 - static_cast<std::uint64_t>(k)));
+    return k;
+}
+
+} // namespace
+
 CodeList ringOf(std::string_view code, std::int64_t k, std::uint64_t maxCells, Allocate allocate, void* context) noexcept
 {
-    return guarded<CodeList>([&] { return copyOut(grid::ringOf(cellOrFail(code), k, maxCells), allocate, context); });
+    return guarded<CodeList>([&] {
+        const grid::Cell cell = cellOrFail(code);
+        return copyOut(grid::ringOf(cell, stepsOrFail(k), maxCells), allocate, context);
+    });
 }
 
 CodeList diskOf(std::string_view code, std::int64_t k, std::uint64_t maxCells, Allocate allocate, void* context) noexcept
 {
-    return guarded<CodeList>([&] { return copyOut(grid::diskOf(cellOrFail(code), k, maxCells), allocate, context); });
+    return guarded<CodeList>([&] {
+        const grid::Cell cell = cellOrFail(code);
+        return copyOut(grid::diskOf(cell, stepsOrFail(k), maxCells), allocate, context);
+    });
 }
 
 DistanceResult distance(std::string_view a, std::string_view b) noexcept
 {
     return guarded<DistanceResult>([&] {
-        const grid::Cell first = cellOrFail(a);
-        grid::Cell second;
-        try {
-            second = cellOrFail(b);
-        } catch (Failure& f) {
-            f.problem.item = 1; // the message quotes the second code
-            throw;
-        }
+        const grid::Cell first = cellOrFail(a, 0);
+        const grid::Cell second = cellOrFail(b, 1);
         const grid::DistanceResult d = grid::distanceBetween(first, second);
-        if (d.fault == grid::Fault::LevelMismatch)
-            fail(Fault::Levels);
-        if (d.fault != grid::Fault::None)
-            fail(Fault::Internal);
+        if (d.fault == mesh::Fault::LevelMismatch)
+            fail(mesh::Fault::LevelsDiffer, 0, {});
+        if (d.fault != mesh::Fault::None)
+            fail(Local::Internal);
         return DistanceResult{{}, d.steps};
     });
 }
@@ -408,8 +489,8 @@ CodeList compact(const std::string_view* codes, std::size_t count, Allocate allo
 {
     return guarded<CodeList>([&] {
         const grid::CellsResult r = grid::compact(cellsOrFail(codes, count));
-        if (r.fault != grid::Fault::None)
-            fail(Fault::Internal);
+        if (r.fault != mesh::Fault::None)
+            fail(Local::Internal);
         return copyOut(r.cells, allocate, context);
     });
 }
@@ -422,12 +503,12 @@ CodeList uncompact(const std::string_view* codes, std::size_t count, std::string
         const std::vector<grid::Cell> cells = cellsOrFail(codes, count);
         for (std::size_t i = 0; i < cells.size(); ++i)
             if (cells[i].level != at && !grid::nests(cells[i].level, at))
-                throw Failure{{Fault::NotFiner, 0, mesh::Fault::None, i}};
+                fail(mesh::Fault::NotFiner, 0, level, i);
         const grid::CellsResult r = grid::uncompact(cells, at, maxCells);
-        if (r.fault == grid::Fault::TooManyCells)
-            fail(Fault::TooMany);
-        if (r.fault != grid::Fault::None)
-            fail(Fault::Internal);
+        if (r.fault == mesh::Fault::TooManyCells)
+            fail(r.fault, 0, {});
+        if (r.fault != mesh::Fault::None)
+            fail(Local::Internal);
         return copyOut(r.cells, allocate, context);
     });
 }
@@ -442,10 +523,10 @@ Bytes dissolveWkb(const std::string_view* codes, std::size_t count, std::uint64_
 {
     return guarded<Bytes>([&] {
         const grid::DissolveResult r = grid::dissolve(cellsOrFail(codes, count), maxCells);
-        if (r.fault == grid::Fault::TooManyCells)
-            fail(Fault::TooMany);
-        if (r.fault != grid::Fault::None)
-            fail(Fault::Internal);
+        if (r.fault == mesh::Fault::TooManyCells)
+            fail(r.fault, 0, {});
+        if (r.fault != mesh::Fault::None)
+            fail(Local::Internal);
         std::size_t size = 1 + 4 + 4;
         for (const grid::OutlinePolygon& p : r.polygons) {
             size += 1 + 4 + 4;
@@ -455,7 +536,7 @@ Bytes dissolveWkb(const std::string_view* codes, std::size_t count, std::uint64_
         Bytes out;
         out.bytes = static_cast<unsigned char*>(allocate(size, context));
         if (!out.bytes)
-            fail(Fault::Memory);
+            fail(Local::Memory);
         unsigned char* at = out.bytes;
         const auto u32 = [&at](std::uint32_t v) {
             for (int i = 0; i < 4; ++i)
@@ -485,7 +566,7 @@ Bytes dissolveWkb(const std::string_view* codes, std::size_t count, std::uint64_
         }
         out.size = static_cast<std::size_t>(at - out.bytes);
         if (out.size != size)
-            fail(Fault::Internal);
+            fail(Local::Internal);
         return out;
     });
 }

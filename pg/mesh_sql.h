@@ -5,6 +5,7 @@
 #pragma once
 
 #include "core/fault.h"
+#include "core/mesh_levels.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -12,39 +13,40 @@
 
 namespace mesh::sql {
 
-enum class Fault : std::uint8_t {
+// What goes wrong that is no fault of the input's but the server's own business: a geometry of
+// the wrong kind for a point function, the empty point, memory, and the engine's own faults.
+enum class Local : std::uint8_t {
     None,
-    Level,         // the level text is none of 1, 2, 5x, 2x, 3, 4, 5, 6
-    Code,          // the code text is no mesh code (Problem::at: the first bad character)
-    NotNumber,     // a latitude or longitude that is NaN or infinite
-    Outside,       // a place outside the coded area (6°40′ N to 66°40′ N, 110° E to 200° E): no cell
-    Latitude,      // a latitude beyond ±90°: no place at all (Problem::model LatitudeRange)
-    Text,          // a position text the coordinate reader refused: Problem::model and at are its
-                   // fault, Problem::item 0 for the latitude and 1 for the longitude
-    NotPoint,      // point code: the geometry is of another type (Problem::at its WKB type number)
-    EmptyPoint,    // point code: the empty point, which has no position and so no cell
-    NotCoarser,    // parent: the level does not hold the code's cell
-    NotFiner,      // children: the code's cell does not hold cells of the level
-    TooMany,       // cover: more cells than the limit
-    Geometry,      // polygon cover: the binary geometry is no polygon or multipolygon of finite points
-    Interrupted,   // polygon cover: the server asked the query to stop (cancel, timeout, shutdown)
-    Mode,          // cover: the mode text is none of overlap, centre, center, inside
-    Levels,        // distance: the two codes are of different levels
-    Memory,        // no memory for the result
-    Internal,      // anything else the engine reported
+    NotPoint,    // point code: the geometry is of another type (Problem::at its WKB type number)
+    EmptyPoint,  // point code: the empty point, which has no position and so no cell
+    BadGeometry, // polygon cover: a polygon or multipolygon whose bytes or coordinates do not read
+    Memory,      // no memory for the result
+    Internal,    // anything else the engine reported
 };
 
+// The model's English words for a fault: one line, cut to fit (descriptions are short; what
+// they quote of the input is cut at about 40 bytes).
+inline constexpr std::size_t kDescriptionCapacity = 256;
+
+// Why a calculation gave no result: a fault of the model's table, or a Local one. `at` is the
+// model's place (a byte index into the text, the side of a box), `item` which argument or list
+// element the fault is about (0 latitude and 1 longitude, 0 and 1 the two codes of a distance,
+// the place of a code in a list). The description is written when the fault is found, while
+// the text it quotes is at hand.
 struct Problem {
-    Fault fault = Fault::None;
+    mesh::Fault fault = mesh::Fault::None;
+    Local local = Local::None;
     std::size_t at = 0;
-    mesh::Fault model = mesh::Fault::None; // Code and Outside: the model's fault, for its description
-    std::size_t item = 0; // compact, uncompact: the 0-based place of the code in the list
+    std::size_t item = 0;
+    bool swappedPasses = false; // a box: its numbers as west, south, east, north would pass
+    char description[kDescriptionCapacity] = {};
+
+    explicit operator bool() const { return fault != mesh::Fault::None || local != Local::None; }
 };
 
-// The model's description of the problem (English, as the server's messages are), written into
-// buf with a terminating NUL and cut to fit; empty when the problem has none. `text` is the code
-// or position the problem is about.
-void describe(const Problem& problem, std::string_view text, char* buf, std::size_t capacity) noexcept;
+// How every SQL function reads a code: the standard's 2x form, and the windows' extension
+// ("53394611.12N") allowed and left out of the answer, so codes copied from the windows work.
+inline constexpr grid::CodeForm kCodeForm{grid::TwofoldForm::EvenDigits, true};
 
 // An argument as a message quotes it, as meshcode's messages do: control characters and bytes
 // that are no UTF-8 escaped, cut after about 40 bytes with "..."; written into buf with a
@@ -74,8 +76,8 @@ CodeResult codeOfDegrees(double latitude, double longitude, std::string_view lev
 // (decimal degrees, degrees-minutes-seconds by their marks, full-width forms), exactly.
 CodeResult codeOfTexts(std::string_view latitude, std::string_view longitude, std::string_view level) noexcept;
 // The same for a 2D point in well-known binary (either byte order), longitude first, exact on its
-// doubles. Another geometry type is Fault::NotPoint; the empty point (NaN, NaN) Fault::EmptyPoint;
-// one NaN or infinite coordinate Fault::NotNumber.
+// doubles. Another geometry type is Local::NotPoint; the empty point (NaN, NaN) Local::EmptyPoint;
+// one NaN or infinite coordinate NumberSyntax.
 // The point's coordinates come back whenever it is a point, for a message to quote.
 struct PointCodeResult {
     CodeResult result;
@@ -104,6 +106,10 @@ struct PointResult {
     double latitude = 0, longitude = 0;
 };
 PointResult centreOf(std::string_view code) noexcept;
+// The position of two texts as the coordinate reader reads them (as codeOfTexts does): the doubles
+// nearest the exact angles. A latitude beyond ±90° is LatitudeRange; a place outside the coded
+// area is still a position.
+PointResult positionOfTexts(std::string_view latitude, std::string_view longitude) noexcept;
 
 // Lists of cells come back as code numbers (a code's digits read as one number; codes have no
 // leading zero) in memory from `allocate`, which returns null when it has none.
@@ -118,12 +124,16 @@ CodeList childrenOf(std::string_view code, std::string_view level, Allocate allo
 // The up to eight cells around it, in code order; fewer at the edge of the coded area.
 CodeList neighboursOf(std::string_view code, Allocate allocate, void* context) noexcept;
 // Cells of the level that overlap the box by more than zero area, in code order. The box's
-// sides are exact decimal texts; more than maxCells cells is Fault::TooMany.
+// sides are exact decimal texts, checked first as every surface checks a box (grid::checkBox:
+// the order south, west, north, east, the ranges, the coded area); more than maxCells cells is
+// TooManyCells.
 CodeList coverBox(std::string_view south, std::string_view west, std::string_view north, std::string_view east,
                   std::string_view level, std::uint64_t maxCells, Allocate allocate, void* context) noexcept;
 // The same for the area of a polygon or multipolygon in well-known binary (2D, either byte
 // order), read exactly on the doubles' values: longitude first, as GIS writes it. interrupted,
-// when given, is asked during the work; true ends it with Fault::Interrupted.
+// when given, is asked during the work; true ends it with Stopped. The coordinates are checked
+// first (grid::checkPolygons): degrees, not metres nor latitude first; another geometry type is
+// GeometryType naming it; bytes that do not read as a polygon are Local::BadGeometry.
 using Interrupted = bool (*)() noexcept;
 // It is asked while the geometry is read, while edges are built and row by row.
 CodeList coverWkb(const unsigned char* wkb, std::size_t size, std::string_view level, std::uint64_t maxCells,
@@ -131,7 +141,7 @@ CodeList coverWkb(const unsigned char* wkb, std::size_t size, std::string_view l
 
 // The cells of the code's level exactly k steps from it (ring) or at most k (disk, the cell
 // itself included), a step going to any of the eight cells around, across first-level edges;
-// cut at the edges of the coded area, in code order. No cells for a negative k.
+// cut at the edges of the coded area, in code order. A negative k is StepsNegative.
 CodeList ringOf(std::string_view code, std::int64_t k, std::uint64_t maxCells, Allocate allocate,
                 void* context) noexcept;
 CodeList diskOf(std::string_view code, std::int64_t k, std::uint64_t maxCells, Allocate allocate,
@@ -153,11 +163,11 @@ CodeList coverWkb(const unsigned char* wkb, std::size_t size, std::string_view l
 
 // The fewest cells covering exactly the codes' cells (any levels), climbing
 // 1 > 2 > 5x > 3 > 4 > 5 > 6; a 2x cell counts as its four third-level cells. In the order of the
-// code texts. A bad code is Fault::Code with Problem::item its place in the list.
+// code texts. A bad code is its fault with Problem::item its place in the list.
 CodeList compact(const std::string_view* codes, std::size_t count, Allocate allocate, void* context) noexcept;
 // The cells of the level that make up the codes' cells, each once, in code order. A code whose
-// cell does not hold whole cells of the level is Fault::NotFiner with Problem::item its place;
-// more than maxCells cells is Fault::TooMany.
+// cell does not hold whole cells of the level is NotFiner with Problem::item its place;
+// more than maxCells cells is TooManyCells.
 CodeList uncompact(const std::string_view* codes, std::size_t count, std::string_view level, std::uint64_t maxCells,
                    Allocate allocate, void* context) noexcept;
 
@@ -171,7 +181,7 @@ AreaResult areaOf(std::string_view code) noexcept;
 // The union of the codes' cells as a MultiPolygon in well-known binary (little-endian, 2D,
 // longitude first), one polygon for each set of cells joined by their sides, exteriors
 // counter-clockwise and holes clockwise. The cells split to the finest size given may be
-// maxCells at most (Fault::TooMany). An empty list gives an empty MultiPolygon.
+// maxCells at most (TooManyCells). An empty list gives an empty MultiPolygon.
 struct Bytes {
     Problem problem;
     unsigned char* bytes = nullptr;

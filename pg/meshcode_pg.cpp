@@ -13,12 +13,14 @@ extern "C" {
 #include "funcapi.h"
 #include "miscadmin.h"
 #include "utils/array.h"
+#include "lib/stringinfo.h"
 #include "utils/builtins.h"
 #include "utils/memutils.h"
 }
 
 #include "pg/mesh_sql.h"
 
+#include <cctype>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -26,7 +28,8 @@ extern "C" {
 
 namespace {
 
-using mesh::sql::Fault;
+using mesh::Fault;
+using mesh::sql::Local;
 using mesh::sql::Problem;
 
 // A cover may ask for this many cells at most: 80 MB of codes in the server's memory.
@@ -37,7 +40,7 @@ std::string_view view(const text* value)
     return {VARDATA_ANY(value), static_cast<std::size_t>(VARSIZE_ANY_EXHDR(value))};
 }
 
-// The arguments an error message may quote, whole; raise() cuts what it shows of them.
+// The arguments an error's detail may quote, whole; raise() cuts what it shows of them.
 struct Quoted {
     std::string_view code{};
     std::string_view level{};
@@ -46,6 +49,7 @@ struct Quoted {
     const char* const* box = nullptr; // the four sides, south, west, north, east
     std::string_view mode{};
     std::string_view other{}; // distance: the second code
+    const int32* srid = nullptr; // a geometry's SRID, as it came
 };
 
 // An argument as a message shows it: at most about 40 characters, escaped.
@@ -66,49 +70,94 @@ char* float8Argument(FunctionCallInfo fcinfo, int n)
     return DatumGetCString(DirectFunctionCall1(float8out, PG_GETARG_DATUM(n)));
 }
 
-[[noreturn]] void raise(const Problem& problem, const Quoted& quoted)
+// The one table of how SQL reports the model's faults. Each raises its SQLSTATE with the model's
+// English description as the message, what it is about and "Fault: <name>." as the detail (the
+// name last, for programs and tests to read), and the model's hint with SQL's example after it.
+// A fault not in the table is 22023 (invalid_parameter_value) with no example: every fault of a
+// value or a request. Stopped never reaches a client: the server's interrupt raises its own
+// error. OutsideArea is no error at all: a place without a cell gives NULL.
+enum class Example : std::uint8_t { None, BoxOrder, Geometry };
+struct FaultReport {
+    Fault fault;
+    int sqlstate;
+    Example example;
+};
+constexpr FaultReport kReports[] = {
+    {Fault::BoxSouthNorth, ERRCODE_INVALID_PARAMETER_VALUE, Example::BoxOrder},
+    {Fault::BoxWestEast, ERRCODE_INVALID_PARAMETER_VALUE, Example::BoxOrder},
+    {Fault::LatitudeRange, ERRCODE_INVALID_PARAMETER_VALUE, Example::BoxOrder},
+    {Fault::LongitudeRange, ERRCODE_INVALID_PARAMETER_VALUE, Example::BoxOrder},
+    {Fault::NotDegrees, ERRCODE_INVALID_PARAMETER_VALUE, Example::Geometry},
+    {Fault::AreaOutside, ERRCODE_INVALID_PARAMETER_VALUE, Example::Geometry},
+};
+
+FaultReport reportOf(Fault fault)
 {
-    switch (problem.fault) {
-    case Fault::Level:
-        ereport(ERROR, (errcode(ERRCODE_INVALID_PARAMETER_VALUE),
-                        errmsg("invalid mesh level \"%s\"", shown(quoted.level)),
-                        errhint("A level is one of 1, 2, 5x, 2x, 3, 4, 5 and 6.")));
-        break;
-    case Fault::Code: {
-        char detail[256];
-        mesh::sql::describe(problem, quoted.code, detail, sizeof detail);
-        ereport(ERROR, (errcode(ERRCODE_INVALID_PARAMETER_VALUE), errmsg("invalid mesh code \"%s\"", shown(quoted.code)),
-                        errdetail("%s.", detail)));
-        break;
+    for (const FaultReport& r : kReports)
+        if (r.fault == fault)
+            return r;
+    return {fault, ERRCODE_INVALID_PARAMETER_VALUE, Example::None};
+}
+
+bool codeFault(Fault f) { return f >= Fault::CodeEmpty && f <= Fault::CodeExtension; }
+bool positionFault(Fault f)
+{
+    return (f >= Fault::PositionEmpty && f <= Fault::PackedNumber) || f == Fault::NumberSyntax ||
+           f == Fault::LatitudeRange;
+}
+
+// What the fault is about, as a sentence of the detail ("" when the message says it all).
+const char* about(const Problem& problem, const Quoted& q)
+{
+    const Fault f = problem.fault;
+    if (q.box && (f == Fault::NumberSyntax || f == Fault::LatitudeRange || f == Fault::LongitudeRange ||
+                  f == Fault::BoxSouthNorth || f == Fault::BoxWestEast || f == Fault::AreaOutside))
+        return psprintf("The box is south %s, west %s, north %s, east %s. ", shown(q.box[0]), shown(q.box[1]),
+                        shown(q.box[2]), shown(q.box[3]));
+    if (q.srid && (f == Fault::NotDegrees || f == Fault::AreaOutside))
+        return psprintf("The geometry's SRID is %d. ", *q.srid);
+    if (codeFault(f))
+        return psprintf("The mesh code is \"%s\". ", shown(problem.item == 1 && !q.other.empty() ? q.other : q.code));
+    if (positionFault(f) && (!q.latitude.empty() || !q.longitude.empty()))
+        return psprintf("The latitude is \"%s\" and the longitude \"%s\". ", shown(q.latitude), shown(q.longitude));
+    if (f == Fault::NotCoarser || f == Fault::NotFiner || f == Fault::StepsNegative)
+        return psprintf("The mesh code is \"%s\". ", shown(q.code));
+    if (f == Fault::LevelsDiffer)
+        return psprintf("The mesh codes are \"%s\" and \"%s\". ", shown(q.code), shown(q.other));
+    if (f == Fault::TooManyCells)
+        return psprintf("The limit is %llu cells. ", static_cast<unsigned long long>(kMaxCoverCells));
+    return "";
+}
+
+// The model's hint as a sentence, and SQL's example after it.
+const char* hint(const Problem& problem, const Quoted& q)
+{
+    const std::string_view words = mesh::faultHint(problem.fault, mesh::Language::English);
+    StringInfoData out;
+    initStringInfo(&out);
+    if (!words.empty()) {
+        appendStringInfoChar(&out, static_cast<char>(std::toupper(static_cast<unsigned char>(words[0]))));
+        appendBinaryStringInfo(&out, words.data() + 1, static_cast<int>(words.size() - 1));
+        appendStringInfoChar(&out, '.');
     }
-    case Fault::NotNumber:
-        if (quoted.box)
-            ereport(ERROR, (errcode(ERRCODE_INVALID_PARAMETER_VALUE),
-                            errmsg("box (%s, %s, %s, %s) has a side that is not a finite number", shown(quoted.box[0]),
-                                   shown(quoted.box[1]), shown(quoted.box[2]), shown(quoted.box[3]))));
-        else
-            ereport(ERROR, (errcode(ERRCODE_INVALID_PARAMETER_VALUE),
-                            errmsg("position (%s, %s) is not a finite number", shown(quoted.latitude), shown(quoted.longitude))));
-        break;
-    case Fault::Latitude: {
-        char detail[256];
-        mesh::sql::describe(problem, {}, detail, sizeof detail);
-        ereport(ERROR, (errcode(ERRCODE_INVALID_PARAMETER_VALUE),
-                        errmsg("invalid position (%s, %s)", shown(quoted.latitude), shown(quoted.longitude)),
-                        errdetail("%s.", detail)));
-        break;
-    }
-    case Fault::Text: {
-        // The reader's own words on the text it refused, as meshcode writes them.
-        const std::string_view refused = problem.item == 0 ? quoted.latitude : quoted.longitude;
-        char detail[256];
-        mesh::sql::describe(problem, refused, detail, sizeof detail);
-        ereport(ERROR, (errcode(ERRCODE_INVALID_PARAMETER_VALUE),
-                        errmsg("invalid %s \"%s\"", problem.item == 0 ? "latitude" : "longitude", shown(refused)),
-                        errdetail("%s.", detail)));
-        break;
-    }
-    case Fault::NotPoint: {
+    const Example example = reportOf(problem.fault).example;
+    if (example == Example::BoxOrder && q.box && problem.swappedPasses)
+        appendStringInfo(&out, "%sAs west, south, east, north these numbers make a box: meshcode_cover(%s, %s, %s, %s, '%s').",
+                         out.len > 0 ? " " : "", shown(q.box[1]), shown(q.box[0]), shown(q.box[3]), shown(q.box[2]),
+                         shown(q.level));
+    else if (example == Example::Geometry && q.srid)
+        appendStringInfo(&out, "%s%s", out.len > 0 ? " " : "",
+                         *q.srid == 0
+                             ? "A geometry in metres needs its SRID, for example ST_SetSRID(geom, 6677), and "
+                               "meshcode_cover transforms it; ST_FlipCoordinates(geom) puts longitude first."
+                             : "ST_FlipCoordinates(geom) puts longitude first.");
+    return out.len > 0 ? out.data : nullptr;
+}
+
+[[noreturn]] void raiseLocal(const Problem& problem)
+{
+    switch (problem.local) {
+    case Local::NotPoint: {
         const auto type = static_cast<std::uint32_t>(problem.at);
         const char* name = mesh::sql::wkbTypeName(type);
         if (name && (type == 3 || type == 6)) // a polygon or multipolygon
@@ -120,52 +169,34 @@ char* float8Argument(FunctionCallInfo fcinfo, int n)
             ereport(ERROR, (errcode(ERRCODE_INVALID_PARAMETER_VALUE), errmsg("geometry is not a point")));
         break;
     }
-    case Fault::NotCoarser:
-        ereport(ERROR, (errcode(ERRCODE_INVALID_PARAMETER_VALUE),
-                        errmsg("mesh code \"%s\" has no parent at level \"%s\"", shown(quoted.code), shown(quoted.level)),
-                        errdetail("A parent's level holds the code's cell; 5x and 2x cells do not hold each "
-                                  "other.")));
-        break;
-    case Fault::NotFiner:
-        ereport(ERROR, (errcode(ERRCODE_INVALID_PARAMETER_VALUE),
-                        errmsg("mesh code \"%s\" has no children at level \"%s\"", shown(quoted.code), shown(quoted.level)),
-                        errdetail("Children lie at a finer level inside the code's cell; 5x and 2x cells do "
-                                  "not hold each other.")));
-        break;
-    case Fault::TooMany:
-        ereport(ERROR, (errcode(ERRCODE_INVALID_PARAMETER_VALUE),
-                        errmsg("cover at level \"%s\" has more than %llu cells", shown(quoted.level),
-                               static_cast<unsigned long long>(kMaxCoverCells)),
-                        errhint("Cover a smaller area or at a coarser level.")));
-        break;
-    case Fault::Geometry:
+    case Local::BadGeometry:
         ereport(ERROR, (errcode(ERRCODE_INVALID_PARAMETER_VALUE),
                         errmsg("geometry is not a polygon or multipolygon with finite coordinates")));
         break;
-    case Fault::Mode:
-        ereport(ERROR, (errcode(ERRCODE_INVALID_PARAMETER_VALUE),
-                        errmsg("invalid cover mode \"%s\"", shown(quoted.mode)),
-                        errhint("A mode is one of overlap, centre (or center) and inside.")));
-        break;
-    case Fault::Levels:
-        ereport(ERROR, (errcode(ERRCODE_INVALID_PARAMETER_VALUE),
-                        errmsg("mesh codes \"%s\" and \"%s\" are of different levels", shown(quoted.code),
-                               shown(quoted.other)),
-                        errdetail("Steps are counted between cells of one level.")));
-        break;
-    case Fault::Memory:
+    case Local::Memory:
         ereport(ERROR, (errcode(ERRCODE_OUT_OF_MEMORY), errmsg("out of memory for mesh codes")));
         break;
-    case Fault::Interrupted:
-        // Only reached when the interrupt that stopped the work raised no error of its own.
-        break;
-    case Fault::Outside:    // no cell: the callers give NULL
-    case Fault::EmptyPoint: // no position: the callers give NULL
-    case Fault::None:
-    case Fault::Internal:
+    case Local::EmptyPoint: // no position: the callers give NULL
+    case Local::None:
+    case Local::Internal:
         break;
     }
     elog(ERROR, "internal error in the mesh code calculation");
+    pg_unreachable();
+}
+
+[[noreturn]] void raise(const Problem& problem, const Quoted& quoted)
+{
+    // Stopped is only reached when the interrupt that stopped the work raised no error of its
+    // own; OutsideArea has no cell, which the callers give as NULL.
+    if (problem.local != Local::None || problem.fault == Fault::Stopped || problem.fault == Fault::OutsideArea ||
+        problem.fault == Fault::None)
+        raiseLocal(problem);
+    const std::string_view name = mesh::faultName(problem.fault);
+    const char* const help = hint(problem, quoted);
+    ereport(ERROR, (errcode(reportOf(problem.fault).sqlstate), errmsg("%s", problem.description),
+                    errdetail("%sFault: %.*s.", about(problem, quoted), static_cast<int>(name.size()), name.data()),
+                    help ? errhint("%s", help) : 0));
     pg_unreachable();
 }
 
@@ -212,9 +243,9 @@ Datum nextCode(FunctionCallInfo fcinfo, FuncCallContext* calls)
 // error of the problem.
 Datum codeOrNull(FunctionCallInfo fcinfo, const mesh::sql::CodeResult& result, const Quoted& quoted)
 {
-    if (result.problem.fault == Fault::Outside || result.problem.fault == Fault::EmptyPoint)
+    if (result.problem.fault == Fault::OutsideArea || result.problem.local == Local::EmptyPoint)
         PG_RETURN_NULL();
-    if (result.problem.fault != Fault::None)
+    if (result.problem)
         raise(result.problem, quoted);
     PG_RETURN_DATUM(codeDatum(result.code));
 }
@@ -236,7 +267,7 @@ Datum codeOfNumeric(FunctionCallInfo fcinfo, std::string_view level)
 Datum codeOfFloat8(FunctionCallInfo fcinfo, std::string_view level)
 {
     const mesh::sql::CodeResult result = mesh::sql::codeOfDegrees(PG_GETARG_FLOAT8(0), PG_GETARG_FLOAT8(1), level);
-    if (result.problem.fault == Fault::None || result.problem.fault == Fault::Outside)
+    if (!result.problem || result.problem.fault == Fault::OutsideArea)
         return codeOrNull(fcinfo, result, {});
     return codeOrNull(fcinfo, result,
                       {.level = level, .latitude = float8Argument(fcinfo, 0), .longitude = float8Argument(fcinfo, 1)});
@@ -271,6 +302,60 @@ Datum meshcode_text(PG_FUNCTION_ARGS) { return codeOfTexts(fcinfo, levelName(fci
 PG_FUNCTION_INFO_V1(meshcode_text_level_number);
 Datum meshcode_text_level_number(PG_FUNCTION_ARGS) { return codeOfTexts(fcinfo, levelNumber(fcinfo, 2)); }
 
+// A column of mixed position texts: the code, or NULL and why. A bad level is the query's, not
+// the column's, and raises its error as meshcode() does.
+mesh::sql::CodeResult tried(FunctionCallInfo fcinfo)
+{
+    const std::string_view latitude = view(PG_GETARG_TEXT_PP(0));
+    const std::string_view longitude = view(PG_GETARG_TEXT_PP(1));
+    const std::string_view level = view(PG_GETARG_TEXT_PP(2));
+    const mesh::sql::CodeResult result = mesh::sql::codeOfTexts(latitude, longitude, level);
+    if (result.problem.fault == Fault::LevelUnknown || result.problem.local != Local::None)
+        raise(result.problem, {.level = level, .latitude = latitude, .longitude = longitude});
+    return result;
+}
+
+PG_FUNCTION_INFO_V1(meshcode_try);
+Datum meshcode_try(PG_FUNCTION_ARGS)
+{
+    const mesh::sql::CodeResult result = tried(fcinfo);
+    if (result.problem)
+        PG_RETURN_NULL();
+    PG_RETURN_DATUM(codeDatum(result.code));
+}
+
+PG_FUNCTION_INFO_V1(meshcode_fault);
+Datum meshcode_fault(PG_FUNCTION_ARGS)
+{
+    const mesh::sql::CodeResult result = tried(fcinfo);
+    if (!result.problem)
+        PG_RETURN_NULL();
+    const std::string_view name = mesh::faultName(result.problem.fault);
+    PG_RETURN_TEXT_P(cstring_to_text_with_len(name.data(), static_cast<int>(name.size())));
+}
+
+PG_FUNCTION_INFO_V1(meshcode_fault_message);
+Datum meshcode_fault_message(PG_FUNCTION_ARGS)
+{
+    const mesh::sql::CodeResult result = tried(fcinfo);
+    if (!result.problem)
+        PG_RETURN_NULL();
+    PG_RETURN_TEXT_P(cstring_to_text(result.problem.description));
+}
+
+// The position of two texts, for meshcode_postgis's meshcode_point: latitude, longitude.
+PG_FUNCTION_INFO_V1(meshcode_position);
+Datum meshcode_position(PG_FUNCTION_ARGS)
+{
+    const std::string_view latitude = view(PG_GETARG_TEXT_PP(0));
+    const std::string_view longitude = view(PG_GETARG_TEXT_PP(1));
+    const mesh::sql::PointResult result = mesh::sql::positionOfTexts(latitude, longitude);
+    if (result.problem)
+        raise(result.problem, {.latitude = latitude, .longitude = longitude});
+    Datum point[2] = {Float8GetDatum(result.latitude), Float8GetDatum(result.longitude)};
+    PG_RETURN_ARRAYTYPE_P(construct_array(point, 2, FLOAT8OID, sizeof(float8), FLOAT8PASSBYVAL, TYPALIGN_DOUBLE));
+}
+
 // The point code of the companion extension: the point arrives as well-known binary in longitude
 // and latitude, so that this module needs nothing of PostGIS.
 PG_FUNCTION_INFO_V1(meshcode_point_wkb);
@@ -282,7 +367,7 @@ Datum meshcode_point_wkb(PG_FUNCTION_ARGS)
         mesh::sql::codeOfWkbPoint(reinterpret_cast<const unsigned char*>(VARDATA_ANY(wkb)),
                                   static_cast<std::size_t>(VARSIZE_ANY_EXHDR(wkb)), level);
     const Fault fault = point.result.problem.fault;
-    if (fault != Fault::NotNumber && fault != Fault::Latitude)
+    if (fault != Fault::NumberSyntax && fault != Fault::LatitudeRange)
         return codeOrNull(fcinfo, point.result, {.level = level});
     return codeOrNull(fcinfo, point.result,
                       {.level = level,
@@ -295,7 +380,7 @@ Datum meshcode_level(PG_FUNCTION_ARGS)
 {
     const text* code = PG_GETARG_TEXT_PP(0);
     const mesh::sql::CodeResult result = mesh::sql::levelOf(view(code));
-    if (result.problem.fault != Fault::None)
+    if (result.problem)
         raise(result.problem, {.code = view(code)});
     PG_RETURN_DATUM(codeDatum(result.code));
 }
@@ -305,7 +390,7 @@ Datum meshcode_bounds(PG_FUNCTION_ARGS)
 {
     const text* code = PG_GETARG_TEXT_PP(0);
     const mesh::sql::BoundsResult result = mesh::sql::boundsOf(view(code));
-    if (result.problem.fault != Fault::None)
+    if (result.problem)
         raise(result.problem, {.code = view(code)});
     Datum sides[4] = {Float8GetDatum(result.south), Float8GetDatum(result.west), Float8GetDatum(result.north),
                       Float8GetDatum(result.east)};
@@ -317,7 +402,7 @@ Datum meshcode_center(PG_FUNCTION_ARGS)
 {
     const text* code = PG_GETARG_TEXT_PP(0);
     const mesh::sql::PointResult result = mesh::sql::centreOf(view(code));
-    if (result.problem.fault != Fault::None)
+    if (result.problem)
         raise(result.problem, {.code = view(code)});
     Datum point[2] = {Float8GetDatum(result.latitude), Float8GetDatum(result.longitude)};
     PG_RETURN_ARRAYTYPE_P(construct_array(point, 2, FLOAT8OID, sizeof(float8), FLOAT8PASSBYVAL, TYPALIGN_DOUBLE));
@@ -329,7 +414,7 @@ Datum meshcode_parent(PG_FUNCTION_ARGS)
     const text* code = PG_GETARG_TEXT_PP(0);
     const text* level = PG_GETARG_TEXT_PP(1);
     const mesh::sql::CodeResult result = mesh::sql::parentOf(view(code), view(level));
-    if (result.problem.fault != Fault::None)
+    if (result.problem)
         raise(result.problem, {.code = view(code), .level = view(level)});
     PG_RETURN_DATUM(codeDatum(result.code));
 }
@@ -343,7 +428,7 @@ Datum meshcode_children(PG_FUNCTION_ARGS)
         const text* level = PG_GETARG_TEXT_PP(1);
         const mesh::sql::CodeList list =
             mesh::sql::childrenOf(view(code), view(level), allocateIn, calls->multi_call_memory_ctx);
-        if (list.problem.fault != Fault::None)
+        if (list.problem)
             raise(list.problem, {.code = view(code), .level = view(level)});
         keepList(calls, list);
     }
@@ -357,7 +442,7 @@ Datum meshcode_neighbours(PG_FUNCTION_ARGS)
         FuncCallContext* calls = SRF_FIRSTCALL_INIT();
         const text* code = PG_GETARG_TEXT_PP(0);
         const mesh::sql::CodeList list = mesh::sql::neighboursOf(view(code), allocateIn, calls->multi_call_memory_ctx);
-        if (list.problem.fault != Fault::None)
+        if (list.problem)
             raise(list.problem, {.code = view(code)});
         keepList(calls, list);
     }
@@ -378,7 +463,7 @@ Datum meshcode_cover_box(PG_FUNCTION_ARGS)
         const std::string_view mode = PG_NARGS() > 5 ? view(PG_GETARG_TEXT_PP(5)) : std::string_view("overlap");
         const mesh::sql::CodeList list = mesh::sql::coverBox(south, west, north, east, view(level), mode,
                                                              kMaxCoverCells, allocateIn, calls->multi_call_memory_ctx);
-        if (list.problem.fault != Fault::None) {
+        if (list.problem) {
             const char* const sides[] = {south, west, north, east};
             raise(list.problem, {.level = view(level), .box = sides, .mode = mode});
         }
@@ -410,7 +495,7 @@ Datum meshcode_cover_wkb(PG_FUNCTION_ARGS)
             list = mesh::sql::coverWkb(reinterpret_cast<const unsigned char*>(VARDATA_ANY(wkb)),
                                        static_cast<std::size_t>(VARSIZE_ANY_EXHDR(wkb)), view(level), mode,
                                        kMaxCoverCells, allocateIn, calls->multi_call_memory_ctx, interrupted);
-            if (list.problem.fault != Fault::Interrupted)
+            if (list.problem.fault != Fault::Stopped)
                 break;
             // The C++ work has returned and freed what it held; now the server may leave this
             // function by its error path (a cancel, a statement timeout, a shutdown). An interrupt
@@ -420,8 +505,8 @@ Datum meshcode_cover_wkb(PG_FUNCTION_ARGS)
             if (InterruptPending)
                 interrupted = nullptr;
         }
-        if (list.problem.fault != Fault::None)
-            raise(list.problem, {.level = view(level), .mode = mode});
+        if (list.problem)
+            raise(list.problem, {.level = view(level), .mode = mode, .srid = &srid});
         keepList(calls, list);
     }
     return nextCode(fcinfo, SRF_PERCALL_SETUP());
@@ -432,7 +517,7 @@ Datum meshcode_area(PG_FUNCTION_ARGS)
 {
     const text* code = PG_GETARG_TEXT_PP(0);
     const mesh::sql::AreaResult a = mesh::sql::areaOf(view(code));
-    if (a.problem.fault != Fault::None)
+    if (a.problem)
         raise(a.problem, {.code = view(code)});
     PG_RETURN_FLOAT8(a.squareKilometres);
 }
@@ -446,8 +531,8 @@ Datum meshcode_ring(PG_FUNCTION_ARGS)
         const text* code = PG_GETARG_TEXT_PP(0);
         const mesh::sql::CodeList list = mesh::sql::ringOf(view(code), PG_GETARG_INT32(1), kMaxCoverCells, allocateIn,
                                                            calls->multi_call_memory_ctx);
-        if (list.problem.fault != Fault::None)
-            raise(list.problem, {.code = view(code), .level = "of the code"});
+        if (list.problem)
+            raise(list.problem, {.code = view(code)});
         keepList(calls, list);
     }
     return nextCode(fcinfo, SRF_PERCALL_SETUP());
@@ -461,8 +546,8 @@ Datum meshcode_disk(PG_FUNCTION_ARGS)
         const text* code = PG_GETARG_TEXT_PP(0);
         const mesh::sql::CodeList list = mesh::sql::diskOf(view(code), PG_GETARG_INT32(1), kMaxCoverCells, allocateIn,
                                                            calls->multi_call_memory_ctx);
-        if (list.problem.fault != Fault::None)
-            raise(list.problem, {.code = view(code), .level = "of the code"});
+        if (list.problem)
+            raise(list.problem, {.code = view(code)});
         keepList(calls, list);
     }
     return nextCode(fcinfo, SRF_PERCALL_SETUP());
@@ -474,9 +559,8 @@ Datum meshcode_distance(PG_FUNCTION_ARGS)
     const text* a = PG_GETARG_TEXT_PP(0);
     const text* b = PG_GETARG_TEXT_PP(1);
     const mesh::sql::DistanceResult d = mesh::sql::distance(view(a), view(b));
-    if (d.problem.fault != Fault::None)
-        raise(d.problem, {.code = d.problem.item == 1 && d.problem.fault == Fault::Code ? view(b) : view(a),
-                          .other = view(b)});
+    if (d.problem)
+        raise(d.problem, {.code = view(a), .other = view(b)});
     PG_RETURN_INT64(d.steps);
 }
 
@@ -507,7 +591,7 @@ Datum meshcode_compact(PG_FUNCTION_ARGS)
         const CodeArray codes = codeArray(PG_GETARG_ARRAYTYPE_P(0));
         const mesh::sql::CodeList list =
             mesh::sql::compact(codes.codes, codes.count, allocateIn, calls->multi_call_memory_ctx);
-        if (list.problem.fault != Fault::None)
+        if (list.problem)
             raise(list.problem, {.code = list.problem.item < codes.count ? codes.codes[list.problem.item] : ""});
         keepList(calls, list);
     }
@@ -523,7 +607,7 @@ Datum meshcode_uncompact(PG_FUNCTION_ARGS)
         const text* level = PG_GETARG_TEXT_PP(1);
         const mesh::sql::CodeList list = mesh::sql::uncompact(codes.codes, codes.count, view(level), kMaxCoverCells,
                                                               allocateIn, calls->multi_call_memory_ctx);
-        if (list.problem.fault != Fault::None)
+        if (list.problem)
             raise(list.problem, {.code = list.problem.item < codes.count ? codes.codes[list.problem.item] : "",
                                  .level = view(level)});
         keepList(calls, list);
@@ -539,9 +623,8 @@ Datum meshcode_dissolve_wkb(PG_FUNCTION_ARGS)
     const CodeArray codes = codeArray(PG_GETARG_ARRAYTYPE_P(0));
     const mesh::sql::Bytes wkb =
         mesh::sql::dissolveWkb(codes.codes, codes.count, kMaxCoverCells, allocateIn, CurrentMemoryContext);
-    if (wkb.problem.fault != Fault::None)
-        raise(wkb.problem, {.code = wkb.problem.item < codes.count ? codes.codes[wkb.problem.item] : "",
-                            .level = "of the codes"});
+    if (wkb.problem)
+        raise(wkb.problem, {.code = wkb.problem.item < codes.count ? codes.codes[wkb.problem.item] : ""});
     bytea* out = static_cast<bytea*>(palloc(VARHDRSZ + wkb.size));
     SET_VARSIZE(out, VARHDRSZ + wkb.size);
     std::memcpy(VARDATA(out), wkb.bytes, wkb.size);

@@ -4,7 +4,7 @@ Python package and the QGIS algorithms give the same cells or the same refusal.
 A refusal agrees when every surface refuses (meshcode with status 2 or a problem line, SQL with
 SQLSTATE 22023, Python with MeshCodeError, QGIS with an algorithm error), its message holds the
 model's words for the fault, and the surfaces that name faults (Python's MeshCodeError.fault,
-SQL's detail) name the same one.
+SQL's detail, "Fault: Name.") name the same one.
 
 The environment (set by agreement.sh): MESHCODE, the program; PGHOST, the private server's
 socket directory with the extensions installed; PLUGIN_DIR, the QGIS plugin folder; and the
@@ -93,7 +93,7 @@ def run_sql(statement):
         state = re.search(r"^ERROR:  (\w+): (.*)$", done.stderr, re.M)
         assert state and state.group(1) == "22023", (statement, done.stderr)
         detail = re.search(r"^DETAIL:  (.*)$", done.stderr, re.M)
-        named = re.search(r"\bfault: (\w+)", done.stderr)
+        named = re.search(r"^DETAIL:  .*Fault: (\w+)\.$", done.stderr, re.M)
         raise Refusal(state.group(2) + (" " + detail.group(1) if detail else ""), named.group(1) if named else None)
     return done.stdout.split()
 

@@ -80,19 +80,24 @@ compare compacts
                   <> ARRAY(SELECT meshcode_cover(south, west, north, east, level))")" = 0 ] ||
   pg_fail "uncompact does not give back a compacted cover"
 
+# Statement, then "SQLSTATE FaultName" of its error (empty for none).
 errors=(
-  "SELECT meshcode_cover(35, 139, 36, 140, '3', 'middle')" "22023: invalid cover mode \"middle\""
-  "SELECT meshcode_distance('5339', '533900')" "22023: mesh codes \"5339\" and \"533900\" are of different levels"
-  "SELECT meshcode_distance('5339', '5339x')" "22023: invalid mesh code \"5339x\""
-  "SELECT meshcode_compact(ARRAY['5339', 'x'])" "22023: invalid mesh code \"x\""
-  "SELECT meshcode_uncompact(ARRAY['5339', '5339461'], '2x')" "22023: mesh code \"5339461\" has no children at level \"2x\""
+  "SELECT meshcode_cover(35, 139, 36, 140, '3', 'middle')" "22023 ModeUnknown"
+  "SELECT meshcode_distance('5339', '533900')" "22023 LevelsDiffer"
+  "SELECT meshcode_distance('5339', '5339x')" "22023 CodeCharacter"
+  "SELECT meshcode_compact(ARRAY['5339', 'x'])" "22023 CodeCharacter"
+  "SELECT meshcode_uncompact(ARRAY['5339', '5339461'], '2x')" "22023 NotFiner"
   "SELECT meshcode_uncompact(ARRAY['5339'], '6') FROM generate_series(1, 30)" ""
-  "SELECT count(*) FROM meshcode_disk('53394611', 2000)" "22023: cover at level \"of the code\" has more than 10000000 cells"
+  "SELECT count(*) FROM meshcode_disk('53394611', 2000)" "22023 TooManyCells"
+  "SELECT count(*) FROM meshcode_ring('53394611', -1)" "22023 StepsNegative"
 )
 for ((i = 0; i < ${#errors[@]}; i += 2)); do
-  got=$(pg_error "${errors[i]}")
+  got=$(pg_fault "${errors[i]}")
   [ "$got" = "${errors[i + 1]}" ] || pg_fail "${errors[i]}: expected error '${errors[i + 1]}', got '$got'"
 done
+# The second code is the one quoted where it is at fault.
+[ "$(pg_detail "SELECT meshcode_distance('5339', '5339x')")" = 'The mesh code is "5339x". Fault: CodeCharacter.' ] ||
+  pg_fail "the detail of a bad second code"
 [ "$(pg_sql -c "SELECT meshcode_distance('53390000', '52387799')")" = 1 ] || pg_fail "one step across a first-level corner"
 [ "$(pg_sql -c "SELECT count(*) FROM meshcode_ring('1010', 89)")" = 179 ] || pg_fail "the ring at the area's corner"
 pg_check_log

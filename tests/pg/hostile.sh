@@ -47,18 +47,19 @@ cases=(
   "SELECT count(*) FROM meshcode_cover(ST_Collect($square_a, $square_a), '3')" 5000 "9600"
   # H1: a magnitude no position has is refused before its digits are worked on.
   "SELECT meshcode('1e60000'::numeric, 139)" 1000 \
-    "22023: invalid position (${forty}..., 139)"
+    "22023: the latitude ${forty}... is beyond ±90°"
   "SELECT meshcode('1e131071'::numeric, 139)" 1000 \
-    "22023: invalid position (${forty}..., 139)"
+    "22023: the latitude ${forty}... is beyond ±90°"
   # A longitude of that size is a place outside the area: no cell, and no work on its digits.
   "SELECT meshcode(35, '1e131071'::numeric) IS NULL" 1000 "t"
-  # Sides beyond any position are clamped unread: first-level cells of 139° to 199° E at 6°40′ N.
-  "SELECT count(*) FROM meshcode_cover('-1e131071'::numeric, 139, 6.7, '1e131071'::numeric, '1')" 1000 "61"
+  # Sides beyond any position are refused as meshcode refuses them, their digits unread.
+  "SELECT count(*) FROM meshcode_cover(-90, 139, 6.7, '1e131071'::numeric, '1')" 1000 \
+    "22023: the longitude ${forty}... is not between -180° and 360°"
   # H2: trailing zeros cost nothing.
   "SELECT meshcode(('35.5' || repeat('0', 16000))::numeric, ('139.5' || repeat('0', 16000))::numeric)" 1000 "53392400"
   # H4: past the limit at the first rows, whatever the comb holds beyond them.
   "SELECT count(*) FROM meshcode_cover((SELECT geom FROM shapes WHERE name = 'comb'), '6')" 5000 \
-    '22023: cover at level "6" has more than 10000000 cells'
+    '22023: more cells than the limit'
   # H5: one tiny double makes two edges long, not ten thousand.
   "SELECT count(*) > 0 FROM meshcode_cover((SELECT geom FROM shapes WHERE name = 'tiny'), '3')" 5000 "t"
   # W5: a region of no area covers nothing; a spike of no width adds no cell.
@@ -67,13 +68,16 @@ cases=(
   "SELECT count(*) FROM meshcode_cover(ST_GeomFromText('POLYGON($shell,$shell)', 4326), '3')" 1000 "0"
   "SELECT count(*) FROM meshcode_cover(ST_GeomFromText('POLYGON((139 35,140 35,140 35.5,141.3 35.77,140 35.5,140 36,139 36,139 35))', 4326), '3')" 1000 "9600"
   # U2: an argument is quoted to about 40 characters, however long it is.
-  "SELECT meshcode_level(repeat('5', 100000))" 1000 "22023: invalid mesh code \"$(printf '5%.0s' {1..40})...\""
-  "SELECT meshcode(35.0, 139.0, repeat('7', 100000))" 1000 "22023: invalid mesh level \"$(printf '7%.0s' {1..40})...\""
+  "SELECT meshcode_level(repeat('5', 100000))" 1000 "22023: 100000 digits: a code has 4, 6, 7, 8, 9, 10 or 11 digits"
+  "SELECT meshcode_level(repeat('5', 99999) || 'x')" 1000 "22023: 'x' is not a digit (character 100000)"
+  "SELECT meshcode(35.0, 139.0, repeat('7', 100000))" 1000 \
+    "22023: no level \"$(printf '7%.0s' {1..40})...\": a level is one of 1, 2, 5x, 2x, 3, 4, 5, 6"
   "SELECT meshcode(('1' || repeat('2', 60000))::numeric, 139)" 1000 \
-    "22023: invalid position (1$(printf '2%.0s' {1..39})..., 139)"
-  "SELECT meshcode(repeat('5', 100000), '139')" 1000 "22023: invalid latitude \"$(printf '5%.0s' {1..40})...\""
-  "SELECT meshcode_cover(35, 139, 'NaN', ('1' || repeat('0', 60000))::numeric, '3')" 1000 \
-    "22023: box (35, 139, NaN, ${forty}...) has a side that is not a finite number"
+    "22023: the latitude 1$(printf '2%.0s' {1..39})... is beyond ±90°"
+  "SELECT meshcode(repeat('5', 100000), '139')" 1000 \
+    "22023: the bare number \"$(printf '5%.0s' {1..40})...\" could be packed degrees, minutes and seconds: write it with marks (35°40'30.5\") or in decimal degrees"
+  "SELECT meshcode_cover(35, 139, 36, ('1' || repeat('0', 60000))::numeric, '3')" 1000 \
+    "22023: the longitude ${forty}... is not between -180° and 360°"
 )
 for ((i = 0; i < ${#cases[@]}; i += 3)); do
   sql=${cases[i]}

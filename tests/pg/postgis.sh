@@ -77,23 +77,41 @@ for ((i = 0; i < ${#values[@]}; i += 2)); do
   got=$(pg_sql -c "${values[i]}")
   [ "$got" = "${values[i + 1]}" ] || pg_fail "${values[i]}: expected '${values[i + 1]}', got '$got'"
 done
+# Statement, then "SQLSTATE FaultName" of its error; SQL's own errors (an SRID) have no name.
 errors=(
-  "SELECT meshcode_geom('53394611x')"                                           '22023: invalid mesh code "53394611x"'
+  "SELECT meshcode_geom('53394611x')"                                           '22023 CodeCharacter'
   # meshcode_cover transforms other systems first (srids.sh); the binary form takes degrees only.
-  "SELECT meshcode_cover_wkb(ST_AsBinary('POLYGON((139 35,140 35,140 36,139 35))'::geometry), 3857, '3')" \
-    '22023: geometry has SRID 3857, not 4326, 6668, 4612 or 0'
-  "SELECT meshcode_cover('POINT(139 35)'::geometry, '3')" \
-    '22023: geometry is not a polygon or multipolygon with finite coordinates'
+  "SELECT meshcode_cover_wkb(ST_AsBinary('POLYGON((139 35,140 35,140 36,139 35))'::geometry), 3857, '3')" '22023'
+  "SELECT meshcode_cover('POINT(139 35)'::geometry, '3')"                       '22023 GeometryType'
   "SELECT meshcode_cover('GEOMETRYCOLLECTION(POLYGON((139 35,140 35,140 36,139 35)))'::geometry, '3')" \
-    '22023: geometry is not a polygon or multipolygon with finite coordinates'
-  "SELECT meshcode_cover('POLYGON((139 35,140 35,140 36,139 35))'::geometry, '7')" '22023: invalid mesh level "7"'
-  "SELECT meshcode_cover('POLYGON((100 0,200 0,200 80,100 80,100 0))'::geometry, '6')" \
-    '22023: cover at level "6" has more than 10000000 cells'
+    '22023 GeometryType'
+  "SELECT meshcode_cover('POLYGON((139 35,140 35,140 36,139 35))'::geometry, '7')" '22023 LevelUnknown'
+  "SELECT meshcode_cover('POLYGON((100 0,200 0,200 80,100 80,100 0))'::geometry, '6')" '22023 TooManyCells'
+  # Areas meshcode cover refuses: metres with SRID 0 (a shapefile without .prj), latitude first,
+  # wholly outside the area of codes; the same in any mode.
+  "SELECT meshcode_cover('POLYGON((-10000 -10000,10000 -10000,10000 10000,-10000 10000,-10000 -10000))'::geometry, '3')" \
+    '22023 NotDegrees'
+  "SELECT meshcode_cover(ST_GeomFromText('POLYGON((35.5 139.5,35.5 140,36 140,36 139.5,35.5 139.5))', 4326), '3', 'centre')" \
+    '22023 NotDegrees'
+  "SELECT meshcode_cover(ST_GeomFromText('POLYGON((0 0,10 0,10 5,0 5,0 0))', 4326), '1')" '22023 AreaOutside'
 )
 for ((i = 0; i < ${#errors[@]}; i += 2)); do
-  got=$(pg_error "${errors[i]}")
+  got=$(pg_fault "${errors[i]}")
   [ "$got" = "${errors[i + 1]}" ] || pg_fail "${errors[i]}: expected error '${errors[i + 1]}', got '$got'"
 done
+[ "$(pg_error "SELECT meshcode_cover_wkb(ST_AsBinary('POLYGON((139 35,140 35,140 36,139 35))'::geometry), 3857, '3')")" = \
+  '22023: geometry has SRID 3857, not 4326, 6668, 4612 or 0' ] || pg_fail "the SRID's message"
+metres="SELECT meshcode_cover('POLYGON((-10000 -10000,10000 -10000,10000 10000,-10000 10000,-10000 -10000))'::geometry, '3')"
+[ "$(pg_error "$metres")" = '22023: the coordinate -10000 is no longitude or latitude in degrees' ] ||
+  pg_fail "metres: message '$(pg_error "$metres")'"
+[ "$(pg_detail "$metres")" = "The geometry's SRID is 0. Fault: NotDegrees." ] || pg_fail "metres: detail '$(pg_detail "$metres")'"
+pg_report "$metres" HINT | grep -q 'ST_SetSRID(geom, 6677)' || pg_fail "metres: hint '$(pg_report "$metres" HINT)'"
+
+# The point of two position texts: JGD2011, longitude first, the nearest doubles.
+[ "$(pg_sql -c "SELECT ST_AsText(meshcode_point('35°40''52.45\"', '１３９．７６７１２５')) || ' ' ||
+                       ST_SRID(meshcode_point('35.6', '139.7')) || ' ' || meshcode(meshcode_point('35.681236', '139.767125'))")" = \
+  'POINT(139.767125 35.68123611111111) 6668 53394611' ] || pg_fail "meshcode_point"
+[ "$(pg_fault "SELECT meshcode_point('35°60''', '139')")" = '22023 MinutesRange' ] || pg_fail "meshcode_point of a bad text"
 
 # One vertex at 7e-304 once gave every coordinate about a thousand exact digits, and this cover
 # took minutes before it could tell that it has too many cells; now only that vertex's two edges
@@ -104,7 +122,7 @@ slow="SELECT count(*) FROM meshcode_cover(ST_SetSRID(ST_MakePolygon(ST_MakeLine(
                        UNION ALL SELECT 101, ST_MakePoint(199, 7e-304)
                        UNION ALL SELECT 102, ST_MakePoint(110, 7)) AS s ORDER BY k))), 4326), '6')"
 got=$(PGOPTIONS="-c statement_timeout=5000" pg_error "$slow")
-[ "$got" = '22023: cover at level "6" has more than 10000000 cells' ] ||
+[ "$got" = '22023: more cells than the limit' ] ||
   pg_fail "the cover with a tiny vertex did not stop at its limit: got '$got'"
 echo "a cover with a tiny vertex stops at its limit"
 pg_check_log

@@ -114,6 +114,16 @@ pg_error() {
   pg_report "$1" ERROR
 }
 
+# "SQLSTATE Name" of the model's fault a statement raises: the name is the last sentence of the
+# detail ("Fault: BoxSouthNorth."), as every SQL refusal of a model fault gives it; empty when it
+# raises none, the SQLSTATE alone for an error of SQL's own.
+pg_fault() {
+  local state name
+  state=$(pg_report "$1" ERROR | cut -d: -f1)
+  name=$(pg_report "$1" DETAIL | sed -n 's/.*Fault: \([A-Za-z]*\)\.$/\1/p')
+  printf '%s\n' "$state${name:+ $name}"
+}
+
 # The detail of the error a statement raises.
 pg_detail() {
   pg_report "$1" DETAIL

@@ -105,9 +105,9 @@ errors=(
   "SELECT meshcode(ST_GeomFromText('POLYGON((139 35,140 35,140 36,139 35))', 6668))" \
     '22023: geometry is a POLYGON, not a point'
   "SELECT meshcode('MULTIPOINT((139.7 35.6))'::geometry, '3')" '22023: geometry is a MULTIPOINT, not a point'
-  "SELECT meshcode(ST_SetSRID(ST_MakePoint(139.7, 'NaN'), 6668))" '22023: position (NaN, 139.7) is not a finite number'
-  "SELECT meshcode('POINT(139.7 95)'::geometry)" '22023: invalid position (95, 139.7)'
-  "SELECT meshcode('POINT(139.7 35.6)'::geometry, 7)" '22023: invalid mesh level "7"'
+  "SELECT meshcode(ST_SetSRID(ST_MakePoint(139.7, 'NaN'), 6668))" '22023: not a number: "NaN"'
+  "SELECT meshcode('POINT(139.7 95)'::geometry)" '22023: the latitude 95 is beyond ±90°'
+  "SELECT meshcode('POINT(139.7 35.6)'::geometry, 7)" '22023: no level "7": a level is one of 1, 2, 5x, 2x, 3, 4, 5, 6'
 )
 for ((i = 0; i < ${#errors[@]}; i += 2)); do
   got=$(pg_error "${errors[i]}")
@@ -138,17 +138,18 @@ SQL
   pg_fail "the texts do not mix their forms"
 pg_compare_convert texts lat lon lat lon
 
-# A text the reader refuses: 22023 whose detail is the reader's words, as meshcode writes them.
+# A text the reader refuses: 22023 whose message is the reader's words, as meshcode writes them,
+# on either side.
 bad=("35°60'" "3540" "35,5" "" "35°44'5.4\"x" "−35")
 for text in "${bad[@]}"; do
   printf '%s,139\n' "$(printf '%s' "$text" | sed 's/"/""/g; s/^/"/; s/$/"/')" >"$pg_work/bad.csv"
   program=$("$MESHCODE" convert --jis "$pg_work/bad.csv" 2>&1 >/dev/null | sed -n 's/.*(latitude: \(.*\))$/\1/p' | head -n 1 || true)
   literal=${text//\'/\'\'}
-  detail=$(pg_detail "SELECT meshcode('$literal', '139')")
-  [ -n "$program" ] && [ "$detail" = "$program." ] ||
-    pg_fail "meshcode('$text', '139'): detail '$detail', meshcode says '$program'"
-  [ "$(pg_error "SELECT meshcode('139', '$literal')" | cut -d' ' -f1-3)" = "22023: invalid longitude" ] ||
-    pg_fail "meshcode('139', '$text'): not an invalid longitude"
+  message=$(pg_error "SELECT meshcode('$literal', '139')")
+  [ -n "$program" ] && [ "$message" = "22023: $program" ] ||
+    pg_fail "meshcode('$text', '139'): message '$message', meshcode says '$program'"
+  [ "$(pg_error "SELECT meshcode('139', '$literal')")" = "22023: $program" ] ||
+    pg_fail "meshcode('139', '$text'): not the same words on the longitude"
 done
 echo "texts: the reader's faults read as meshcode writes them"
 pg_check_log

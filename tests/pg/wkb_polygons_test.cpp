@@ -162,7 +162,8 @@ TEST(WkbPolygons, RefusesWhatIsNoFinitePolygon)
 
 namespace {
 
-using mesh::sql::Fault;
+using mesh::Fault;
+using mesh::sql::Local;
 
 // The point codes of the SQL layer: a point of any byte order is coded on its doubles; another
 // type, the empty point, a NaN and a latitude beyond the poles are told apart.
@@ -173,24 +174,27 @@ TEST(PointCode, TellsEveryKindOfPoint)
         const char* what;
         std::vector<unsigned char> bytes;
         Fault fault;
+        Local local;
         const char* code;
     } cases[] = {
-        {"little-endian", Wkb().order().u32(1).point(139.767125, 35.681236).bytes, Fault::None, "53394611"},
-        {"big-endian", Wkb(false).order().u32(1).point(139.767125, 35.681236).bytes, Fault::None, "53394611"},
-        {"outside the area", Wkb().order().u32(1).point(-74, 40.7).bytes, Fault::Outside, ""},
-        {"at the pole", Wkb().order().u32(1).point(139, 90).bytes, Fault::Outside, ""},
-        {"beyond the pole", Wkb().order().u32(1).point(139, std::nextafter(90.0, 91.0)).bytes, Fault::Latitude, ""},
-        {"empty", Wkb().order().u32(1).point(nan, nan).bytes, Fault::EmptyPoint, ""},
-        {"one NaN", Wkb().order().u32(1).point(139, nan).bytes, Fault::NotNumber, ""},
-        {"a polygon", Wkb().order().u32(3).u32(0).bytes, Fault::NotPoint, ""},
-        {"cut short", Wkb().order().u32(1).f64(139).bytes, Fault::NotPoint, ""},
+        {"little-endian", Wkb().order().u32(1).point(139.767125, 35.681236).bytes, Fault::None, Local::None, "53394611"},
+        {"big-endian", Wkb(false).order().u32(1).point(139.767125, 35.681236).bytes, Fault::None, Local::None, "53394611"},
+        {"outside the area", Wkb().order().u32(1).point(-74, 40.7).bytes, Fault::OutsideArea, Local::None, ""},
+        {"at the pole", Wkb().order().u32(1).point(139, 90).bytes, Fault::OutsideArea, Local::None, ""},
+        {"beyond the pole", Wkb().order().u32(1).point(139, std::nextafter(90.0, 91.0)).bytes, Fault::LatitudeRange,
+         Local::None, ""},
+        {"empty", Wkb().order().u32(1).point(nan, nan).bytes, Fault::None, Local::EmptyPoint, ""},
+        {"one NaN", Wkb().order().u32(1).point(139, nan).bytes, Fault::NumberSyntax, Local::None, ""},
+        {"a polygon", Wkb().order().u32(3).u32(0).bytes, Fault::None, Local::NotPoint, ""},
+        {"cut short", Wkb().order().u32(1).f64(139).bytes, Fault::None, Local::NotPoint, ""},
         {"a byte left over", [] { Wkb w; w.order().u32(1).point(139, 35); w.bytes.push_back(0); return w.bytes; }(),
-         Fault::NotPoint, ""},
+         Fault::None, Local::NotPoint, ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         const mesh::sql::PointCodeResult r = mesh::sql::codeOfWkbPoint(c.bytes.data(), c.bytes.size(), "3");
         EXPECT_EQ(r.result.problem.fault, c.fault);
+        EXPECT_EQ(r.result.problem.local, c.local);
         EXPECT_EQ(std::string(r.result.code.text, r.result.code.length), c.code);
     }
     const std::vector<unsigned char> polygon = Wkb().order().u32(6).u32(0).bytes;
@@ -199,10 +203,11 @@ TEST(PointCode, TellsEveryKindOfPoint)
     EXPECT_EQ(mesh::sql::wkbTypeName(14), nullptr);
     EXPECT_EQ(mesh::sql::wkbTypeName(1003), nullptr);
     const std::vector<unsigned char> point = Wkb().order().u32(1).point(139.7, 35.6).bytes;
-    EXPECT_EQ(mesh::sql::codeOfWkbPoint(point.data(), point.size(), "7").result.problem.fault, Fault::Level);
+    EXPECT_EQ(mesh::sql::codeOfWkbPoint(point.data(), point.size(), "7").result.problem.fault, Fault::LevelUnknown);
 }
 
-// Position texts through the coordinate reader: its fault and the side it is on, or the code.
+// Position texts through the coordinate reader: its fault and the side it is on, or the code;
+// the model's words written into the problem.
 TEST(TextCode, ReadsWhatTheReaderReads)
 {
     const struct {
@@ -214,10 +219,10 @@ TEST(TextCode, ReadsWhatTheReaderReads)
     } cases[] = {
         {"35°40'52.45\"", "１３９．７６７１２５", Fault::None, 0, "53394611"},
         {"35.675", "139.7625", Fault::None, 0, "53394611"},
-        {"66°40'", "139", Fault::Outside, 0, ""},
-        {"90°0'0.01\"", "139", Fault::Latitude, 0, ""},
-        {"35°60'", "139", Fault::Text, 0, ""},
-        {"35", "", Fault::Text, 1, ""},
+        {"66°40'", "139", Fault::OutsideArea, 0, ""},
+        {"90°0'0.01\"", "139", Fault::LatitudeRange, 0, ""},
+        {"35°60'", "139", Fault::MinutesRange, 0, ""},
+        {"35", "", Fault::PositionEmpty, 1, ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.lat) + " " + c.lon);
@@ -226,12 +231,106 @@ TEST(TextCode, ReadsWhatTheReaderReads)
         EXPECT_EQ(r.problem.item, c.item);
         EXPECT_EQ(std::string(r.code.text, r.code.length), c.code);
     }
-    char detail[256];
-    mesh::sql::describe(mesh::sql::codeOfTexts("35°60'", "139", "3").problem, "35°60'", detail, sizeof detail);
-    EXPECT_STREQ(detail, "the position \"35°60'\" has minutes of 60 or more");
-    EXPECT_EQ(mesh::sql::codeOfDecimal("90.5", "139", "3").problem.fault, Fault::Latitude);
-    EXPECT_EQ(mesh::sql::codeOfDecimal("-90", "139", "3").problem.fault, Fault::Outside);
-    EXPECT_EQ(mesh::sql::codeOfDegrees(35, 1e300, "3").problem.fault, Fault::Outside);
+    EXPECT_STREQ(mesh::sql::codeOfTexts("35°60'", "139", "3").problem.description,
+                 "the position \"35°60'\" has minutes of 60 or more");
+    EXPECT_STREQ(mesh::sql::codeOfDecimal("90.5", "139", "3").problem.description, "the latitude 90.5 is beyond ±90°");
+    EXPECT_EQ(mesh::sql::codeOfDecimal("-90", "139", "3").problem.fault, Fault::OutsideArea);
+    EXPECT_EQ(mesh::sql::codeOfDegrees(35, 1e300, "3").problem.fault, Fault::OutsideArea);
+    EXPECT_STREQ(mesh::sql::codeOfDegrees(-95, 139, "3").problem.description, "the latitude -95 is beyond ±90°");
+}
+
+// The position of two texts for a point: the doubles nearest the exact angles; a place outside
+// the coded area is still one, a latitude beyond the poles is none.
+TEST(TextPosition, GivesTheNearestDoubles)
+{
+    const mesh::sql::PointResult p = mesh::sql::positionOfTexts("35°40'52.45\"", "１３９．７６７１２５");
+    EXPECT_EQ(p.problem.fault, Fault::None);
+    EXPECT_EQ(p.latitude, 35.681236111111111);
+    EXPECT_EQ(p.longitude, 139.767125);
+    const mesh::sql::PointResult west = mesh::sql::positionOfTexts("40.7", "-74");
+    EXPECT_EQ(west.problem.fault, Fault::None);
+    EXPECT_EQ(west.longitude, -74.0);
+    EXPECT_EQ(mesh::sql::positionOfTexts("95", "139").problem.fault, Fault::LatitudeRange);
+    EXPECT_EQ(mesh::sql::positionOfTexts("35", "139°60'").problem.item, 1u);
+}
+
+void* allocateNew(std::size_t bytes, void*) noexcept { return ::operator new(bytes, std::nothrow); }
+
+// Areas the command line refuses are refused here with the same fault and words, before any cell
+// is counted: a box in the wrong order or range, polygons in metres or latitude first.
+TEST(CheckedArea, RefusesWhatMeshcodeRefuses)
+{
+    const struct {
+        const char* what;
+        const char* south;
+        const char* west;
+        const char* north;
+        const char* east;
+        Fault fault;
+        bool swapped;
+    } boxes[] = {
+        {"longitude first", "139.5", "35.5", "140", "36", Fault::LatitudeRange, true},
+        {"south above north", "36", "139.5", "35.5", "140", Fault::BoxSouthNorth, false},
+        {"west east of east", "35.5", "140", "36", "139.5", Fault::BoxWestEast, false},
+        {"beyond the pole", "95", "139", "96", "140", Fault::LatitudeRange, false},
+        {"no longitude", "35", "400", "36", "401", Fault::LongitudeRange, false},
+        {"wholly outside", "-10", "0", "-5", "10", Fault::AreaOutside, false},
+        {"not a number", "35", "x", "36", "140", Fault::NumberSyntax, false},
+    };
+    for (const auto& b : boxes) {
+        SCOPED_TRACE(b.what);
+        const mesh::sql::CodeList list =
+            mesh::sql::coverBox(b.south, b.west, b.north, b.east, "3", 1000, allocateNew, nullptr);
+        EXPECT_EQ(list.problem.fault, b.fault);
+        EXPECT_EQ(list.problem.swappedPasses, b.swapped);
+        EXPECT_EQ(list.count, 0u);
+        EXPECT_STRNE(list.problem.description, "");
+    }
+    EXPECT_STREQ(mesh::sql::coverBox("36", "139.5", "35.5", "140", "3", 10, allocateNew, nullptr).problem.description,
+                 "the south lies north of the north");
+    const mesh::sql::CodeList flat = mesh::sql::coverBox("35.5", "139.5", "35.5", "140", "3", 10, allocateNew, nullptr);
+    EXPECT_FALSE(flat.problem);
+    EXPECT_EQ(flat.count, 0u);
+
+    const struct {
+        const char* what;
+        std::vector<unsigned char> bytes;
+        Fault fault;
+    } areas[] = {
+        {"metres", Wkb().order().u32(3).u32(1).u32(4).point(-10000, -10000).point(10000, -10000).point(10000, 10000)
+                       .point(-10000, -10000).bytes, Fault::NotDegrees},
+        {"latitude first", Wkb().order().u32(3).u32(1).u32(4).point(35.5, 139.5).point(35.5, 140).point(36, 140)
+                               .point(35.5, 139.5).bytes, Fault::NotDegrees},
+        {"a line", Wkb().order().u32(2).u32(2).point(139, 35).point(140, 36).bytes, Fault::GeometryType},
+    };
+    for (const auto& a : areas) {
+        SCOPED_TRACE(a.what);
+        const mesh::sql::CodeList list = mesh::sql::coverWkb(a.bytes.data(), a.bytes.size(), "3", 1000, allocateNew, nullptr);
+        EXPECT_EQ(list.problem.fault, a.fault);
+        EXPECT_EQ(list.count, 0u);
+    }
+}
+
+// Steps below 0 are refused; codes as the windows copy them read as their cells everywhere.
+TEST(Requests, RefuseNegativeStepsAndReadTheWindowsExtension)
+{
+    for (const auto k : {-1, -5}) {
+        const mesh::sql::CodeList ring = mesh::sql::ringOf("5339", k, 1000, allocateNew, nullptr);
+        EXPECT_EQ(ring.problem.fault, Fault::StepsNegative);
+        EXPECT_EQ(mesh::sql::diskOf("5339", k, 1000, allocateNew, nullptr).problem.fault, Fault::StepsNegative);
+    }
+    EXPECT_STREQ(mesh::sql::ringOf("5339", -1, 1000, allocateNew, nullptr).problem.description,
+                 "the number of steps -1 is below 0");
+    for (const char* code : {"53394611.12N", "53394611N", "53394611.", "53394611"}) {
+        SCOPED_TRACE(code);
+        const mesh::sql::CodeResult level = mesh::sql::levelOf(code);
+        EXPECT_EQ(std::string(level.code.text, level.code.length), "3");
+        EXPECT_EQ(mesh::sql::boundsOf(code).south, 35.675);
+        EXPECT_EQ(mesh::sql::parentOf(code, "2").code.length, 6u);
+    }
+    EXPECT_EQ(mesh::sql::levelOf("53394611.1N").problem.fault, Fault::CodeExtension);
+    EXPECT_EQ(mesh::sql::distance("5339", "533946").problem.fault, Fault::LevelsDiffer);
+    EXPECT_EQ(mesh::sql::distance("5339", "53x9").problem.item, 1u);
 }
 
 } // namespace
