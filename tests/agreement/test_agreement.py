@@ -52,8 +52,8 @@ def exact_geometry(geometry):
 
 # --- meshcode ---------------------------------------------------------------------------------
 
-def run_meshcode(*args, stdin=None):
-    done = subprocess.run([MESHCODE, "--lang=en", *args], capture_output=True, text=True, input=stdin)
+def run_meshcode(command, *args, stdin=None):
+    done = subprocess.run([MESHCODE, command, "--lang=en", *args], capture_output=True, text=True, input=stdin)
     if done.returncode != 0 or done.stderr:
         raise Refusal(done.stderr.strip())
     return done.stdout.split()
