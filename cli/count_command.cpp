@@ -1,6 +1,8 @@
 // `meshcode count`: reads records as convert does, one thread, and keeps one entry per cell.
 #include "cli/count_command.h"
 
+#include "core/position_pair.h"
+
 #include "cli/csv.h"
 #include "cli/diagnostics.h"
 #include "cli/geometry_output.h"
@@ -461,20 +463,16 @@ private:
     // --jis reads it; a position that is none is reported in convert's words.
     std::optional<grid::Cell> position(std::size_t f, std::uint64_t line)
     {
-        const position::AngleRead lat = position::readAngle(fields_[0]);
-        const position::AngleRead lon = position::readAngle(fields_[1]);
-        const auto bad = [&](RowFault fault, const FaultAt& why) {
-            report(f, line, badKind(fault, why), rowFaultText(fault, why, fields_[0], fields_[1], {}, lang_));
-            return std::nullopt;
-        };
-        if (lat.fault.fault != Fault::None)
-            return bad(RowFault::Latitude, lat.fault);
-        if (lon.fault.fault != Fault::None)
-            return bad(RowFault::Longitude, lon.fault);
-        const grid::CellResult r = grid::cellOfAngles(lat.angle, lon.angle, o_.level);
-        if (r.fault != Fault::None)
-            return bad(RowFault::Area, {});
-        return r.cell;
+        const grid::PairCell r = grid::cellOfTexts(fields_[0], fields_[1], o_.level);
+        if (r)
+            return r.cell;
+        const RowFault fault = r.fault.fault == Fault::LatitudeRange ? RowFault::Area
+                               : r.fault.axis == Axis::Latitude      ? RowFault::Latitude
+                               : r.fault.axis == Axis::Longitude     ? RowFault::Longitude
+                                                                     : RowFault::Area;
+        const FaultAt why = fault == RowFault::Area ? FaultAt{} : r.fault;
+        report(f, line, badKind(fault, why), rowFaultText(fault, why, fields_[0], fields_[1], {}, lang_));
+        return std::nullopt;
     }
 
     // Records gather in a chunk of fixed size; a full chunk is sorted by code and merged into the

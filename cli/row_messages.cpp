@@ -2,6 +2,8 @@
 #include "cli/row_messages.h"
 
 #include "core/fault.h"
+#include "core/mesh_levels.h"
+#include "core/position_text.h"
 
 namespace mesh::cli {
 
@@ -21,8 +23,14 @@ std::string rowFaultText(RowFault fault, const FaultAt& position, std::string_vi
         return std::string(tr(lang, "経度を読めません: ", "longitude cannot be read: ")) + quotedInput(longitude);
     case RowFault::Elevation:
         return std::string(tr(lang, "標高を読めません: ", "elevation cannot be read: ")) + quotedInput(elevation);
-    case RowFault::Area:
+    case RowFault::Area: {
+        // A latitude beyond ±90° is no place at all, not a place outside the area: told apart on
+        // this path only, which bad records alone take.
+        const position::AngleRead lat = position::readAngle(latitude);
+        if (lat.fault.fault == Fault::None && !grid::isLatitude(lat.angle))
+            return describeFault({Fault::LatitudeRange, 0, Axis::Latitude}, latitude, lang);
         return describeFault({Fault::OutsideArea, 0}, {}, lang);
+    }
     }
     return {};
 }

@@ -2,6 +2,10 @@
 // texts read by the one coordinate reader, in loops that run without the GIL.
 #include "binding.h"
 
+#include "core/position_pair.h"
+
+#include <charconv>
+
 #include "core/position_text.h"
 
 #include <pybind11/stl.h>
@@ -14,9 +18,14 @@ namespace mesh::python {
 
 namespace {
 
-// A double in a message: "nan", "inf", "-inf" are the only ones a message quotes.
+// A double in a message: "nan", "inf", "-inf", or the shortest text that reads back as it.
 std::string doubleText(double v)
 {
+    if (std::isfinite(v)) {
+        char buf[32];
+        const auto end = std::to_chars(buf, buf + sizeof buf, v).ptr;
+        return std::string(buf, end);
+    }
     return std::isnan(v) ? "nan" : v > 0 ? "inf" : "-inf";
 }
 
@@ -35,18 +44,14 @@ struct Degrees {
 
     grid::CellResult cell(std::size_t i, grid::Level level) const
     {
-        return grid::cellOfDegrees(latitude[i], longitude[i], level);
+        const grid::PairCell r = grid::cellOfNumbers(latitude[i], longitude[i], level);
+        return {r.fault.fault, r.cell};
     }
-    std::string fault(std::size_t i, const grid::CellResult& r) const
+    std::string fault(std::size_t i, const grid::CellResult&) const
     {
-        // The grid tells NumberSyntax for either side; the message names the side that is no number.
-        if (r.fault == Fault::NumberSyntax) {
-            const bool lat = !std::isfinite(latitude[i]);
-            const double v = lat ? latitude[i] : longitude[i];
-            return std::string(lat ? "latitude: " : "longitude: ") +
-                   describeFault({Fault::NumberSyntax, 0}, doubleText(v), Language::English);
-        }
-        return describeFault({r.fault, 0}, {}, Language::English);
+        // Read again to say which side and why: faults are rare, and the loop stays lean.
+        const grid::PairCell r = grid::cellOfNumbers(latitude[i], longitude[i], grid::Level::First);
+        return grid::describePairFault(r.fault, doubleText(latitude[i]), doubleText(longitude[i]), Language::English);
     }
 };
 
@@ -57,31 +62,19 @@ struct Texts {
     std::size_t size;
     Missing missing;
 
-    static position::AngleRead read(const std::optional<std::string>& text)
+    static std::string_view view(const std::optional<std::string>& text)
     {
-        return position::readAngle(std::string_view(text ? *text : std::string()));
+        return text ? std::string_view(*text) : std::string_view();
     }
     grid::CellResult cell(std::size_t i, grid::Level level) const
     {
-        const position::AngleRead lat = read(latitude[i]);
-        if (lat.fault.fault != Fault::None)
-            return {lat.fault.fault, {}};
-        const position::AngleRead lon = read(longitude[i]);
-        if (lon.fault.fault != Fault::None)
-            return {lon.fault.fault, {}};
-        return grid::cellOfAngles(lat.angle, lon.angle, level);
+        const grid::PairCell r = grid::cellOfTexts(view(latitude[i]), view(longitude[i]), level);
+        return {r.fault.fault, r.cell};
     }
-    std::string fault(std::size_t i, const grid::CellResult& r) const
+    std::string fault(std::size_t i, const grid::CellResult&) const
     {
-        // Read again to say where the fault lies: faults are rare, and the loop stays lean.
-        for (const auto* side : {&latitude, &longitude}) {
-            const std::optional<std::string>& text = (*side)[i];
-            const position::AngleRead a = read(text);
-            if (a.fault.fault != Fault::None)
-                return std::string(side == &latitude ? "latitude: " : "longitude: ") +
-                       describeFault(a.fault, text ? *text : std::string(), Language::English);
-        }
-        return describeFault({r.fault, 0}, {}, Language::English);
+        const grid::PairCell r = grid::cellOfTexts(view(latitude[i]), view(longitude[i]), grid::Level::First);
+        return grid::describePairFault(r.fault, view(latitude[i]), view(longitude[i]), Language::English);
     }
 };
 

@@ -14,7 +14,7 @@ POSITIONS = [  # latitude, longitude, and what is wrong
     ("35°59'60\"", "139", "latitude: the position \"35°59'60\\\"\" has seconds of 60 or more"),
     ("35", "139 x", "longitude: the position \"139 x\" cannot be read at 'x' (character 5)"),
     ("NaN", "139", "latitude: the position \"NaN\" cannot be read at 'N' (character 1)"),
-    ("95", "139", "no code for this position (outside 6°40′–66°40′ N, 110°–200° E)"),
+    ("95", "139", "the latitude 95 is beyond ±90°"),  # no place at all, not a place outside the area
     ("35", "200", "no code for this position (outside 6°40′–66°40′ N, 110°–200° E)"),
 ]
 
@@ -37,7 +37,7 @@ def test_positions_say_what_meshcode_says(program):
 def test_an_array_names_its_first_bad_index():
     with pytest.raises(meshcode.MeshCodeError, match=r"^index 2: latitude: the position is empty$"):
         meshcode.to_code(np.array(["35", "36", "", "95"]), np.array(["139"] * 4))
-    with pytest.raises(meshcode.MeshCodeError, match=r"^index 1: no code for this position"):
+    with pytest.raises(meshcode.MeshCodeError, match=r"^index 1: the latitude 95 is beyond ±90°$"):
         meshcode.to_code([35.5, 95.0, np.nan], [139.75, 139.0, 139.0])
     with pytest.raises(meshcode.MeshCodeError, match=r"^index 3: "):
         meshcode.count([35.5] * 4, [139.75, 139.75, 139.75, 300.0])
@@ -230,7 +230,9 @@ HOSTILE = [  # call, fault, what the message holds
     (lambda: meshcode.to_code(35, 139, 8), "LevelUnknown", 'no level "8"'),
     (lambda: meshcode.to_code(35, 139, errors=None), None, "errors is 'raise' or 'none', not None"),
     (lambda: meshcode.to_code(35.0, 139.0, errors=np.array(["none", "raise"])), None, "errors is 'raise' or 'none'"),
-    (lambda: meshcode.to_code(95, 139), "OutsideArea", "no code for this position"),
+    (lambda: meshcode.to_code(75, 139), "OutsideArea", "no code for this position"),
+    (lambda: meshcode.to_code(95, 139), "LatitudeRange", "the latitude 95 is beyond ±90°"),
+    (lambda: meshcode.to_code("-90.5", "139"), "LatitudeRange", "the latitude -90.5 is beyond ±90°"),
     (lambda: meshcode.count([35, 36], [139, 140], weights=["1", "2"]), None, "weights are numbers, not <U1"),
     (lambda: meshcode.count([35], [139], weights=[[1, 2], [3]]), None, "weights are no array"),
     (lambda: meshcode.count([35], [b"\xff"]), "PositionSyntax", r"index 0: longitude: the position \"\xff\""),

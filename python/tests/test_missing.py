@@ -106,7 +106,7 @@ def test_one_missing_value(missing):
 
 def test_missing_values_hide_no_fault():
     # The bad position is still told by its own index, and the missing one before it is no fault.
-    lat = np.ma.array([35.6, 35.6, 95.0], mask=[0, 1, 0])
+    lat = np.ma.array([35.6, 35.6, 75.0], mask=[0, 1, 0])
     with pytest.raises(meshcode.MeshCodeError, match=r"^index 2: no code for this position") as e:
         meshcode.to_code(lat, 139.7)
     assert e.value.fault == "OutsideArea"

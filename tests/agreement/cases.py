@@ -25,6 +25,15 @@ def square(west, south, east, north):
 
 
 CASES = [
+    # Positions as texts (decimal degrees, degrees-minutes-seconds by their marks, full-width).
+    ("a position", "code", ("35.681236", "139.767125", "3"), cells("53394611"), ()),
+    ("a position in DMS", "code", ("35°40'30\"", "139°45'45\"", "6"), cells("53394611111"), ()),
+    ("a full-width position", "code", ("３５．６８１２３６", "１３９．７６７１２５", "3"), cells("53394611"), ()),
+    ("a latitude beyond 90°", "code", ("95", "139", "3"), refused("LatitudeRange", "the latitude 95 is beyond ±90°"), ()),
+    ("a place without a code", "code", ("75", "139", "3"), refused("OutsideArea", "no code for this position"), ()),
+    ("minutes of 60", "code", ("35°60'", "139", "3"), refused("MinutesRange", "has minutes of 60 or more"), ()),
+    ("a longitude that cannot be read", "code", ("35", "139x", "3"),
+     refused("PositionSyntax", "the position \"139x\" cannot be read at 'x'"), ()),
     # Codes in the standard's form (2x: even digits), with the windows' extension, and wrong.
     ("2x code read in the standard's form", "children", ("533946445", "3"),
      cells("53394644", "53394645", "53394654", "53394655"), ()),

@@ -60,6 +60,11 @@ def run_meshcode(command, *args, stdin=None):
 
 
 def meshcode_surface(op, args, workdir):
+    if op == "code":
+        lat, lon, level = args
+        record = ",".join('"%s"' % t.replace('"', '""') for t in (lat, lon)) + "\n"
+        rows = run_meshcode("convert", "--levels=" + level, stdin=record)
+        return [rows[0].rsplit(",", 1)[1]]
     if op == "children":
         return run_meshcode("children", "--level=" + args[1], args[0])
     if op == "parent":
@@ -99,6 +104,14 @@ def run_sql(statement):
 
 
 def sql_surface(op, args, workdir):
+    if op == "code":
+        lat, lon, level = args
+        code = run_sql("SELECT coalesce(meshcode(%s::text, %s::text, %s), 'NULL')" % (quote(lat), quote(lon), quote(level)))
+        if code == ["NULL"]:
+            # SQL's answer for a place without a code: NULL, so that a column of positions codes
+            # what it can (1.1 and on); the other surfaces refuse it.
+            raise Refusal("no code for this position", "OutsideArea")
+        return code
     if op in ("children", "parent"):
         return run_sql("SELECT meshcode_%s(%s, %s)" % (op, quote(args[0]), quote(args[1])))
     if op in ("ring", "disk"):
@@ -119,7 +132,9 @@ def sql_surface(op, args, workdir):
 
 def python_surface(op, args, workdir):
     try:
-        if op == "children":
+        if op == "code":
+            out = [meshcode.to_code(*args)]
+        elif op == "children":
             out = meshcode.children(args[0], args[1])
         elif op == "parent":
             out = [meshcode.parent(args[0], args[1])]

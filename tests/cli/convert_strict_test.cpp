@@ -44,7 +44,8 @@ TEST(ConvertStrict, EveryPositionTextIsReadExactlyOrRefusedWithItsReason)
          "latitude: the bare number \"354030.5\" could be packed degrees, minutes and seconds: write it with marks "
          "(35°40'30.5\") or in decimal degrees"},
         {"5", "139.5", nullptr, "no code for this position (outside 6°40′–66°40′ N, 110°–200° E)"},
-        {"139.767125", "35.681236", nullptr, "no code for this position (outside 6°40′–66°40′ N, 110°–200° E)"},
+        // Swapped columns: no latitude at all, which says more than "no code".
+        {"139.767125", "35.681236", nullptr, "the latitude 139.767125 is beyond ±90°"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.latitude) + " " + c.longitude);
