@@ -101,14 +101,8 @@ std::string badKindText(BadKind kind, Language lang)
     case RowFault::Area: return describeFault({Fault::OutsideArea, 0}, {}, lang);
     case RowFault::None: return {};
     }
-    switch (position) {
-    case Fault::PositionEmpty: return field + std::string(tr(lang, "位置が空です", "the position is empty"));
-    case Fault::MinutesRange: return field + std::string(tr(lang, "分が 60 以上です", "minutes of 60 or more"));
-    case Fault::SecondsRange: return field + std::string(tr(lang, "秒が 60 以上です", "seconds of 60 or more"));
-    case Fault::PackedNumber:
-        return field + std::string(tr(lang, "記号のない 4 桁以上の数", "a bare number of four or more whole digits"));
-    default: return field + std::string(tr(lang, "読めません", "cannot be read"));
-    }
+    // The window's own notation has no fault of the model's: it only cannot be read.
+    return field + describeFaultKind(position == Fault::None ? Fault::PositionSyntax : position, lang);
 }
 
 std::string badKindHint(BadKind kind, bool windowTexts, Language lang)

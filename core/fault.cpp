@@ -176,6 +176,19 @@ std::string describeFault(const FaultAt& f, std::string_view text, Language lang
     }
 }
 
+std::string describeFaultKind(Fault fault, Language lang)
+{
+    switch (fault) {
+    case Fault::PositionEmpty: return std::string(tr(lang, "位置が空です", "the position is empty"));
+    case Fault::PositionSyntax: return std::string(tr(lang, "読めません", "cannot be read"));
+    case Fault::MinutesRange: return std::string(tr(lang, "分が 60 以上です", "minutes of 60 or more"));
+    case Fault::SecondsRange: return std::string(tr(lang, "秒が 60 以上です", "seconds of 60 or more"));
+    case Fault::PackedNumber:
+        return std::string(tr(lang, "記号のない 4 桁以上の数", "a bare number of four or more whole digits"));
+    default: return describeFault({fault, 0}, {}, lang);
+    }
+}
+
 std::string Refusal::describe(Language language) const { return describeFault(fault, value, language); }
 
 std::string_view faultName(Fault fault)

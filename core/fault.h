@@ -108,6 +108,10 @@ struct Refusal {
 // (UTF-8, and fault.at a byte index into it); what is quoted of it is escaped and cut as
 // quotedInput does, and places are counted in characters. Empty for Fault::None.
 std::string describeFault(const FaultAt& fault, std::string_view text, Language language);
+// The kind of fault alone, without the input it is about, for a summary that counts many of one
+// kind ("minutes of 60 or more").
+std::string describeFaultKind(Fault fault, Language language);
+
 // What to do about it, where the model can say that apart from any one surface (the order of a
 // box's sides, the coordinate system to transform to); empty for most faults. A surface may add
 // its own example (an option, a function) after it.
