@@ -245,12 +245,11 @@ void distance(C& c, const G& g)
 
 void twofoldForm(C& c, const G& g)
 {
-    if (const std::optional<grid::TwofoldForm> form = grid::twofoldFormNamed(*g.value)) {
-        c.cl.cell.twofold = *form;
-        c.cl.gis.twofold = *form;
-    } else {
-        c.badValue(g);
-    }
+    const grid::TwofoldFormRequest request = grid::twofoldFormRequested(*g.value);
+    if (request.refusal)
+        return c.error(std::string(g.name) + "=" + *g.value + ": " + request.refusal.describe(c.language()));
+    c.cl.cell.twofold = request.form;
+    c.cl.gis.twofold = request.form;
 }
 
 void coverMode(C& c, const G& g)

@@ -153,6 +153,9 @@ std::string describeFault(const FaultAt& f, std::string_view text, Language lang
     case Fault::ModeUnknown:
         return ja ? "方法 " + quotedInput(text) + " はありません: overlap, centre (center), inside のどれかです"
                   : "no cover mode " + quotedInput(text) + ": a mode is one of overlap, centre (or center), inside";
+    case Fault::TwofoldFormUnknown:
+        return ja ? "2倍地域メッシュの形 " + quotedInput(text) + " はありません: standard か row-column です"
+                  : "no 2x form " + quotedInput(text) + ": it is standard or row-column";
     case Fault::BoxSouthNorth: return ja ? "南が北より北にあります" : "the south lies north of the north";
     case Fault::BoxWestEast: return ja ? "西が東より東にあります" : "the west lies east of the east";
     case Fault::AreaOutside:
@@ -200,9 +203,9 @@ std::string_view faultName(Fault fault)
         "QuarterDigit",  "EighthDigit",    "CodeExtension",    "LevelMismatch", "TooManyCells",     "Stopped",
         "LatitudeRange", "LevelUnknown",   "LevelsDiffer",     "NotCoarser",    "NotFiner",         "NoParent",
         "StepsNegative", "NeighboursDistance", "ModeUnknown",    "LongitudeRange",   "BoxSouthNorth", "BoxWestEast",      "AreaOutside",
-        "NotDegrees",    "GeometryType",
+        "NotDegrees",    "GeometryType",   "TwofoldFormUnknown",
     };
-    static_assert(std::size(kNames) == static_cast<std::size_t>(Fault::GeometryType) + 1, "a name for every fault");
+    static_assert(std::size(kNames) == static_cast<std::size_t>(kLastFault) + 1, "a name for every fault");
     const auto k = static_cast<std::size_t>(fault);
     return k < std::size(kNames) ? kNames[k] : std::string_view{};
 }

@@ -74,11 +74,16 @@ enum class Fault : std::uint8_t {
     AreaOutside,    // the whole area lies outside the area that has codes
     NotDegrees,     // coordinates beyond any longitude and latitude: another coordinate system
     GeometryType,   // a geometry that has no area (a point, a line): text is its type name
+
+    // A request again (kept after the others so that every name keeps its number).
+    TwofoldFormUnknown, // a 2x form that is none of standard, row-column
 };
 
 // The fault's name as every surface reports it beside its words ("BoxSouthNorth"), so that
 // callers and tests can tell faults apart without reading sentences. Stable across versions.
 std::string_view faultName(Fault fault);
+// The last fault of the table, for callers that walk it.
+inline constexpr Fault kLastFault = Fault::TwofoldFormUnknown;
 
 // A fault and where it lies in the text that was read: the 0-based byte (UTF-8) or unit (UTF-16)
 // index of the first thing wrong; for CodeLength the number of digits.

@@ -38,6 +38,21 @@ ModeRequest coverModeRequested(std::string_view name)
     return {refused(Fault::ModeUnknown, name)};
 }
 
+TwofoldFormRequest twofoldFormRequested(std::string_view name)
+{
+    if (const std::optional<TwofoldForm> form = twofoldFormNamed(name))
+        return {{}, *form};
+    return {refused(Fault::TwofoldFormUnknown, name)};
+}
+
+StandardCode standardCode(std::string_view code, TwofoldForm form)
+{
+    const CodeResult read = readCode(code, {form, true});
+    if (read.fault != Fault::None)
+        return {{read.where(), std::string(code)}, {}};
+    return {{}, codeOf(read.cell)};
+}
+
 Refusal checkSteps(std::int64_t steps)
 {
     return steps < 0 ? refused(Fault::StepsNegative, exact::Int(steps).text()) : Refusal{};

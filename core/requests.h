@@ -26,6 +26,21 @@ struct ModeRequest {
 };
 ModeRequest coverModeRequested(std::string_view name);
 
+struct TwofoldFormRequest {
+    Refusal refusal; // TwofoldFormUnknown, quoting the name
+    TwofoldForm form = TwofoldForm::EvenDigits;
+};
+// "standard" or "row-column", by the name every surface takes.
+TwofoldFormRequest twofoldFormRequested(std::string_view name);
+
+// The standard's code of a code read in the given 2x form, the windows' extension left out: what
+// codes copied from the windows become in a column that joins with the national statistics.
+struct StandardCode {
+    Refusal refusal; // the code's fault, quoting the code
+    std::string code;
+};
+StandardCode standardCode(std::string_view code, TwofoldForm form);
+
 // Rings and disks take 0 steps or more (StepsNegative); ring 0 and disk 0 are the cell itself.
 Refusal checkSteps(std::int64_t steps);
 // Neighbours lie 1 step away or more: 0 is NeighboursDistance (the cell has no neighbours within

@@ -6,6 +6,7 @@
 #include "core/dissolve.h"
 #include "core/grid_operations.h"
 #include "core/mesh_levels.h"
+#include "core/requests.h"
 #include "core/position_text.h"
 #include "core/wkb_geometry.h"
 
@@ -305,6 +306,19 @@ const char* wkbTypeName(std::uint32_t type) noexcept
         "MULTIPOLYGON",  "GEOMETRYCOLLECTION", "CIRCULARSTRING", "COMPOUNDCURVE", "CURVEPOLYGON", "MULTICURVE",
         "MULTISURFACE",  nullptr,        nullptr,       "POLYHEDRALSURFACE", "TIN",        "TRIANGLE"};
     return type < std::size(kNames) ? kNames[type] : nullptr;
+}
+
+CodeResult standardCodeOf(std::string_view code, std::string_view twofoldForm) noexcept
+{
+    return guarded<CodeResult>([&] {
+        const grid::TwofoldFormRequest form = grid::twofoldFormRequested(twofoldForm);
+        if (form.refusal)
+            fail(form.refusal);
+        const grid::StandardCode standard = grid::standardCode(code, form.form);
+        if (standard.refusal)
+            fail(standard.refusal);
+        return CodeResult{{}, toCode(standard.code)};
+    });
 }
 
 CodeResult levelOf(std::string_view code) noexcept

@@ -88,6 +88,10 @@ PointCodeResult codeOfWkbPoint(const unsigned char* wkb, std::size_t size, std::
 // number that is none.
 const char* wkbTypeName(std::uint32_t type) noexcept;
 
+// The standard's code of a code whose 2x code is in the named form ("standard" or "row-column"),
+// the windows' extension left out.
+CodeResult standardCodeOf(std::string_view code, std::string_view twofoldForm) noexcept;
+
 // The level name of a code ("1", "2", "5x", "2x", "3", "4", "5", "6").
 CodeResult levelOf(std::string_view code) noexcept;
 // The code of the cell of the coarser level that holds it; the code itself at its own level.

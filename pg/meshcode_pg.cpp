@@ -375,6 +375,17 @@ Datum meshcode_point_wkb(PG_FUNCTION_ARGS)
                        .longitude = DatumGetCString(DirectFunctionCall1(float8out, Float8GetDatum(point.longitude)))});
 }
 
+PG_FUNCTION_INFO_V1(meshcode_standard_code);
+Datum meshcode_standard_code(PG_FUNCTION_ARGS)
+{
+    const text* code = PG_GETARG_TEXT_PP(0);
+    const text* form = PG_GETARG_TEXT_PP(1);
+    const mesh::sql::CodeResult result = mesh::sql::standardCodeOf(view(code), view(form));
+    if (result.problem)
+        raise(result.problem, {.code = view(code), .mode = view(form)});
+    PG_RETURN_DATUM(codeDatum(result.code));
+}
+
 PG_FUNCTION_INFO_V1(meshcode_level);
 Datum meshcode_level(PG_FUNCTION_ARGS)
 {

@@ -43,3 +43,12 @@ CREATE FUNCTION meshcode_position(lat text, lon text) RETURNS float8[]
   LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
 COMMENT ON FUNCTION meshcode_position(text, text)
   IS 'latitude, longitude in degrees of a position written as text (nearest doubles of the exact angles)';
+
+-- Codes as the windows copy them into a spreadsheet ("53394611.12N", and the 2x code in the
+-- windows' row and column with twofold_form 'row-column') as the standard's code, for a column
+-- that joins with the national statistics. Every other function reads the standard's 2x form.
+CREATE FUNCTION meshcode_standard_code(code text, twofold_form text DEFAULT 'standard') RETURNS text
+  AS 'MODULE_PATHNAME', 'meshcode_standard_code'
+  LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+COMMENT ON FUNCTION meshcode_standard_code(text, text)
+  IS 'the standard''s code of a code: the windows'' extension left out, a 2x code read in twofold_form (standard or row-column)';

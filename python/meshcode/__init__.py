@@ -29,7 +29,7 @@ from ._core import MeshCodeError, __version__
 __all__ = [
     "__version__", "LEVELS", "MeshCodeError", "Pairs", "Counts", "to_code", "bounds", "center", "level",
     "parent", "children", "neighbours", "cover", "count", "cells_frame", "codes_of_points", "ring", "disk",
-    "distance", "compact", "uncompact", "dissolve", "area", "point_at",
+    "distance", "compact", "uncompact", "dissolve", "area", "point_at", "standard_code",
 ]
 
 LEVELS = ("1", "2", "5x", "2x", "3", "4", "5", "6")
@@ -316,6 +316,15 @@ def level(code):
     missing code."""
     codes, scalar, missing = _codes(code)
     return _out(_core.levels(codes, scalar), missing, scalar, str)
+
+
+def standard_code(code, twofold_form="standard"):
+    """The standard's code of each code, as the national statistics write it: the windows'
+    extension (".12N") left out, and a 2x code read in twofold_form, "standard" (the even digits,
+    553963445, as every function reads codes) or "row-column" (the windows' row and column 0 to 4,
+    553963225). None or masked for a missing code."""
+    codes, scalar, missing = _codes(code)
+    return _out(_core.standard_codes(codes, _key(twofold_form), scalar), missing, scalar, str)
 
 
 def parent(code, level):

@@ -110,6 +110,26 @@ void defineCells(py::module_& m)
         },
         py::arg("codes"), py::arg("scalar"));
     m.def(
+        "standard_codes",
+        [](const Codes& codes, std::string_view formName, bool scalar) {
+            const grid::TwofoldFormRequest form = grid::twofoldFormRequested(formName);
+            if (form.refusal)
+                throw Error(form.refusal.fault.fault, form.refusal.describe(Language::English));
+            CodeColumn out(codes.size());
+            for (std::size_t k = 0; k < codes.size(); ++k) {
+                if (!codes[k])
+                    continue;
+                const grid::StandardCode standard = grid::standardCode(*codes[k], form.form);
+                if (standard.refusal)
+                    throw Error(standard.refusal.fault.fault,
+                                where(scalar, k) + escapedInput(*codes[k]) + ": " +
+                                    standard.refusal.describe(Language::English));
+                out.set(k, standard.code);
+            }
+            return out.array();
+        },
+        py::arg("codes"), py::arg("twofold_form"), py::arg("scalar"));
+    m.def(
         "parents",
         [](const Codes& codes, std::string_view levelKey, bool scalar) {
             const grid::Level level = levelOf(levelKey);

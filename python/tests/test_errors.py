@@ -190,6 +190,10 @@ def test_weights_that_cannot_be_summed():
 CODE = "53394611"
 BOX = (35, 139, 35.1, 139.1)
 HOSTILE = [  # call, fault, what the message holds
+    (lambda: meshcode.standard_code("553963225", twofold_form="rows"), "TwofoldFormUnknown",
+     'no 2x form "rows": it is standard or row-column'),
+    (lambda: meshcode.standard_code(["5339", "553963335"]), "TwofoldOdd", "^index 1: 553963335: the 2x mesh latitude"),
+    (lambda: meshcode.standard_code(b"\xff"), "CodeCharacter", "is not a digit"),
     (lambda: meshcode.bounds(b"53\xff"), "CodeCharacter", r"53\xff: '\xff' is not a digit"),
     (lambda: meshcode.center("53\udc80"), "CodeCharacter", r"53\xed\xb2\x80: '\xed' is not a digit"),
     (lambda: meshcode.level([5339, "5339x"]), "CodeCharacter", "index 1: 5339x: "),
@@ -281,3 +285,16 @@ def test_the_fault_survives_pickling():
     again = pickle.loads(pickle.dumps(e.value))
     assert type(again) is meshcode.MeshCodeError and again.fault == "CodeCharacter" and str(again) == str(e.value)
     assert meshcode.MeshCodeError("words").fault is None
+
+
+@pytest.mark.parametrize("given, form, standard", [
+    ("553963445", "standard", "553963445"),
+    ("553963225", "row-column", "553963445"),  # the windows' row 2, column 2 of the 2x cells
+    ("53394611.12N", "standard", "53394611"),  # as the windows copy it
+    ("5339N", "row-column", "5339"),
+])
+def test_codes_copied_from_the_windows_become_the_standards(program, given, form, standard):
+    assert meshcode.standard_code(given, twofold_form=form) == standard
+    # meshcode writes the same code beside the cell it reads.
+    out, _ = program.run("cell", "--format=wkt", "--twofold-form=" + form, given)
+    assert out.splitlines()[1].split(",")[0] == standard

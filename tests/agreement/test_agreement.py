@@ -52,11 +52,11 @@ def exact_geometry(geometry):
 
 # --- meshcode ---------------------------------------------------------------------------------
 
-def run_meshcode(command, *args, stdin=None):
+def run_meshcode(command, *args, stdin=None, lines=False):
     done = subprocess.run([MESHCODE, command, "--lang=en", *args], capture_output=True, text=True, input=stdin)
     if done.returncode != 0 or done.stderr:
         raise Refusal(done.stderr.strip())
-    return done.stdout.split()
+    return done.stdout.splitlines() if lines else done.stdout.split()
 
 
 def meshcode_surface(op, args, workdir):
@@ -65,6 +65,9 @@ def meshcode_surface(op, args, workdir):
         record = ",".join('"%s"' % t.replace('"', '""') for t in (lat, lon)) + "\n"
         rows = run_meshcode("convert", "--levels=" + level, stdin=record)
         return [rows[0].rsplit(",", 1)[1]]
+    if op == "standard_code":
+        rows = run_meshcode("cell", "--format=wkt", "--twofold-form=" + args[1], args[0], lines=True)
+        return [row.split(",")[0] for row in rows[1:]]
     if op == "children":
         return run_meshcode("children", "--level=" + args[1], args[0])
     if op == "parent":
@@ -112,6 +115,8 @@ def sql_surface(op, args, workdir):
             # what it can (1.1 and on); the other surfaces refuse it.
             raise Refusal("no code for this position", "OutsideArea")
         return code
+    if op == "standard_code":
+        return run_sql("SELECT meshcode_standard_code(%s, %s)" % (quote(args[0]), quote(args[1])))
     if op in ("children", "parent"):
         return run_sql("SELECT meshcode_%s(%s, %s)" % (op, quote(args[0]), quote(args[1])))
     if op in ("ring", "disk"):
@@ -134,6 +139,8 @@ def python_surface(op, args, workdir):
     try:
         if op == "code":
             out = [meshcode.to_code(*args)]
+        elif op == "standard_code":
+            out = [meshcode.standard_code(args[0], twofold_form=args[1])]
         elif op == "children":
             out = meshcode.children(args[0], args[1])
         elif op == "parent":

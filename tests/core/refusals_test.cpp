@@ -100,12 +100,19 @@ TEST(Requests, RefuseInTheModelsWords)
     EXPECT_EQ(checkChildren(twofold, Level::Fivefold).describe(Language::Japanese),
               "大きさ 5x はこの区画を分ける大きさではありません");
     EXPECT_EQ(checkSameLevel(third, first).fault.fault, Fault::LevelsDiffer);
+
+    // Codes copied from the windows become the standard's, whichever 2x form they were read in.
+    EXPECT_EQ(standardCode("553963225.12N", TwofoldForm::RowColumn).code, "553963445");
+    EXPECT_EQ(standardCode("53394611.", TwofoldForm::EvenDigits).code, "53394611");
+    EXPECT_EQ(standardCode("553963335", TwofoldForm::EvenDigits).refusal.fault.fault, Fault::TwofoldOdd);
+    EXPECT_EQ(twofoldFormRequested("rows").refusal.describe(Language::English),
+              "no 2x form \"rows\": it is standard or row-column");
 }
 
 TEST(FaultTable, EveryFaultHasOneNameAndWords)
 {
     std::set<std::string_view> names;
-    for (auto k = static_cast<unsigned>(Fault::None); k <= static_cast<unsigned>(Fault::GeometryType); ++k) {
+    for (auto k = static_cast<unsigned>(Fault::None); k <= static_cast<unsigned>(kLastFault); ++k) {
         const auto fault = static_cast<Fault>(k);
         const std::string_view name = faultName(fault);
         EXPECT_FALSE(name.empty()) << k;

@@ -41,6 +41,9 @@ values=(
   "SELECT meshcode_bounds('53394611.12N') = meshcode_bounds('53394611') AND meshcode_level('53394611.') = '3'
       AND meshcode_parent('53394611N', '2') = '533946' AND meshcode_distance('53394611.-3', '53394612') = 1" "t"
   "SELECT string_agg(c, ',') FROM meshcode_ring('5339.12N', 0) c"      "5339"
+  # Codes as the windows copy them, made the standard's; the windows' 2x form only when named.
+  "SELECT meshcode_standard_code('553963225.12N', 'row-column') || ' ' || meshcode_standard_code('53394611N')
+      || ' ' || meshcode_standard_code('553963445')" "553963445 53394611 553963445"
   # A column of mixed texts: the code where there is one, else NULL and the fault's name and words.
   "SELECT string_agg(coalesce(meshcode_try(lat, lon), '-') || ' ' || coalesce(meshcode_fault(lat, lon), '-'), ',' ORDER BY n)
      FROM (VALUES (1, '35°40''52.45\"', '139°46''1.65\"'), (2, '３５．６８', '139.76'), (3, '35.6x', '139.7'),
@@ -100,6 +103,8 @@ errors=(
   # Steps below 0.
   "SELECT meshcode_ring('5339', -1)"                  '22023 StepsNegative'
   "SELECT meshcode_disk('5339', -5)"                  '22023 StepsNegative'
+  "SELECT meshcode_standard_code('553963225', 'rows')" '22023 TwofoldFormUnknown'
+  "SELECT meshcode_standard_code('553963335')"        '22023 TwofoldOdd'
   # A column of texts: the level is the query's, and still raises.
   "SELECT meshcode_try('35', '139', '7')"             '22023 LevelUnknown'
   "SELECT meshcode_fault('35', '139', '7')"           '22023 LevelUnknown'
