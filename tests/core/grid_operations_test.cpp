@@ -341,6 +341,94 @@ TEST(CoverModes, CentresShareOutCellsBetweenNeighbours)
         }
 }
 
+// Parts of one area given as several polygons cover as the area does in every mode: edges that
+// two parts share, or that lie inside another part, are no boundary, while parts that touch only
+// at a corner leave the cell across that corner partly outside.
+TEST(CoverModes, UnitedPartsCoverAsTheirUnion)
+{
+    const auto box = [](const char* w, const char* s, const char* e, const char* n) {
+        return ringOfTexts({{w, s}, {e, s}, {e, n}, {w, n}});
+    };
+    struct Case {
+        const char* name;
+        std::vector<Polygon> parts;
+        std::vector<Polygon> whole; // the same area as one polygon, when there is one
+        bool overlapping;           // the referee adds areas, so only of parts that do not overlap
+    };
+    const Case cases[] = {
+        {"two boxes sharing the edge at 139.52",
+         {{box("139.5", "35.5", "139.52", "35.51")}, {box("139.52", "35.5", "139.54", "35.51")}},
+         {{box("139.5", "35.5", "139.54", "35.51")}},
+         false},
+        {"a box in four parts",
+         {{box("139.5", "35.5", "139.52", "35.505")},
+          {box("139.52", "35.5", "139.54", "35.505")},
+          {box("139.5", "35.505", "139.52", "35.51")},
+          {box("139.52", "35.505", "139.54", "35.51")}},
+         {{box("139.5", "35.5", "139.54", "35.51")}},
+         false},
+        {"two boxes overlapping",
+         {{box("139.5", "35.5", "139.53", "35.51")}, {box("139.52", "35.5", "139.54", "35.51")}},
+         {{box("139.5", "35.5", "139.54", "35.51")}},
+         true},
+        {"two bars crossing",
+         {{box("139.5", "35.505", "139.54", "35.515")}, {box("139.515", "35.495", "139.525", "35.525")}},
+         {{ringOfTexts({{"139.5", "35.505"},
+                        {"139.515", "35.505"},
+                        {"139.515", "35.495"},
+                        {"139.525", "35.495"},
+                        {"139.525", "35.505"},
+                        {"139.54", "35.505"},
+                        {"139.54", "35.515"},
+                        {"139.525", "35.515"},
+                        {"139.525", "35.525"},
+                        {"139.515", "35.525"},
+                        {"139.515", "35.515"},
+                        {"139.5", "35.515"}})}},
+         true},
+        {"a hole filled by another polygon",
+         {{box("139.5", "35.5", "139.54", "35.52"), box("139.51", "35.505", "139.53", "35.515")},
+          {box("139.51", "35.505", "139.53", "35.515")}},
+         {{box("139.5", "35.5", "139.54", "35.52")}},
+         false},
+        {"a hole half filled by a polygon across it",
+         {{box("139.5", "35.5", "139.54", "35.52"), box("139.51", "35.505", "139.53", "35.515")},
+          {box("139.505", "35.503", "139.52", "35.517")}},
+         {{box("139.5", "35.5", "139.54", "35.52"), box("139.52", "35.505", "139.53", "35.515")}},
+         true},
+        {"two boxes touching at a corner",
+         {{box("139.5", "35.5", "139.52", "35.51")}, {box("139.52", "35.51", "139.54", "35.52")}},
+         {},
+         false},
+    };
+    for (const Level level : {Level::Standard, Level::Half, Level::Eighth})
+        for (const Case& c : cases)
+            for (const CoverMode mode : kModes) {
+                SCOPED_TRACE(std::string(c.name) + " level " + std::string(levelKey(level)) + " mode " +
+                             std::to_string(static_cast<int>(mode)));
+                const CoverResult got = coverPolygons(c.parts, level, 100000, {}, mode);
+                ASSERT_EQ(got.fault, Fault::None);
+                const std::vector<std::string> codes = sortedCodes(got.cover);
+                EXPECT_EQ(got.cover.count, codes.size());
+                const Cell sw = cellOfDecimal("35.49", "139.49", level).cell;
+                const Cell ne = cellOfDecimal("35.53", "139.55", level).cell;
+                if (!c.whole.empty()) {
+                    EXPECT_EQ(codes, sortedCodes(coverPolygons(c.whole, level, 100000, {}, mode).cover));
+                    EXPECT_EQ(codes, refereeCover(c.whole, mode, sw, ne));
+                }
+                if (!c.overlapping || mode == CoverMode::Centre)
+                    EXPECT_EQ(codes, refereeCover(c.parts, mode, sw, ne));
+            }
+    // 139.52 lies 0.6 of a column into 53392401; as one box or two, the same three cells.
+    const std::vector<std::string> three{"53392400", "53392401", "53392402"};
+    EXPECT_EQ(sortedCodes(coverPolygons(cases[0].parts, Level::Standard, 100, {}, CoverMode::Inside).cover), three);
+    // The corner at 139.52, 35.51 lies inside 53392411, which each box covers a part of.
+    EXPECT_EQ(sortedCodes(coverPolygons(cases[6].parts, Level::Standard, 100, {}, CoverMode::Inside).cover),
+              std::vector<std::string>{"53392400"});
+    const std::vector<std::string> touched = sortedCodes(coverPolygons(cases[6].parts, Level::Standard, 100).cover);
+    EXPECT_NE(std::find(touched.begin(), touched.end(), "53392411"), touched.end());
+}
+
 // The cells at the points k cell sizes away from a cell's centre, by the referee's codes.
 std::vector<std::string> refereeSquare(const Cell& c, std::int64_t k, bool ringOnly)
 {
