@@ -988,10 +988,11 @@ struct Mark {
 // those edges ends, meets another or meets the cell's west or east side, so that within a slab
 // the edges keep their order and the region between two of them is a trapezoid; on the line
 // through each slab's middle, each polygon's parity just east of the west side comes from all
-// of its edges in the row, and then the edges across the cell tell whether some stretch of
+// of its edges in the row (`byPolygon`: polygon and place in the sweep of each sloped or vertical
+// edge of the row, in polygon order), and then the edges across the cell tell whether some stretch of
 // positive length lies in none of them.
 bool wholeInUnion(std::int64_t row, std::int64_t column, std::int64_t span, const std::vector<SweptEdge>& sweep,
-                  const std::vector<std::size_t>& active, const std::vector<std::size_t>& window,
+                  const std::vector<std::pair<std::size_t, std::size_t>>& byPolygon, const std::vector<std::size_t>& window,
                   const std::vector<std::size_t>& through, PowersOfTen& ten)
 {
     const Fraction bottom{Int(row), Int(1)};
@@ -1007,8 +1008,11 @@ bool wholeInUnion(std::int64_t row, std::int64_t column, std::int64_t span, cons
         cut(fraction(e.y1, s.unit));
         cut(fraction(e.y2, s.unit));
         if (!s.dx.isZero() && !s.dy.isZero())
-            for (const std::int64_t side : {column, column + 1})
-                cut(fraction(e.y1 * s.dx + s.dy * (Int(side) * s.unit - e.x1), s.unit * s.dx));
+            for (const std::int64_t side : {column, column + 1}) {
+                const Int x = Int(side) * s.unit;
+                if (s.xlo <= x && x <= s.xhi)
+                    cut(fraction(e.y1 * s.dx + s.dy * (x - e.x1), s.unit * s.dx));
+            }
         for (std::size_t j = i + 1; j < window.size(); ++j) {
             const SweptEdge& t = sweep[window[j]];
             const Edge& f = *t.edge;
@@ -1016,16 +1020,48 @@ bool wholeInUnion(std::int64_t row, std::int64_t column, std::int64_t span, cons
             const Int ex = lifted(e.x1, e.places, p, ten), ey = lifted(e.y1, e.places, p, ten);
             const Int edx = lifted(s.dx, e.places, p, ten), edy = lifted(s.dy, e.places, p, ten);
             const Int fdx = lifted(t.dx, f.places, p, ten), fdy = lifted(t.dy, f.places, p, ten);
-            const Int den = edx * fdy - edy * fdx;
+            Int den = edx * fdy - edy * fdx;
             if (den.isZero())
                 continue; // parallel: on one line they meet nowhere in particular
-            const Int along = (lifted(f.x1, f.places, p, ten) - ex) * fdy - (lifted(f.y1, f.places, p, ten) - ey) * fdx;
+            // Where along each edge they meet, as a share of it: both from 0 to 1 if they meet.
+            const Int ox = lifted(f.x1, f.places, p, ten) - ex, oy = lifted(f.y1, f.places, p, ten) - ey;
+            Int along = ox * fdy - oy * fdx;
+            Int alongOther = ox * edy - oy * edx;
+            if (den.sign() < 0) {
+                den = -den;
+                along = -along;
+                alongOther = -alongOther;
+            }
+            if (along.sign() < 0 || den < along || alongOther.sign() < 0 || den < alongOther)
+                continue;
             cut(fraction(ey * den + edy * along, den * Int(2 * span) * ten(p)));
         }
     }
     std::sort(cuts.begin(), cuts.end(), [](const Fraction& a, const Fraction& b) { return compareFractions(a, b) < 0; });
     const Int west = Int(column);
-    std::vector<char> parity(through.size());
+    // Each polygon's parity just inside the west side counts its edges there or west of it that
+    // cross the line; those that cross every line of the row wholly west of it count once here,
+    // those wholly east never, and only the rest are looked at slab by slab.
+    struct Undecided {
+        std::size_t edge, place;
+        bool west;
+    };
+    std::vector<char> base(through.size()), parity;
+    std::vector<Undecided> undecided;
+    const Int rowBottom(row), rowTop(row + 1);
+    for (std::size_t at = 0; at < through.size(); ++at)
+        for (auto it = std::lower_bound(byPolygon.begin(), byPolygon.end(), std::pair<std::size_t, std::size_t>{through[at], 0});
+             it != byPolygon.end() && it->first == through[at]; ++it) {
+            const SweptEdge& s = sweep[it->second];
+            const Int side = west * s.unit;
+            const bool wholeWest = s.outside < 0 || (s.outside == 0 && s.xhi <= side);
+            if (s.outside > 0 || (s.outside == 0 && side < s.xlo))
+                continue;
+            if (wholeWest && s.ylo <= rowBottom * s.unit && rowTop * s.unit <= s.yhi)
+                base[at] ^= 1;
+            else
+                undecided.push_back({it->second, at, wholeWest});
+        }
     std::vector<std::pair<Fraction, std::size_t>> across; // where an edge crosses, its polygon's place in `through`
     const auto placeOf = [&](std::size_t polygon) {
         return static_cast<std::size_t>(std::lower_bound(through.begin(), through.end(), polygon) - through.begin());
@@ -1034,23 +1070,11 @@ bool wholeInUnion(std::int64_t row, std::int64_t column, std::int64_t span, cons
         if (compareFractions(cuts[k], cuts[k + 1]) == 0)
             continue;
         const Fraction y{cuts[k].n * cuts[k + 1].d + cuts[k + 1].n * cuts[k].d, Int(2) * cuts[k].d * cuts[k + 1].d};
-        std::fill(parity.begin(), parity.end(), 0);
-        for (const std::size_t a : active) {
-            const SweptEdge& s = sweep[a];
-            const std::size_t at = placeOf(s.edge->polygon);
-            if (at == through.size() || through[at] != s.edge->polygon || !spans(s, y))
-                continue;
-            // On or west of the west side: counted for the parity just inside the cell.
-            bool counted = false;
-            if (s.outside != 0)
-                counted = s.outside < 0;
-            else if (s.xhi <= west * s.unit)
-                counted = true;
-            else if (west * s.unit < s.xlo)
-                counted = false;
-            else
-                counted = compareFractions(xAt(s, y), {west, Int(1)}) <= 0;
-            parity[at] ^= counted ? 1 : 0;
+        parity = base;
+        for (const Undecided& u : undecided) {
+            const SweptEdge& s = sweep[u.edge];
+            if (spans(s, y) && (u.west || compareFractions(xAt(s, y), {west, Int(1)}) <= 0))
+                parity[u.place] ^= 1;
         }
         across.clear();
         for (const std::size_t w : window) {
@@ -1095,9 +1119,9 @@ bool insideOfUnion(std::int64_t row, std::int64_t span, const std::vector<SweptE
                    const std::vector<std::size_t>& active, std::vector<Mark>& marks, std::vector<Mark>& centres,
                    PowersOfTen& ten, const StopCheck& stop, std::vector<Span>& inside)
 {
-    const auto byPolygon = [](const Mark& u, const Mark& v) { return std::tie(u.polygon, u.a) < std::tie(v.polygon, v.a); };
-    std::sort(marks.begin(), marks.end(), byPolygon);
-    std::sort(centres.begin(), centres.end(), byPolygon);
+    const auto polygonFirst = [](const Mark& u, const Mark& v) { return std::tie(u.polygon, u.a) < std::tie(v.polygon, v.a); };
+    std::sort(marks.begin(), marks.end(), polygonFirst);
+    std::sort(centres.begin(), centres.end(), polygonFirst);
     inside.clear();
     std::vector<Span> crossedOne, centreOne;
     std::vector<std::pair<std::int64_t, int>> ends; // where one polygon's crossed cells begin (+1) and end (−1)
@@ -1137,6 +1161,11 @@ bool insideOfUnion(std::int64_t row, std::int64_t span, const std::vector<SweptE
     if (shared.empty())
         return true;
     std::sort(marks.begin(), marks.end(), [](const Mark& u, const Mark& v) { return u.a < v.a; });
+    std::vector<std::pair<std::size_t, std::size_t>> byPolygon;
+    for (const std::size_t a : active)
+        if (!sweep[a].dy.isZero())
+            byPolygon.push_back({sweep[a].edge->polygon, a});
+    std::sort(byPolygon.begin(), byPolygon.end());
     std::vector<const Mark*> open;
     std::vector<std::size_t> window, through;
     std::size_t next = 0;
@@ -1156,7 +1185,7 @@ bool insideOfUnion(std::int64_t row, std::int64_t span, const std::vector<SweptE
             }
             std::sort(through.begin(), through.end());
             through.erase(std::unique(through.begin(), through.end()), through.end());
-            if (wholeInUnion(row, c, span, sweep, active, window, through, ten))
+            if (wholeInUnion(row, c, span, sweep, byPolygon, window, through, ten))
                 inside.push_back({c, c + 1});
         }
     mergeSpans(inside);

@@ -416,8 +416,9 @@ TEST(CoverModes, UnitedPartsCoverAsTheirUnion)
                     EXPECT_EQ(codes, sortedCodes(coverPolygons(c.whole, level, 100000, {}, mode).cover));
                     EXPECT_EQ(codes, refereeCover(c.whole, mode, sw, ne));
                 }
-                if (!c.overlapping || mode == CoverMode::Centre)
+                if (!c.overlapping || mode == CoverMode::Centre) {
                     EXPECT_EQ(codes, refereeCover(c.parts, mode, sw, ne));
+                }
             }
     // 139.52 lies 0.6 of a column into 53392401; as one box or two, the same three cells.
     const std::vector<std::string> three{"53392400", "53392401", "53392402"};
