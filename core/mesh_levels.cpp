@@ -1251,8 +1251,8 @@ CoverResult coverPolygons(const std::vector<Polygon>& polygons, Level level, std
     std::vector<Span> spans;
     std::vector<Span> crossed;
     std::vector<std::pair<std::size_t, std::int64_t>> crossings; // polygon, first column east of it
-    // Inside a union of several polygons a boundary of one may run through another: each cell's
-    // crossings and centre spans are then kept by polygon.
+    // Inside a union of several polygons a boundary of one may run through another: the row's
+    // crossed cells and centre spans are then kept by polygon.
     const bool united = mode == CoverMode::Inside && polygons.size() > 1;
     std::vector<Mark> marks, centres;
     std::size_t next = 0;
