@@ -957,6 +957,250 @@ SweptEdge swept(const Edge& e, std::int64_t span, std::int64_t lo, std::int64_t 
     return s;
 }
 
+
+// A fraction in cell units (one row or column per whole number), denominator positive.
+struct Fraction {
+    Int n, d;
+};
+int compareFractions(const Fraction& a, const Fraction& b) { return compare(a.n * b.d, b.n * a.d); }
+Fraction fraction(Int n, Int d)
+{
+    if (d.sign() < 0)
+        return {-n, -d};
+    return {std::move(n), std::move(d)};
+}
+
+// Where a sloped or vertical edge meets height y (in cell units).
+Fraction xAt(const SweptEdge& s, const Fraction& y)
+{
+    const Edge& e = *s.edge;
+    return fraction(e.x1 * s.dy * y.d + s.dx * (y.n * s.unit - e.y1 * y.d), s.unit * s.dy * y.d);
+}
+
+// Whether the edge crosses height y by the rule that sees a lower end and not an upper one.
+bool spans(const SweptEdge& s, const Fraction& y)
+{
+    if (s.dy.isZero())
+        return false;
+    return s.ylo * y.d <= y.n * s.unit && y.n * s.unit < s.yhi * y.d;
+}
+
+// An edge that passes through the inside of a row's cells [a, b).
+struct Mark {
+    std::size_t polygon;
+    std::int64_t a, b;
+    std::size_t edge; // in the sweep
+};
+
+// Whether the cell (row, column) lies wholly in the union of the polygons whose boundaries pass
+// through it (`through`, sorted, those of `window`): cut into slabs at every height where one of
+// those edges ends, meets another or meets the cell's west or east side, so that within a slab
+// the edges keep their order and the region between two of them is a trapezoid; on the line
+// through each slab's middle, each polygon's parity just east of the west side comes from all
+// of its edges in the row (`byPolygon`: polygon and place in the sweep of each sloped or vertical
+// edge of the row, in polygon order), and then the edges across the cell tell whether some stretch of
+// positive length lies in none of them.
+bool wholeInUnion(std::int64_t row, std::int64_t column, std::int64_t span, const std::vector<SweptEdge>& sweep,
+                  const std::vector<std::pair<std::size_t, std::size_t>>& byPolygon, const std::vector<std::size_t>& window,
+                  const std::vector<std::size_t>& through, PowersOfTen& ten)
+{
+    const Fraction bottom{Int(row), Int(1)};
+    const Fraction top{Int(row + 1), Int(1)};
+    std::vector<Fraction> cuts{bottom, top};
+    const auto cut = [&](Fraction y) {
+        if (compareFractions(bottom, y) < 0 && compareFractions(y, top) < 0)
+            cuts.push_back(std::move(y));
+    };
+    for (std::size_t i = 0; i < window.size(); ++i) {
+        const SweptEdge& s = sweep[window[i]];
+        const Edge& e = *s.edge;
+        cut(fraction(e.y1, s.unit));
+        cut(fraction(e.y2, s.unit));
+        if (!s.dx.isZero() && !s.dy.isZero())
+            for (const std::int64_t side : {column, column + 1}) {
+                const Int x = Int(side) * s.unit;
+                if (s.xlo <= x && x <= s.xhi)
+                    cut(fraction(e.y1 * s.dx + s.dy * (x - e.x1), s.unit * s.dx));
+            }
+        for (std::size_t j = i + 1; j < window.size(); ++j) {
+            const SweptEdge& t = sweep[window[j]];
+            const Edge& f = *t.edge;
+            const std::int64_t p = std::max(e.places, f.places);
+            const Int ex = lifted(e.x1, e.places, p, ten), ey = lifted(e.y1, e.places, p, ten);
+            const Int edx = lifted(s.dx, e.places, p, ten), edy = lifted(s.dy, e.places, p, ten);
+            const Int fdx = lifted(t.dx, f.places, p, ten), fdy = lifted(t.dy, f.places, p, ten);
+            Int den = edx * fdy - edy * fdx;
+            if (den.isZero())
+                continue; // parallel: on one line they meet nowhere in particular
+            // Where along each edge they meet, as a share of it: both from 0 to 1 if they meet.
+            const Int ox = lifted(f.x1, f.places, p, ten) - ex, oy = lifted(f.y1, f.places, p, ten) - ey;
+            Int along = ox * fdy - oy * fdx;
+            Int alongOther = ox * edy - oy * edx;
+            if (den.sign() < 0) {
+                den = -den;
+                along = -along;
+                alongOther = -alongOther;
+            }
+            if (along.sign() < 0 || den < along || alongOther.sign() < 0 || den < alongOther)
+                continue;
+            cut(fraction(ey * den + edy * along, den * Int(2 * span) * ten(p)));
+        }
+    }
+    std::sort(cuts.begin(), cuts.end(), [](const Fraction& a, const Fraction& b) { return compareFractions(a, b) < 0; });
+    const Int west = Int(column);
+    // Each polygon's parity just inside the west side counts its edges there or west of it that
+    // cross the line; those that cross every line of the row wholly west of it count once here,
+    // those wholly east never, and only the rest are looked at slab by slab.
+    struct Undecided {
+        std::size_t edge, place;
+        bool west;
+    };
+    std::vector<char> base(through.size()), parity;
+    std::vector<Undecided> undecided;
+    const Int rowBottom(row), rowTop(row + 1);
+    for (std::size_t at = 0; at < through.size(); ++at)
+        for (auto it = std::lower_bound(byPolygon.begin(), byPolygon.end(), std::pair<std::size_t, std::size_t>{through[at], 0});
+             it != byPolygon.end() && it->first == through[at]; ++it) {
+            const SweptEdge& s = sweep[it->second];
+            const Int side = west * s.unit;
+            const bool wholeWest = s.outside < 0 || (s.outside == 0 && s.xhi <= side);
+            if (s.outside > 0 || (s.outside == 0 && side < s.xlo))
+                continue;
+            if (wholeWest && s.ylo <= rowBottom * s.unit && rowTop * s.unit <= s.yhi)
+                base[at] ^= 1;
+            else
+                undecided.push_back({it->second, at, wholeWest});
+        }
+    std::vector<std::pair<Fraction, std::size_t>> across; // where an edge crosses, its polygon's place in `through`
+    const auto placeOf = [&](std::size_t polygon) {
+        return static_cast<std::size_t>(std::lower_bound(through.begin(), through.end(), polygon) - through.begin());
+    };
+    for (std::size_t k = 0; k + 1 < cuts.size(); ++k) {
+        if (compareFractions(cuts[k], cuts[k + 1]) == 0)
+            continue;
+        const Fraction y{cuts[k].n * cuts[k + 1].d + cuts[k + 1].n * cuts[k].d, Int(2) * cuts[k].d * cuts[k + 1].d};
+        parity = base;
+        for (const Undecided& u : undecided) {
+            const SweptEdge& s = sweep[u.edge];
+            if (spans(s, y) && (u.west || compareFractions(xAt(s, y), {west, Int(1)}) <= 0))
+                parity[u.place] ^= 1;
+        }
+        across.clear();
+        for (const std::size_t w : window) {
+            const SweptEdge& s = sweep[w];
+            if (!spans(s, y))
+                continue;
+            Fraction x = xAt(s, y);
+            if (compareFractions({west, Int(1)}, x) < 0 && compareFractions(x, {west + Int(1), Int(1)}) < 0)
+                across.push_back({std::move(x), placeOf(s.edge->polygon)});
+        }
+        std::sort(across.begin(), across.end(),
+                  [](const auto& a, const auto& b) { return compareFractions(a.first, b.first) < 0; });
+        int covering = 0;
+        for (const char c : parity)
+            covering += c;
+        Fraction from{west, Int(1)};
+        for (std::size_t i = 0; i < across.size();) {
+            if (covering == 0 && compareFractions(from, across[i].first) < 0)
+                return false;
+            std::size_t j = i;
+            for (; j < across.size() && compareFractions(across[j].first, across[i].first) == 0; ++j) {
+                parity[across[j].second] ^= 1;
+                covering += parity[across[j].second] ? 1 : -1;
+            }
+            from = across[i].first;
+            i = j;
+        }
+        if (covering == 0)
+            return false; // the stretch from the last crossing to the east side
+    }
+    return true;
+}
+
+
+// The cells of a row wholly in the union of the polygons: those wholly in one of them (centre
+// inside it and its boundary through none of them), and, of the cells that the boundaries of two
+// or more polygons pass through, those that their pieces fill between them. A cell that one
+// boundary alone passes through holds that polygon's outside, and no other polygon holds it
+// wholly or it would be in the first lot. `marks` and `centres` ({polygon, first, end}) are
+// reordered. False when stopped.
+bool insideOfUnion(std::int64_t row, std::int64_t span, const std::vector<SweptEdge>& sweep,
+                   const std::vector<std::size_t>& active, std::vector<Mark>& marks, std::vector<Mark>& centres,
+                   PowersOfTen& ten, const StopCheck& stop, std::vector<Span>& inside)
+{
+    const auto polygonFirst = [](const Mark& u, const Mark& v) { return std::tie(u.polygon, u.a) < std::tie(v.polygon, v.a); };
+    std::sort(marks.begin(), marks.end(), polygonFirst);
+    std::sort(centres.begin(), centres.end(), polygonFirst);
+    inside.clear();
+    std::vector<Span> crossedOne, centreOne;
+    std::vector<std::pair<std::int64_t, int>> ends; // where one polygon's crossed cells begin (+1) and end (−1)
+    for (std::size_t i = 0, j = 0; i < marks.size() || j < centres.size();) {
+        const std::size_t p = std::min(i < marks.size() ? marks[i].polygon : centres[j].polygon,
+                                       j < centres.size() ? centres[j].polygon : marks[i].polygon);
+        crossedOne.clear();
+        centreOne.clear();
+        for (; i < marks.size() && marks[i].polygon == p; ++i)
+            crossedOne.push_back({marks[i].a, marks[i].b});
+        for (; j < centres.size() && centres[j].polygon == p; ++j)
+            centreOne.push_back({centres[j].a, centres[j].b});
+        mergeSpans(crossedOne);
+        mergeSpans(centreOne);
+        subtractSpans(centreOne, crossedOne);
+        inside.insert(inside.end(), centreOne.begin(), centreOne.end());
+        for (const Span& s : crossedOne) {
+            ends.push_back({s.first, 1});
+            ends.push_back({s.second, -1});
+        }
+    }
+    mergeSpans(inside);
+    std::sort(ends.begin(), ends.end());
+    std::vector<Span> shared;
+    int depth = 0;
+    std::int64_t from = 0;
+    for (const auto& [at, step] : ends) {
+        const int before = depth;
+        depth += step;
+        if (before < 2 && depth >= 2)
+            from = at;
+        else if (before >= 2 && depth < 2)
+            shared.push_back({from, at});
+    }
+    mergeSpans(shared);
+    subtractSpans(shared, inside);
+    if (shared.empty())
+        return true;
+    std::sort(marks.begin(), marks.end(), [](const Mark& u, const Mark& v) { return u.a < v.a; });
+    std::vector<std::pair<std::size_t, std::size_t>> byPolygon;
+    for (const std::size_t a : active)
+        if (!sweep[a].dy.isZero())
+            byPolygon.push_back({sweep[a].edge->polygon, a});
+    std::sort(byPolygon.begin(), byPolygon.end());
+    std::vector<const Mark*> open;
+    std::vector<std::size_t> window, through;
+    std::size_t next = 0;
+    std::size_t asked = 0;
+    for (const Span& s : shared)
+        for (std::int64_t c = s.first; c < s.second; ++c) {
+            if (++asked % 64 == 0 && stop())
+                return false;
+            for (; next < marks.size() && marks[next].a <= c; ++next)
+                open.push_back(&marks[next]);
+            std::erase_if(open, [c](const Mark* m) { return m->b <= c; });
+            window.clear();
+            through.clear();
+            for (const Mark* m : open) {
+                window.push_back(m->edge);
+                through.push_back(m->polygon);
+            }
+            std::sort(through.begin(), through.end());
+            through.erase(std::unique(through.begin(), through.end()), through.end());
+            if (wholeInUnion(row, c, span, sweep, byPolygon, window, through, ten))
+                inside.push_back({c, c + 1});
+        }
+    mergeSpans(inside);
+    return true;
+}
+
 } // namespace
 
 CoverResult coverPolygons(const std::vector<Polygon>& polygons, Level level, std::uint64_t maxCells,
@@ -1016,6 +1260,10 @@ CoverResult coverPolygons(const std::vector<Polygon>& polygons, Level level, std
     std::vector<Span> spans;
     std::vector<Span> crossed;
     std::vector<std::pair<std::size_t, std::int64_t>> crossings; // polygon, first column east of it
+    // Inside a union of several polygons a boundary of one may run through another: the row's
+    // crossed cells and centre spans are then kept by polygon.
+    const bool united = mode == CoverMode::Inside && polygons.size() > 1;
+    std::vector<Mark> marks, centres;
     std::size_t next = 0;
     std::int64_t row = sweep.empty() ? hi : sweep.front().first();
     std::uint64_t count = 0;
@@ -1034,18 +1282,26 @@ CoverResult coverPolygons(const std::vector<Polygon>& polygons, Level level, std
         spans.clear();
         crossed.clear();
         crossings.clear();
+        marks.clear();
+        centres.clear();
         // The cells the boundary passes through: all of the overlap's, none of the centre's, and
         // those the inside leaves out.
+        std::size_t edge = 0;
         const auto mark = [&](const Int& first, const Int& end) {
             const std::int64_t a = clampTo(first, lo, hi);
             const std::int64_t b = clampTo(end, lo, hi);
-            if (a < b && mode != CoverMode::Centre)
-                crossed.push_back({a, b});
+            if (a < b && mode != CoverMode::Centre) {
+                if (united)
+                    marks.push_back({sweep[edge].edge->polygon, a, b, edge});
+                else
+                    crossed.push_back({a, b});
+            }
         };
         for (std::size_t n = 0; n < active.size(); ++n) {
             if (n % 1024 == 1023 && stop())
                 return stopped();
-            SweptEdge& s = sweep[active[n]];
+            edge = active[n];
+            SweptEdge& s = sweep[edge];
             const Edge& e = *s.edge;
             if (s.outside != 0) {
                 if (row >= s.m0 && row < s.m1)
@@ -1086,12 +1342,19 @@ CoverResult coverPolygons(const std::vector<Polygon>& polygons, Level level, std
         std::sort(crossings.begin(), crossings.end());
         for (std::size_t k = 0; k + 1 < crossings.size(); ++k)
             if (crossings[k].first == crossings[k + 1].first) {
-                spans.push_back({std::max(crossings[k].second, lo), std::min(crossings[k + 1].second, hi)});
+                const Span s{std::max(crossings[k].second, lo), std::min(crossings[k + 1].second, hi)};
+                if (united)
+                    centres.push_back({crossings[k].first, s.first, s.second, 0});
+                else
+                    spans.push_back(s);
                 ++k;
             }
         mergeSpans(spans);
         mergeSpans(crossed);
-        if (mode == CoverMode::Inside)
+        if (united) {
+            if (!insideOfUnion(row, span, sweep, active, marks, centres, ten, stop, spans))
+                return stopped();
+        } else if (mode == CoverMode::Inside)
             subtractSpans(spans, crossed);
         else if (mode == CoverMode::Overlap) {
             spans.insert(spans.end(), crossed.begin(), crossed.end());

@@ -303,7 +303,11 @@ struct StopCheck {
 // as Fault::TooManyCells as soon as the count passes maxCells (count is then the cells counted
 // so far, more than maxCells, not the whole); memory holds the rows so far, whatever the limit.
 // `stop` is asked between rows and every few hundred edges. Another mode takes the cells it names
-// instead, inside and centre by the same even–odd area (edges that cancel are no boundary).
+// instead, and decides by the union as well: inside takes a cell wholly in the union though no
+// one polygon holds it all (an edge two parts share, or one part's edge inside another, is no
+// boundary; parts that meet only at a corner leave the cell across it partly outside); centre
+// takes a centre on an edge between two parts once, by the rule above (a point just east or
+// north of it lies in one of them). A polygon's own edges that cancel are no boundary either.
 CoverResult coverPolygons(const std::vector<Polygon>& polygons, Level level, std::uint64_t maxCells,
                           const StopCheck& stop = {}, CoverMode mode = CoverMode::Overlap);
 

@@ -266,6 +266,30 @@ TEST(Cover, GeojsonAreas)
     EXPECT_NE(io.err.find("cannot open none.json"), std::string::npos);
 }
 
+// Features that share an edge cover as their union in every mode: 139.52 lies inside the
+// column of 53392401, which neither box holds alone.
+TEST(Cover, FeaturesSharingAnEdgeCoverAsOneArea)
+{
+    MemoryIo io;
+    io.files["two.json"] = R"({"type":"FeatureCollection","features":[
+ {"type":"Feature","properties":{},"geometry":{"type":"Polygon","coordinates":[
+  [[139.5,35.5],[139.52,35.5],[139.52,35.51],[139.5,35.51],[139.5,35.5]]]}},
+ {"type":"Feature","properties":{},"geometry":{"type":"Polygon","coordinates":[
+  [[139.52,35.5],[139.54,35.5],[139.54,35.51],[139.52,35.51],[139.52,35.5]]]}}]})";
+    io.files["one.json"] = R"({"type":"Polygon","coordinates":[
+  [[139.5,35.5],[139.54,35.5],[139.54,35.51],[139.5,35.51],[139.5,35.5]]]})";
+    ASSERT_EQ(io.run({"cover", "--level=3", "--geojson=two.json", "--mode=inside"}), 0) << io.err;
+    EXPECT_EQ(io.out, "53392400\n53392401\n53392402\n");
+    for (const char* mode : {"--mode=overlap", "--mode=centre", "--mode=inside"}) {
+        SCOPED_TRACE(mode);
+        ASSERT_EQ(io.run({"cover", "--level=4", "--geojson=one.json", mode}), 0) << io.err;
+        const std::string one = io.out;
+        ASSERT_EQ(io.run({"cover", "--level=4", "--geojson=two.json", mode}), 0) << io.err;
+        EXPECT_EQ(io.out, one);
+        EXPECT_NE(one, "");
+    }
+}
+
 TEST(Relatives, ParentChildrenNeighbours)
 {
     MemoryIo io;

@@ -341,6 +341,223 @@ TEST(CoverModes, CentresShareOutCellsBetweenNeighbours)
         }
 }
 
+// Parts of one area given as several polygons cover as the area does in every mode: edges that
+// two parts share, or that lie inside another part, are no boundary, while parts that touch only
+// at a corner leave the cell across that corner partly outside.
+TEST(CoverModes, UnitedPartsCoverAsTheirUnion)
+{
+    const auto box = [](const char* w, const char* s, const char* e, const char* n) {
+        return ringOfTexts({{w, s}, {e, s}, {e, n}, {w, n}});
+    };
+    struct Case {
+        const char* name;
+        std::vector<Polygon> parts;
+        std::vector<Polygon> whole; // the same area as one polygon, when there is one
+        bool overlapping;           // the referee adds areas, so only of parts that do not overlap
+    };
+    const Case cases[] = {
+        {"two boxes sharing the edge at 139.52",
+         {{box("139.5", "35.5", "139.52", "35.51")}, {box("139.52", "35.5", "139.54", "35.51")}},
+         {{box("139.5", "35.5", "139.54", "35.51")}},
+         false},
+        {"a box in four parts",
+         {{box("139.5", "35.5", "139.52", "35.505")},
+          {box("139.52", "35.5", "139.54", "35.505")},
+          {box("139.5", "35.505", "139.52", "35.51")},
+          {box("139.52", "35.505", "139.54", "35.51")}},
+         {{box("139.5", "35.5", "139.54", "35.51")}},
+         false},
+        {"two boxes overlapping",
+         {{box("139.5", "35.5", "139.53", "35.51")}, {box("139.52", "35.5", "139.54", "35.51")}},
+         {{box("139.5", "35.5", "139.54", "35.51")}},
+         true},
+        {"two bars crossing",
+         {{box("139.5", "35.505", "139.54", "35.515")}, {box("139.515", "35.495", "139.525", "35.525")}},
+         {{ringOfTexts({{"139.5", "35.505"},
+                        {"139.515", "35.505"},
+                        {"139.515", "35.495"},
+                        {"139.525", "35.495"},
+                        {"139.525", "35.505"},
+                        {"139.54", "35.505"},
+                        {"139.54", "35.515"},
+                        {"139.525", "35.515"},
+                        {"139.525", "35.525"},
+                        {"139.515", "35.525"},
+                        {"139.515", "35.515"},
+                        {"139.5", "35.515"}})}},
+         true},
+        {"a hole filled by another polygon",
+         {{box("139.5", "35.5", "139.54", "35.52"), box("139.51", "35.505", "139.53", "35.515")},
+          {box("139.51", "35.505", "139.53", "35.515")}},
+         {{box("139.5", "35.5", "139.54", "35.52")}},
+         false},
+        {"a hole half filled by a polygon across it",
+         {{box("139.5", "35.5", "139.54", "35.52"), box("139.51", "35.505", "139.53", "35.515")},
+          {box("139.505", "35.503", "139.52", "35.517")}},
+         {{box("139.5", "35.5", "139.54", "35.52"), box("139.52", "35.505", "139.53", "35.515")}},
+         true},
+        {"two boxes touching at a corner",
+         {{box("139.5", "35.5", "139.52", "35.51")}, {box("139.52", "35.51", "139.54", "35.52")}},
+         {},
+         false},
+    };
+    for (const Level level : {Level::Standard, Level::Half, Level::Eighth})
+        for (const Case& c : cases)
+            for (const CoverMode mode : kModes) {
+                SCOPED_TRACE(std::string(c.name) + " level " + std::string(levelKey(level)) + " mode " +
+                             std::to_string(static_cast<int>(mode)));
+                const CoverResult got = coverPolygons(c.parts, level, 100000, {}, mode);
+                ASSERT_EQ(got.fault, Fault::None);
+                const std::vector<std::string> codes = sortedCodes(got.cover);
+                EXPECT_EQ(got.cover.count, codes.size());
+                const Cell sw = cellOfDecimal("35.49", "139.49", level).cell;
+                const Cell ne = cellOfDecimal("35.53", "139.55", level).cell;
+                if (!c.whole.empty()) {
+                    EXPECT_EQ(codes, sortedCodes(coverPolygons(c.whole, level, 100000, {}, mode).cover));
+                    EXPECT_EQ(codes, refereeCover(c.whole, mode, sw, ne));
+                }
+                if (!c.overlapping || mode == CoverMode::Centre) {
+                    EXPECT_EQ(codes, refereeCover(c.parts, mode, sw, ne));
+                }
+            }
+    // 139.52 lies 0.6 of a column into 53392401; as one box or two, the same three cells.
+    const std::vector<std::string> three{"53392400", "53392401", "53392402"};
+    EXPECT_EQ(sortedCodes(coverPolygons(cases[0].parts, Level::Standard, 100, {}, CoverMode::Inside).cover), three);
+    // The corner at 139.52, 35.51 lies inside 53392411, which each box covers a part of.
+    EXPECT_EQ(sortedCodes(coverPolygons(cases[6].parts, Level::Standard, 100, {}, CoverMode::Inside).cover),
+              std::vector<std::string>{"53392400"});
+    const std::vector<std::string> touched = sortedCodes(coverPolygons(cases[6].parts, Level::Standard, 100).cover);
+    EXPECT_NE(std::find(touched.begin(), touched.end(), "53392411"), touched.end());
+}
+
+// A box cut into four tiles by a path of lattice points from its south side to its north side
+// and a cut east–west through one of the path's points: the tiles as four polygons cover as the
+// box does in every mode, however the cuts run through centres, corners and along lines.
+TEST(CoverModes, TilesOfABoxCoverAsTheBox)
+{
+    std::mt19937_64 rng(24);
+    for (const Level level : kLevels)
+        for (int i = 0; i < 6; ++i) {
+            SCOPED_TRACE(std::string(levelKey(level)) + " case " + std::to_string(i));
+            const std::int64_t unit = eighthsPerCell(level) * 7812500;
+            const std::int64_t s = 400000000000 - 8 * unit, n = 400000000000 + 8 * unit;
+            const std::int64_t w = 1400000000000 - 12 * unit, e = 1400000000000 + 12 * unit;
+            std::vector<std::pair<std::int64_t, std::int64_t>> path; // lon, lat from south to north
+            std::uniform_int_distribution<std::int64_t> across(-6, 6);
+            for (std::int64_t lat = s; lat <= n; lat += 2 * unit)
+                path.push_back({1400000000000 + across(rng) * unit, lat});
+            const std::size_t cut = std::uniform_int_distribution<std::size_t>(1, path.size() - 2)(rng);
+            const auto at = [](std::int64_t lon, std::int64_t lat) {
+                return DecimalPoint{*readDecimal(tenBillionths(lon)), *readDecimal(tenBillionths(lat))};
+            };
+            const std::int64_t mid = path[cut].second;
+            Ring sw{at(w, s)}, nw{at(w, mid)}, se{at(e, s), at(e, mid)}, ne{at(e, mid), at(e, n)};
+            for (std::size_t k = 0; k <= cut; ++k)
+                sw.push_back(at(path[k].first, path[k].second));
+            sw.push_back(at(w, mid));
+            for (std::size_t k = cut; k < path.size(); ++k)
+                nw.push_back(at(path[k].first, path[k].second));
+            nw.push_back(at(w, n));
+            for (std::size_t k = cut + 1; k-- > 0;)
+                se.push_back(at(path[k].first, path[k].second));
+            for (std::size_t k = path.size(); k-- > cut;)
+                ne.push_back(at(path[k].first, path[k].second));
+            const std::vector<Polygon> tiles{{sw}, {nw}, {se}, {ne}};
+            for (const CoverMode mode : kModes) {
+                SCOPED_TRACE("mode " + std::to_string(static_cast<int>(mode)));
+                const CoverResult whole = coverBox(tenBillionths(s), tenBillionths(w), tenBillionths(n),
+                                                   tenBillionths(e), level, 100000, mode);
+                const CoverResult got = coverPolygons(tiles, level, 100000, {}, mode);
+                ASSERT_EQ(got.fault, Fault::None);
+                EXPECT_EQ(sortedCodes(got.cover), sortedCodes(whole.cover));
+                EXPECT_EQ(got.cover.count, whole.cover.count);
+            }
+        }
+}
+
+// The fraction in lowest terms, so that clipping again and again keeps the numbers short.
+Q reduced(const Q& a)
+{
+    Int x = a.n.sign() < 0 ? -a.n : a.n, y = a.d;
+    while (!y.isZero()) {
+        Int r = x - mesh::exact::floorDiv(x, y) * y;
+        x = std::move(y);
+        y = std::move(r);
+    }
+    return x.isZero() ? a : Q{mesh::exact::floorDiv(a.n, x), mesh::exact::floorDiv(a.d, x)};
+}
+
+// The part of a convex ring (counter-clockwise, as randomConvex makes them) within another.
+QRing clippedConvex(QRing subject, const QRing& clip)
+{
+    for (std::size_t i = 0; i < clip.size() && !subject.empty(); ++i) {
+        const auto& a = clip[i];
+        const auto& b = clip[(i + 1) % clip.size()];
+        const auto side = [&](const std::pair<Q, Q>& p) {
+            return (b.first - a.first) * (p.second - a.second) - (b.second - a.second) * (p.first - a.first);
+        };
+        QRing out;
+        for (std::size_t k = 0; k < subject.size(); ++k) {
+            const auto& p = subject[k];
+            const auto& r = subject[(k + 1) % subject.size()];
+            const Q sp = side(p), sr = side(r);
+            const bool ip = cmp(sp, q(0)) >= 0, ir = cmp(sr, q(0)) >= 0;
+            if (ip)
+                out.push_back(p);
+            if (ip != ir) {
+                const Q t = sp / (sp - sr);
+                out.push_back(
+                    {reduced(p.first + (r.first - p.first) * t), reduced(p.second + (r.second - p.second) * t)});
+            }
+        }
+        subject = std::move(out);
+    }
+    return subject;
+}
+
+// Two convex polygons that overlap (or not) against a referee of their union: area in a cell is
+// the two areas less their intersection's.
+TEST(CoverModes, OverlappingPolygonsAgreeWithTheRefereeOfTheirUnion)
+{
+    std::mt19937_64 rng(25);
+    for (const Level level : kLevels)
+        for (int i = 0; i < 8; ++i) {
+            const Polygon a = randomConvex(rng, level), b = randomConvex(rng, level);
+            const auto exact = exactly({a, b});
+            if (exact[0][0].size() < 3 || exact[1][0].size() < 3)
+                continue;
+            const QRing both = clippedConvex(exact[0][0], exact[1][0]);
+            const Cell centre = cellOfDecimal("40", "140", level).cell;
+            for (const CoverMode mode : kModes) {
+                SCOPED_TRACE(std::string(levelKey(level)) + " case " + std::to_string(i) + " mode " +
+                             std::to_string(static_cast<int>(mode)));
+                std::vector<std::string> want;
+                for (std::int64_t r = centre.row - 10; r <= centre.row + 10; ++r)
+                    for (std::int64_t c = centre.column - 7; c <= centre.column + 7; ++c) {
+                        const Cell cell{level, r, c};
+                        const Corners k = cornersOf(cell);
+                        bool take = false;
+                        if (mode == CoverMode::Centre) {
+                            take = centreInside(exact, (k.x0 + k.x1) / q(2), (k.y0 + k.y1) / q(2));
+                        } else {
+                            const auto area = [&](const QRing& ring) {
+                                return ring.size() < 3 ? q(0) : ringAreaInside(ring, k.x0, k.y0, k.x1, k.y1);
+                            };
+                            const Q united = area(exact[0][0]) + area(exact[1][0]) - area(both);
+                            const Q whole = q(2) * (k.x1 - k.x0) * (k.y1 - k.y0);
+                            take = mode == CoverMode::Overlap ? cmp(united, q(0)) > 0 : cmp(united, whole) == 0;
+                        }
+                        if (take)
+                            want.push_back(codeOf(cell));
+                    }
+                std::sort(want.begin(), want.end());
+                const CoverResult got = coverPolygons({a, b}, level, 100000, {}, mode);
+                ASSERT_EQ(got.fault, Fault::None);
+                EXPECT_EQ(sortedCodes(got.cover), want);
+            }
+        }
+}
+
 // The cells at the points k cell sizes away from a cell's centre, by the referee's codes.
 std::vector<std::string> refereeSquare(const Cell& c, std::int64_t k, bool ringOnly)
 {
