@@ -10,9 +10,14 @@ words meshcode uses; its attribute fault names the model's fault ("CodeCharacter
 missing value: a missing position or code gives a masked result (None for a scalar) and is no
 error; count leaves it out.
 
+Codes are read as meshcode and SQL read them: a 2x code in the standard's even-digit form
+(553963445), and the windows' extension (".12N") read and left out of the cell, so that codes
+copied from the windows work everywhere; standard_code(code, twofold_form="row-column") reads 2x
+codes in the windows' row-and-column form and gives the standard's.
+
 Functions take a scalar or an array (a list, NumPy array or pandas Series) and give a scalar or
 a NumPy array: to_code, bounds, center, level, parent, children, neighbours, cover, count, ring,
-disk, distance, area, point_at. Sets of cells: compact, uncompact, dissolve. GeoPandas:
+disk, distance, area, point_at, standard_code. Sets of cells: compact, uncompact, dissolve. GeoPandas:
 cells_frame and codes_of_points.
 """
 from decimal import Decimal
