@@ -301,6 +301,24 @@ TEST(CoverModes, DegenerateRegionsAndHoles)
         }
 }
 
+// A box of 16 × 24 steps of a lattice finer than the level's cells (in ten-billionths of a degree,
+// around 40° N, 140° E), and a path of lattice points across it from its south side to its north,
+// a point every `every` steps, that runs through centres, corners and along lines.
+struct CutBox {
+    std::int64_t s, w, n, e;
+    std::vector<std::pair<std::int64_t, std::int64_t>> path; // lon, lat from south to north
+};
+CutBox cutBox(std::mt19937_64& rng, Level level, std::int64_t every)
+{
+    const std::int64_t unit = eighthsPerCell(level) * 7812500;
+    CutBox box{400000000000 - 8 * unit, 1400000000000 - 12 * unit, 400000000000 + 8 * unit,
+               1400000000000 + 12 * unit, {}};
+    std::uniform_int_distribution<std::int64_t> across(-6, 6);
+    for (std::int64_t lat = box.s; lat <= box.n; lat += every * unit)
+        box.path.push_back({1400000000000 + across(rng) * unit, lat});
+    return box;
+}
+
 // Two regions that share a boundary take every cell whose centre lies in either exactly once,
 // however the boundary runs through centres, corners and along lines.
 TEST(CoverModes, CentresShareOutCellsBetweenNeighbours)
@@ -310,13 +328,7 @@ TEST(CoverModes, CentresShareOutCellsBetweenNeighbours)
         for (int i = 0; i < 6; ++i) {
             SCOPED_TRACE(std::string(levelKey(level)) + " case " + std::to_string(i));
             // A box cut in two by a path of lattice points from its south side to its north side.
-            const std::int64_t unit = eighthsPerCell(level) * 7812500;
-            const std::int64_t s = 400000000000 - 8 * unit, n = 400000000000 + 8 * unit;
-            const std::int64_t w = 1400000000000 - 12 * unit, e = 1400000000000 + 12 * unit;
-            std::vector<std::pair<std::int64_t, std::int64_t>> path; // lon, lat from south to north
-            std::uniform_int_distribution<std::int64_t> across(-6, 6);
-            for (std::int64_t lat = s; lat <= n; lat += 4 * unit)
-                path.push_back({1400000000000 + across(rng) * unit, lat});
+            const auto [s, w, n, e, path] = cutBox(rng, level, 4);
             Ring west, east;
             west.push_back({*readDecimal(tenBillionths(w)), *readDecimal(tenBillionths(s))});
             for (const auto& [lon, lat] : path)
@@ -439,13 +451,7 @@ TEST(CoverModes, TilesOfABoxCoverAsTheBox)
     for (const Level level : kLevels)
         for (int i = 0; i < 6; ++i) {
             SCOPED_TRACE(std::string(levelKey(level)) + " case " + std::to_string(i));
-            const std::int64_t unit = eighthsPerCell(level) * 7812500;
-            const std::int64_t s = 400000000000 - 8 * unit, n = 400000000000 + 8 * unit;
-            const std::int64_t w = 1400000000000 - 12 * unit, e = 1400000000000 + 12 * unit;
-            std::vector<std::pair<std::int64_t, std::int64_t>> path; // lon, lat from south to north
-            std::uniform_int_distribution<std::int64_t> across(-6, 6);
-            for (std::int64_t lat = s; lat <= n; lat += 2 * unit)
-                path.push_back({1400000000000 + across(rng) * unit, lat});
+            const auto [s, w, n, e, path] = cutBox(rng, level, 2);
             const std::size_t cut = std::uniform_int_distribution<std::size_t>(1, path.size() - 2)(rng);
             const auto at = [](std::int64_t lon, std::int64_t lat) {
                 return DecimalPoint{*readDecimal(tenBillionths(lon)), *readDecimal(tenBillionths(lat))};
