@@ -21,3 +21,21 @@ if(found)
   list(JOIN found "\n" text)
   message(FATAL_ERROR "a presenter includes an internal header of the model:\n${text}")
 endif()
+
+# What the face headers pull in reaches every presenter too: a face header includes no internal
+# header but the one exact::Int holds by value (its magnitude, BigUint), which is known and waits
+# to be hidden behind the face.
+file(GLOB face ${ROOT}/core/*.h)
+set(pulled "")
+foreach(header ${face})
+  file(STRINGS ${header} lines REGEX "#include \"core/internal/")
+  foreach(line ${lines})
+    if(NOT (header MATCHES "/core/exact_decimal\\.h$" AND line MATCHES "core/internal/big_uint\\.h"))
+      list(APPEND pulled "${header}: ${line}")
+    endif()
+  endforeach()
+endforeach()
+if(pulled)
+  list(JOIN pulled "\n" text)
+  message(FATAL_ERROR "a header of the model's face pulls in an internal header:\n${text}")
+endif()
