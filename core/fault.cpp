@@ -3,6 +3,8 @@
 
 #include "core/text.h"
 
+#include <charconv>
+#include <cmath>
 #include <iterator>
 
 namespace mesh {
@@ -275,6 +277,16 @@ std::string escapedInput(std::string_view text)
     if (i < text.size())
         out += "...";
     return out;
+}
+
+std::string doubleText(double v)
+{
+    if (std::isnan(v))
+        return "nan";
+    if (std::isinf(v))
+        return v > 0 ? "inf" : "-inf";
+    char buf[32];
+    return std::string(buf, std::to_chars(buf, buf + sizeof buf, v).ptr);
 }
 
 std::string numberText(std::uint64_t v)

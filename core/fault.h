@@ -130,5 +130,8 @@ std::string quotedInput(std::string_view text);
 std::string escapedInput(std::string_view text);
 // A count or line number in a message: the shortest decimal text.
 std::string numberText(std::uint64_t v);
+// A double in a message: the shortest decimal text that reads back as it ("90.1"), or "nan",
+// "inf", "-inf".
+std::string doubleText(double v);
 
 } // namespace mesh

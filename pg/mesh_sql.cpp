@@ -7,6 +7,7 @@
 #include "core/grid_operations.h"
 #include "core/mesh_levels.h"
 #include "core/requests.h"
+#include "core/position_pair.h"
 #include "core/position_text.h"
 #include "core/wkb_geometry.h"
 
@@ -87,25 +88,21 @@ grid::Cell cellOrFail(std::string_view code, std::size_t item = 0)
     return read.cell;
 }
 
-// The cell of a position. A place outside the area has none (OutsideArea); a latitude beyond
-// ±90° is no place at all (LatitudeRange, quoting it), which the grid alone does not tell apart.
-template <typename Latitude>
-grid::Cell positionOrFail(const grid::CellResult& result, const Latitude& latitude, std::string_view latitudeText)
+// The cell of a position read whole by the model, or the fault of the side it names.
+grid::Cell pairOrFail(const grid::PairCell& r, std::string_view latitude, std::string_view longitude)
 {
-    switch (result.fault) {
-    case mesh::Fault::None:
-        return result.cell;
-    case mesh::Fault::OutsideArea:
-        if (!grid::isLatitude(latitude))
-            fail(mesh::Fault::LatitudeRange, 0, latitudeText, 0, Axis::Latitude);
-        fail(mesh::Fault::OutsideArea, 0, {});
-    default:
-        fail(Local::Internal);
+    if (r)
+        return r.cell;
+    switch (r.fault.axis) {
+    case Axis::Latitude: fail(r.fault.fault, r.fault.at, latitude, 0, Axis::Latitude);
+    case Axis::Longitude: fail(r.fault.fault, r.fault.at, longitude, 1, Axis::Longitude);
+    case Axis::None: break;
     }
+    if (r.fault.fault == mesh::Fault::OutsideArea)
+        fail(mesh::Fault::OutsideArea, 0, {});
+    fail(Local::Internal);
 }
 
-// A double as a message quotes it: its exact value (cut as every quoted input is).
-std::string doubleText(double value) { return exact::valueOf(value).text(); }
 
 Code toCode(std::string_view text)
 {
@@ -209,33 +206,28 @@ CodeResult codeOfDecimal(std::string_view latitude, std::string_view longitude, 
 {
     return guarded<CodeResult>([&] {
         const grid::Level at = levelOrFail(level);
-        const std::optional<exact::Decimal> lat = exact::readDecimal(latitude);
-        if (!lat)
-            fail(mesh::Fault::NumberSyntax, 0, latitude, 0, Axis::Latitude);
-        const std::optional<exact::Decimal> lon = exact::readDecimal(longitude);
-        if (!lon)
-            fail(mesh::Fault::NumberSyntax, 0, longitude, 1, Axis::Longitude);
-        return CodeResult{{}, toCode(grid::codeOf(positionOrFail(grid::cellOfDecimal(*lat, *lon, at), *lat, latitude)))};
+        return CodeResult{{}, toCode(grid::codeOf(pairOrFail(grid::cellOfDecimalTexts(latitude, longitude, at),
+                                                             latitude, longitude)))};
     });
 }
 
 namespace {
 
-// A double that is no number (NaN, an infinity) as the server writes it.
-void finiteOrFail(double value, std::size_t item)
+// A double as the server writes it: NaN and the infinities in its words, a finite one as every
+// surface quotes it.
+std::string serverText(double value)
 {
-    if (std::isfinite(value))
-        return;
-    fail(mesh::Fault::NumberSyntax, 0, std::isnan(value) ? "NaN" : value > 0 ? "Infinity" : "-Infinity", item,
-         item == 0 ? Axis::Latitude : Axis::Longitude);
+    if (std::isnan(value))
+        return "NaN";
+    if (std::isinf(value))
+        return value > 0 ? "Infinity" : "-Infinity";
+    return mesh::doubleText(value);
 }
 
 grid::Cell cellOfDoubles(double latitude, double longitude, grid::Level level)
 {
-    finiteOrFail(latitude, 0);
-    finiteOrFail(longitude, 1);
-    const grid::CellResult cell = grid::cellOfDegrees(latitude, longitude, level);
-    return positionOrFail(cell, latitude, cell.fault == mesh::Fault::OutsideArea ? doubleText(latitude) : std::string());
+    const grid::PairCell r = grid::cellOfNumbers(latitude, longitude, level);
+    return r ? r.cell : pairOrFail(r, serverText(latitude), serverText(longitude));
 }
 
 // Both texts through the coordinate reader; a refusal names the side.
@@ -264,8 +256,8 @@ CodeResult codeOfTexts(std::string_view latitude, std::string_view longitude, st
 {
     return guarded<CodeResult>([&] {
         const grid::Level at = levelOrFail(level);
-        const auto [lat, lon] = anglesOrFail(latitude, longitude);
-        return CodeResult{{}, toCode(grid::codeOf(positionOrFail(grid::cellOfAngles(lat, lon, at), lat, latitude)))};
+        return CodeResult{{}, toCode(grid::codeOf(pairOrFail(grid::cellOfTexts(latitude, longitude, at), latitude,
+                                                             longitude)))};
     });
 }
 

@@ -4,7 +4,6 @@
 
 #include "core/position_pair.h"
 
-#include <charconv>
 
 #include "core/position_text.h"
 
@@ -18,16 +17,6 @@ namespace mesh::python {
 
 namespace {
 
-// A double in a message: "nan", "inf", "-inf", or the shortest text that reads back as it.
-std::string doubleText(double v)
-{
-    if (std::isfinite(v)) {
-        char buf[32];
-        const auto end = std::to_chars(buf, buf + sizeof buf, v).ptr;
-        return std::string(buf, end);
-    }
-    return std::isnan(v) ? "nan" : v > 0 ? "inf" : "-inf";
-}
 
 // Which positions are missing (masked, or pandas' NA): each gets no code, and is no fault.
 struct Missing {
