@@ -80,7 +80,6 @@ std::optional<std::uint32_t> hex4(std::string_view s, std::size_t at)
     return v;
 }
 
-
 bool equalsIgnoringCase(std::string_view a, std::string_view b)
 {
     if (a.size() != b.size())

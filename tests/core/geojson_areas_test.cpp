@@ -9,7 +9,10 @@
 namespace mesh::grid {
 namespace {
 
-std::string polygon(const std::string& rings) { return R"({"type":"Polygon","coordinates":)" + rings + "}"; }
+std::string polygon(const std::string& rings)
+{
+    return R"({"type":"Polygon","coordinates":)" + rings + "}";
+}
 
 TEST(GeojsonAreas, EachMistakeIsOneFaultAtItsLine)
 {
@@ -43,8 +46,7 @@ TEST(GeojsonAreas, EachMistakeIsOneFaultAtItsLine)
         {"{\"type\":\"Feature\",\"geometry\":\n[]}", "GeojsonGeometryTypeMissing", 2, "", false},
         {R"({"type":"GeometryCollection","geometries":null})", "GeojsonGeometriesMissing", 1, "", false},
         {R"({"type":"MultiPolygon","coordinates":{}})", "GeojsonCoordinatesMissing", 1, "MultiPolygon", false},
-        {"{\"type\":\"MultiPolygon\",\"coordinates\":[[" + square + "],\n{}]}", "GeojsonPolygonArray",
-         2, "", false},
+        {"{\"type\":\"MultiPolygon\",\"coordinates\":[[" + square + "],\n{}]}", "GeojsonPolygonArray", 2, "", false},
         {polygon("[\n[[139,35],[140,35],[139,35]]]"), "GeojsonRingShort", 2, "", false},
         {polygon("[[[139,35],[140,35],\n[140,\"36\"],[139,35]]]"), "GeojsonPosition", 2, "", false},
         {polygon("[[[139,35],[140,35],[140],[139,35]]]"), "GeojsonPosition", 1, "", false},
@@ -70,7 +72,8 @@ TEST(GeojsonAreas, EachMistakeIsOneFaultAtItsLine)
         EXPECT_NE(areas.describe(Language::Japanese), "");
     }
 
-    const GeojsonAreas read = readGeojsonAreas("{\"type\":\"Feature\",\"geometry\":" + polygon("[" + square + "]") + "}");
+    const GeojsonAreas read =
+        readGeojsonAreas("{\"type\":\"Feature\",\"geometry\":" + polygon("[" + square + "]") + "}");
     EXPECT_FALSE(read.refusal);
     EXPECT_EQ(read.line, 0u);
     EXPECT_EQ(read.polygons.size(), 1u);
@@ -88,10 +91,12 @@ TEST(GeojsonAreas, APositionBeyondDegreesIsToldWithThePosition)
               "座標 -12000.5 は経度・緯度 (度) ではありません (位置 [-12000.5, -35000.25])");
     const GeojsonAreas swapped = readGeojsonAreas(polygon("[[[35.5,139.5],[35.5,140],[36,140],[35.5,139.5]]]"));
     EXPECT_EQ(swapped.refusal.fault.axis, Axis::Latitude);
-    EXPECT_EQ(swapped.describe(Language::English), "the coordinate 139.5 is no longitude or latitude in degrees (the "
-                                                   "position [35.5, 139.5]; are they in the order latitude, longitude?)");
-    EXPECT_EQ(swapped.describe(Language::Japanese), "座標 139.5 は経度・緯度 (度) ではありません (位置 [35.5, "
-                                                    "139.5]。緯度, 経度の順になっていませんか)");
+    EXPECT_EQ(swapped.describe(Language::English),
+              "the coordinate 139.5 is no longitude or latitude in degrees (the "
+              "position [35.5, 139.5]; are they in the order latitude, longitude?)");
+    EXPECT_EQ(swapped.describe(Language::Japanese),
+              "座標 139.5 は経度・緯度 (度) ではありません (位置 [35.5, "
+              "139.5]。緯度, 経度の順になっていませんか)");
 }
 
 } // namespace
