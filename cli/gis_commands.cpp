@@ -50,13 +50,17 @@ std::string tooManyCells(Language lang, std::uint64_t count, std::uint64_t maxCe
                      "; give a smaller area or a larger --max-cells";
 }
 
-// What to do about a file in another coordinate system: the model's hint, and the command.
+// What to do about a file's fault where the model has a hint (a file in another coordinate
+// system, to be transformed), and the command that does it; empty for the other faults.
 constexpr std::string_view kReprojectExample = "ogr2ogr -t_srs EPSG:6668 out.geojson in.geojson";
 
-std::string reprojectHint(Language lang)
+std::string reprojectHint(Fault fault, Language lang)
 {
-    return std::string(tr(lang, "。", "; ")) + std::string(faultHint(Fault::NotDegrees, lang)) +
-           std::string(tr(lang, "。例: ", ", e.g. ")) + std::string(kReprojectExample);
+    const std::string_view hint = faultHint(fault, lang);
+    if (hint.empty())
+        return {};
+    return std::string(tr(lang, "。", "; ")) + std::string(hint) + std::string(tr(lang, "。例: ", ", e.g. ")) +
+           std::string(kReprojectExample);
 }
 
 // The message for a box the model refuses, with the other reading of its numbers when that one
@@ -247,15 +251,13 @@ void runCover(const GisOptions& o, Diagnostics& diagnostics, Io& io)
         if (json.starts_with(kUtf8Bom))
             json.remove_prefix(kUtf8Bom.size());
         grid::GeojsonAreas areas = grid::readGeojsonAreas(json, o.perFeature.value_or(std::string()));
-        if (!areas.error.empty()) {
-            std::string message = lang == Language::Japanese ? areas.errorJa : areas.error;
-            if (areas.notDegrees)
-                message += reprojectHint(lang);
-            diagnostics.fatal(o.geojson + ":" + numberText(areas.line), message);
+        if (areas.refusal) {
+            diagnostics.fatal(o.geojson + ":" + numberText(areas.line),
+                              areas.describe(lang) + reprojectHint(areas.refusal.fault.fault, lang));
             return;
         }
         if (const Refusal refusal = grid::checkPolygons(areas.polygons)) {
-            diagnostics.fatal(o.geojson, refusal.describe(lang) + reprojectHint(lang));
+            diagnostics.fatal(o.geojson, refusal.describe(lang) + reprojectHint(refusal.fault.fault, lang));
             return;
         }
         if (!o.perFeature) {

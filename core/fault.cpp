@@ -92,6 +92,53 @@ std::string codeFault(const FaultAt& f, std::string_view text, Language lang)
     }
 }
 
+// A GeoJSON text's faults: the JSON first, then the GeoJSON objects in it. The text quoted is a
+// character, a geometry type or a crs name of the file.
+std::string geojsonFault(const FaultAt& f, std::string_view text, Language lang)
+{
+    const bool ja = lang == Language::Japanese;
+    const std::string t = escapedInput(text);
+    switch (f.fault) {
+    case Fault::JsonTrailingText: return ja ? "JSON の値の後ろに文字があります" : "text after the end of the JSON value";
+    case Fault::JsonCharacterExpected: return ja ? "'" + t + "' がありません" : "expected '" + t + "'";
+    case Fault::JsonDepth: return ja ? "入れ子が深すぎます" : "nested too deeply";
+    case Fault::JsonTextEnds:
+        return ja ? "値があるべきところでテキストが終わっています" : "the text ends where a value should be";
+    case Fault::JsonMemberName: return ja ? "メンバーの名前がありません" : "expected a member name";
+    case Fault::JsonValue: return ja ? "JSON の値ではありません" : "not a JSON value";
+    case Fault::JsonStringLineBreak: return ja ? "文字列の中に改行があります" : "a line break inside a string";
+    case Fault::JsonStringOpen: return ja ? "文字列が閉じていません" : "a string is not closed";
+    case Fault::GeojsonObject: return ja ? "GeoJSON のオブジェクトがありません" : "a GeoJSON object is expected";
+    case Fault::GeojsonTypeMissing: return ja ? "\"type\" のないオブジェクトです" : "an object without a \"type\"";
+    case Fault::GeojsonFeaturesMissing:
+        return ja ? "\"features\" のない FeatureCollection です" : "a FeatureCollection without \"features\"";
+    case Fault::GeojsonFeatureExpected:
+        return ja ? "\"features\" の要素が Feature ではありません" : "a member of \"features\" is not a Feature";
+    case Fault::GeojsonGeometryMissing: return ja ? "\"geometry\" のない Feature です" : "a Feature without \"geometry\"";
+    case Fault::GeojsonGeometryTypeMissing: return ja ? "\"type\" のないジオメトリです" : "a geometry without a \"type\"";
+    case Fault::GeojsonGeometriesMissing:
+        return ja ? "\"geometries\" のない GeometryCollection です" : "a GeometryCollection without \"geometries\"";
+    case Fault::GeojsonCoordinatesMissing:
+        return ja ? "\"coordinates\" のない " + t + " です" : t + " without \"coordinates\"";
+    case Fault::GeojsonPolygonArray:
+        return ja ? "MultiPolygon の多角形が配列ではありません" : "a polygon of a MultiPolygon is not an array";
+    case Fault::GeojsonRingShort: return ja ? "リングには 4 つ以上の位置が必要です" : "a ring needs four positions or more";
+    case Fault::GeojsonPosition: return ja ? "位置が [経度, 緯度] ではありません" : "a position is not [longitude, latitude]";
+    case Fault::GeojsonRingsMissing: return ja ? "リングのない多角形です" : "a polygon without rings";
+    case Fault::GeojsonCrsForm:
+        return ja ? "crs が {\"type\":\"name\",\"properties\":{\"name\":...}} の形ではありません。位置が経度・緯度か"
+                    "わかりません"
+                  : "a crs that is not {\"type\":\"name\",\"properties\":{\"name\":...}}: its positions may not be "
+                    "longitude and latitude";
+    case Fault::GeojsonCrs:
+        return ja ? "crs の " + t + " は経度・緯度 (度) ではありません (読めるのは CRS84、EPSG:4326、EPSG:6668、EPSG:4612)"
+                  : "the crs " + t +
+                        " is not longitude and latitude in degrees (read are CRS84, EPSG:4326, EPSG:6668 and "
+                        "EPSG:4612)";
+    default: return {};
+    }
+}
+
 } // namespace
 
 std::string describeFault(const FaultAt& f, std::string_view text, Language lang)
@@ -177,8 +224,11 @@ std::string describeFault(const FaultAt& f, std::string_view text, Language lang
         return ja ? "区画の大きさが合いません" : "the level does not fit the cell";
     case Fault::TooManyCells: return ja ? "区画が上限より多くなります" : "more cells than the limit";
     case Fault::Stopped: return ja ? "中断しました" : "stopped";
-    default: return codeFault(f, text, lang);
+    default: break;
     }
+    if (f.fault >= Fault::JsonTrailingText)
+        return geojsonFault(f, text, lang);
+    return codeFault(f, text, lang);
 }
 
 std::string describeFaultKind(Fault fault, Language lang)
@@ -206,6 +256,12 @@ std::string_view faultName(Fault fault)
         "LatitudeRange", "LevelUnknown",   "LevelsDiffer",     "NotCoarser",    "NotFiner",         "NoParent",
         "StepsNegative", "NeighboursDistance", "ModeUnknown",    "LongitudeRange",   "BoxSouthNorth", "BoxWestEast",      "AreaOutside",
         "NotDegrees",    "GeometryType",   "TwofoldFormUnknown",
+        "JsonTrailingText", "JsonCharacterExpected", "JsonDepth", "JsonTextEnds", "JsonMemberName", "JsonValue",
+        "JsonStringLineBreak", "JsonStringOpen",
+        "GeojsonObject", "GeojsonTypeMissing", "GeojsonFeaturesMissing", "GeojsonFeatureExpected",
+        "GeojsonGeometryMissing", "GeojsonGeometryTypeMissing", "GeojsonGeometriesMissing",
+        "GeojsonCoordinatesMissing", "GeojsonPolygonArray", "GeojsonRingShort", "GeojsonPosition",
+        "GeojsonRingsMissing", "GeojsonCrsForm", "GeojsonCrs",
     };
     static_assert(std::size(kNames) == static_cast<std::size_t>(kLastFault) + 1, "a name for every fault");
     const auto k = static_cast<std::size_t>(fault);
@@ -219,6 +275,8 @@ std::string_view faultHint(Fault fault, Language lang)
     case Fault::BoxWestEast: return tr(lang, "順序は 南, 西, 北, 東 です", "the order is south, west, north, east");
     case Fault::AreaOutside:
     case Fault::NotDegrees:
+    case Fault::GeojsonCrsForm:
+    case Fault::GeojsonCrs:
         return tr(lang, "位置は経度・緯度 (度) の順です。別の座標系なら経度・緯度 (JGD2011, EPSG:6668) に変換してください",
                   "positions are longitude, then latitude, in degrees; transform data in another coordinate system "
                   "to longitude and latitude (JGD2011, EPSG:6668) first");

@@ -77,13 +77,39 @@ enum class Fault : std::uint8_t {
 
     // A request again (kept after the others so that every name keeps its number).
     TwofoldFormUnknown, // a 2x form that is none of standard, row-column
+
+    // A GeoJSON text that is no JSON (the text is what is quoted: the character expected).
+    JsonTrailingText,      // more text after the one value
+    JsonCharacterExpected, // a ':', ',', ']' or '}' missing: text is the character
+    JsonDepth,             // arrays and objects nested deeper than the reader goes
+    JsonTextEnds,          // the text ends where a value should be
+    JsonMemberName,        // an object's member without a name in double quotes
+    JsonValue,             // no JSON value at all (a word, a quote of another kind)
+    JsonStringLineBreak,   // a line break inside a string
+    JsonStringOpen,        // a string that is never closed
+
+    // A GeoJSON text whose objects are not GeoJSON's (the text is what is quoted, where one is).
+    GeojsonObject,             // the text is no object
+    GeojsonTypeMissing,        // an object without a string "type"
+    GeojsonFeaturesMissing,    // a FeatureCollection without a "features" array
+    GeojsonFeatureExpected,    // a member of "features" that is no Feature
+    GeojsonGeometryMissing,    // a Feature without "geometry" (null is a geometry of none)
+    GeojsonGeometryTypeMissing, // a geometry without a string "type"
+    GeojsonGeometriesMissing,  // a GeometryCollection without a "geometries" array
+    GeojsonCoordinatesMissing, // a Polygon or MultiPolygon without "coordinates": text is its type
+    GeojsonPolygonArray,       // a polygon of a MultiPolygon that is no array
+    GeojsonRingShort,          // a ring of fewer than four positions
+    GeojsonPosition,           // a position that is not two numbers or more
+    GeojsonRingsMissing,       // a polygon without rings
+    GeojsonCrsForm,            // a crs member of another form than a name: its system is unknown
+    GeojsonCrs,                // a crs naming no longitude/latitude system of the grid: text is the name
 };
 
 // The fault's name as every surface reports it beside its words ("BoxSouthNorth"), so that
 // callers and tests can tell faults apart without reading sentences. Stable across versions.
 std::string_view faultName(Fault fault);
 // The last fault of the table, for callers that walk it.
-inline constexpr Fault kLastFault = Fault::TwofoldFormUnknown;
+inline constexpr Fault kLastFault = Fault::GeojsonCrs;
 
 // A fault and where it lies in the text that was read: the 0-based byte (UTF-8) or unit (UTF-16)
 // index of the first thing wrong; for CodeLength the number of digits.

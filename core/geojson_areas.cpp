@@ -35,10 +35,11 @@ const Json* Json::member(std::string_view name) const
     return nullptr;
 }
 
+// Thrown inside the reader only, and caught at its face: the first fault ends the reading.
 struct Failure {
-    std::string en, ja;
+    Refusal refusal;
     std::size_t line;
-    bool notDegrees = false;
+    std::string longitude, latitude; // NotDegrees: the position's two numbers
 };
 
 void appendUtf8(std::string& out, std::uint32_t c)
@@ -77,14 +78,6 @@ std::optional<std::uint32_t> hex4(std::string_view s, std::size_t at)
         v = v * 16 + static_cast<std::uint32_t>(d);
     }
     return v;
-}
-
-
-// A number or name of the file in a message: long ones are cut.
-std::string shown(std::string_view s)
-{
-    constexpr std::size_t kShown = 40;
-    return s.size() <= kShown ? std::string(s) : std::string(s.substr(0, kShown)) + "...";
 }
 
 bool equalsIgnoringCase(std::string_view a, std::string_view b)
@@ -153,12 +146,15 @@ public:
         Json v = value(0);
         skipSpace();
         if (at_ != s_.size())
-            fail("text after the end of the JSON value", "JSON の値の後ろに文字があります");
+            fail(Fault::JsonTrailingText);
         return v;
     }
 
 private:
-    [[noreturn]] void fail(std::string en, std::string ja) { throw Failure{std::move(en), std::move(ja), line_}; }
+    [[noreturn]] void fail(Fault fault, std::string value = {})
+    {
+        throw Failure{{{fault}, std::move(value)}, line_, {}, {}};
+    }
 
     void skipSpace()
     {
@@ -181,7 +177,7 @@ private:
     void expect(char c)
     {
         if (!take(c))
-            fail(std::string("expected '") + c + "'", std::string("'") + c + "' がありません");
+            fail(Fault::JsonCharacterExpected, std::string(1, c));
     }
 
     Json value(int depth)
@@ -197,9 +193,9 @@ private:
     void valueAt(Json& v, int depth)
     {
         if (depth > kMaxDepth)
-            fail("nested too deeply", "入れ子が深すぎます");
+            fail(Fault::JsonDepth);
         if (at_ >= s_.size())
-            fail("the text ends where a value should be", "値があるべきところでテキストが終わっています");
+            fail(Fault::JsonTextEnds);
         const char c = s_[at_];
         if (c == '{') {
             ++at_;
@@ -210,7 +206,7 @@ private:
             for (;;) {
                 skipSpace();
                 if (at_ >= s_.size() || s_[at_] != '"')
-                    fail("expected a member name", "メンバーの名前がありません");
+                    fail(Fault::JsonMemberName);
                 std::string name = string();
                 skipSpace();
                 expect(':');
@@ -261,7 +257,7 @@ private:
             v.text = std::string(s_.substr(start, at_ - start));
             return;
         }
-        fail("not a JSON value", "JSON の値ではありません");
+        fail(Fault::JsonValue);
     }
 
     // A string's characters, its escapes decoded (a property's value is written out again); an
@@ -272,7 +268,7 @@ private:
         std::string out;
         while (at_ < s_.size() && s_[at_] != '"') {
             if (s_[at_] == '\n')
-                fail("a line break inside a string", "文字列の中に改行があります");
+                fail(Fault::JsonStringLineBreak);
             if (s_[at_] == '\\' && at_ + 1 < s_.size()) {
                 const char e = s_[at_ + 1];
                 static constexpr std::string_view kFrom = "\"\\/bfnrt";
@@ -306,7 +302,7 @@ private:
             out += s_[at_++];
         }
         if (at_ >= s_.size())
-            fail("a string is not closed", "文字列が閉じていません");
+            fail(Fault::JsonStringOpen);
         ++at_;
         return out;
     }
@@ -323,27 +319,27 @@ public:
     void object(const Json& v, bool topLevel)
     {
         if (v.kind != Json::Kind::Object)
-            fail(v, "a GeoJSON object is expected", "GeoJSON のオブジェクトがありません");
+            fail(v, Fault::GeojsonObject);
         const Json* type = v.member("type");
         if (!type || type->kind != Json::Kind::String)
-            fail(v, "an object without a \"type\"", "\"type\" のないオブジェクトです");
+            fail(v, Fault::GeojsonTypeMissing);
         const std::string& t = type->text;
         if (t == "FeatureCollection" && topLevel) {
             crs(v);
             const Json* features = v.member("features");
             if (!features || features->kind != Json::Kind::Array)
-                fail(v, "a FeatureCollection without \"features\"", "\"features\" のない FeatureCollection です");
+                fail(v, Fault::GeojsonFeaturesMissing);
             for (const Json& f : features->items) {
                 const Json* ft = f.kind == Json::Kind::Object ? f.member("type") : nullptr;
                 if (!ft || ft->text != "Feature")
-                    fail(f, "a member of \"features\" is not a Feature", "\"features\" の要素が Feature ではありません");
+                    fail(f, Fault::GeojsonFeatureExpected);
                 object(f, false);
             }
         } else if (t == "Feature") {
             crs(v);
             const Json* g = v.member("geometry");
             if (!g)
-                fail(v, "a Feature without \"geometry\"", "\"geometry\" のない Feature です");
+                fail(v, Fault::GeojsonGeometryMissing);
             GeojsonFeature feature;
             feature.firstPolygon = out_.polygons.size();
             if (g->kind != Json::Kind::Null)
@@ -359,9 +355,9 @@ public:
     }
 
 private:
-    [[noreturn]] void fail(const Json& at, std::string en, std::string ja, bool notDegrees = false)
+    [[noreturn]] void fail(const Json& at, Fault fault, std::string value = {})
     {
-        throw Failure{std::move(en), std::move(ja), at.line, notDegrees};
+        throw Failure{{{fault}, std::move(value)}, at.line, {}, {}};
     }
 
     // A crs member that names a system whose positions are no longitude and latitude is refused
@@ -376,18 +372,9 @@ private:
         const Json* properties = c->kind == Json::Kind::Object ? c->member("properties") : nullptr;
         const Json* name = properties && properties->kind == Json::Kind::Object ? properties->member("name") : nullptr;
         if (!type || type->text != "name" || !name || name->kind != Json::Kind::String)
-            fail(*c, "a crs that is not {\"type\":\"name\",\"properties\":{\"name\":...}}: its positions may not be "
-                     "longitude and latitude",
-                 "crs が {\"type\":\"name\",\"properties\":{\"name\":...}} の形ではありません。位置が経度・緯度か"
-                 "わかりません",
-                 true);
+            fail(*c, Fault::GeojsonCrsForm);
         if (!degreesCrs(name->text))
-            fail(*c, "the crs " + shown(name->text) +
-                         " is not longitude and latitude in degrees (read are CRS84, EPSG:4326, EPSG:6668 and "
-                         "EPSG:4612)",
-                 "crs の " + shown(name->text) +
-                     " は経度・緯度 (度) ではありません (読めるのは CRS84、EPSG:4326、EPSG:6668、EPSG:4612)",
-                 true);
+            fail(*c, Fault::GeojsonCrs, name->text);
     }
 
     GeojsonValue keyOf(const Json& feature) const
@@ -420,29 +407,28 @@ private:
     {
         const Json* type = g.kind == Json::Kind::Object ? g.member("type") : nullptr;
         if (!type || type->kind != Json::Kind::String)
-            fail(g, "a geometry without a \"type\"", "\"type\" のないジオメトリです");
+            fail(g, Fault::GeojsonGeometryTypeMissing);
         crs(g);
         const std::string& t = type->text;
         if (t == "GeometryCollection") {
             const Json* list = g.member("geometries");
             if (!list || list->kind != Json::Kind::Array)
-                fail(g, "a GeometryCollection without \"geometries\"", "\"geometries\" のない GeometryCollection です");
+                fail(g, Fault::GeojsonGeometriesMissing);
             for (const Json& item : list->items)
                 geometry(item);
             return;
         }
         if (t != "Polygon" && t != "MultiPolygon")
-            fail(g, "a " + t + " has no area: give Polygon or MultiPolygon",
-                 t + " には面積がありません。Polygon か MultiPolygon です");
+            fail(g, Fault::GeometryType, t);
         const Json* coordinates = g.member("coordinates");
         if (!coordinates || coordinates->kind != Json::Kind::Array)
-            fail(g, t + " without \"coordinates\"", "\"coordinates\" のない " + t + " です");
+            fail(g, Fault::GeojsonCoordinatesMissing, t);
         if (t == "Polygon") {
             out_.polygons.push_back(polygon(*coordinates));
         } else {
             for (const Json& p : coordinates->items) {
                 if (p.kind != Json::Kind::Array)
-                    fail(p, "a polygon of a MultiPolygon is not an array", "MultiPolygon の多角形が配列ではありません");
+                    fail(p, Fault::GeojsonPolygonArray);
                 out_.polygons.push_back(polygon(p));
             }
         }
@@ -453,15 +439,10 @@ private:
     // system (metres of a plane rectangular system, say) or the two swapped.
     void checkDegrees(const Json& pos, const DecimalPoint& p)
     {
-        const Refusal refusal = checkCoordinate(p);
+        Refusal refusal = checkCoordinate(p);
         if (!refusal)
             return;
-        fail(pos,
-             refusal.describe(Language::English) + " (the position [" + shown(pos.items[0].text) + ", " +
-                 shown(pos.items[1].text) + "]" + (refusal.swappedPasses ? "; are they in the order latitude, longitude?" : "") + ")",
-             refusal.describe(Language::Japanese) + " (位置 [" + shown(pos.items[0].text) + ", " + shown(pos.items[1].text) +
-                 "]" + (refusal.swappedPasses ? "。緯度, 経度の順になっていませんか" : "") + ")",
-             true);
+        throw Failure{std::move(refusal), pos.line, pos.items[0].text, pos.items[1].text};
     }
 
     Polygon polygon(const Json& rings)
@@ -469,24 +450,23 @@ private:
         Polygon p;
         for (const Json& r : rings.items) {
             if (r.kind != Json::Kind::Array || r.items.size() < 4)
-                fail(r, "a ring needs four positions or more", "リングには 4 つ以上の位置が必要です");
+                fail(r, Fault::GeojsonRingShort);
             Ring ring;
             for (const Json& pos : r.items) {
                 if (pos.kind != Json::Kind::Array || pos.items.size() < 2 || pos.items[0].kind != Json::Kind::Number ||
                     pos.items[1].kind != Json::Kind::Number)
-                    fail(pos, "a position is not [longitude, latitude]", "位置が [経度, 緯度] ではありません");
+                    fail(pos, Fault::GeojsonPosition);
                 const auto lon = exact::readDecimal(pos.items[0].text);
                 const auto lat = exact::readDecimal(pos.items[1].text);
                 if (!lon || !lat)
-                    fail(pos, "not a number: " + (lon ? pos.items[1].text : pos.items[0].text),
-                         "数ではありません: " + (lon ? pos.items[1].text : pos.items[0].text));
+                    fail(pos, Fault::NumberSyntax, lon ? pos.items[1].text : pos.items[0].text);
                 ring.push_back({*lon, *lat});
                 checkDegrees(pos, ring.back());
             }
             p.push_back(std::move(ring));
         }
         if (p.empty())
-            fail(rings, "a polygon without rings", "リングのない多角形です");
+            fail(rings, Fault::GeojsonRingsMissing);
         return p;
     }
 
@@ -532,15 +512,28 @@ GeojsonAreas readGeojsonAreas(std::string_view text, std::string_view key)
     try {
         const Json doc = Parser(text).document();
         Areas(text, key, result).object(doc, true);
-    } catch (const Failure& f) {
+    } catch (Failure& f) {
         result.polygons.clear();
         result.features.clear();
-        result.error = f.en;
-        result.errorJa = f.ja;
+        result.refusal = std::move(f.refusal);
         result.line = f.line;
-        result.notDegrees = f.notDegrees;
+        result.positionLongitude = std::move(f.longitude);
+        result.positionLatitude = std::move(f.latitude);
     }
     return result;
+}
+
+std::string GeojsonAreas::describe(Language language) const
+{
+    std::string out = refusal.describe(language);
+    if (refusal.fault.fault != Fault::NotDegrees || positionLongitude.empty())
+        return out;
+    const bool ja = language == Language::Japanese;
+    out += ja ? " (位置 [" : " (the position [";
+    out += escapedInput(positionLongitude) + ", " + escapedInput(positionLatitude) + "]";
+    if (refusal.swappedPasses)
+        out += ja ? "。緯度, 経度の順になっていませんか" : "; are they in the order latitude, longitude?";
+    return out + ")";
 }
 
 } // namespace mesh::grid

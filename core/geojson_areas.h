@@ -2,6 +2,7 @@
 // with every coordinate kept as the exact value of the number written there.
 #pragma once
 
+#include "core/fault.h"
 #include "core/mesh_levels.h"
 
 #include <cstdint>
@@ -36,27 +37,34 @@ struct GeojsonFeature {
 struct GeojsonAreas {
     std::vector<Polygon> polygons;
     std::vector<GeojsonFeature> features; // in the order of the text
-    std::string error;     // empty when the text was read; otherwise what is wrong, in English
-    std::string errorJa;   // the same in Japanese
-    std::size_t line = 0;  // where, from 1 (0 when the fault has no place)
-    // The error is that the coordinates are not longitude and latitude in degrees: a crs member
-    // that names another system, or a position beyond them. Reprojecting the file mends it.
-    bool notDegrees = false;
+    // Fault::None when the text was read; otherwise what is wrong, the value quoted in its words
+    // (a character expected, a geometry type, a crs name, a coordinate). faultHint says what to
+    // do about a crs or a position that is no longitude and latitude: reproject the file.
+    Refusal refusal;
+    std::size_t line = 0; // where, from 1 (0 when the text was read)
+    // NotDegrees: the two numbers of the position the coordinate lies in, as the file writes them.
+    std::string positionLongitude, positionLatitude;
+
+    // The refusal in one line; for a position beyond degrees with the position itself, and the
+    // question whether it is latitude first when that order would pass. Empty when the text was
+    // read.
+    std::string describe(Language language) const;
 };
 
 // Accepted: a Polygon, a MultiPolygon, a GeometryCollection of them, a Feature with one of them
 // (or a null geometry), or a FeatureCollection of such Features. A ring needs four positions or
 // more; a position's numbers after the second (an altitude) are ignored. Any other geometry
-// type is an error, as is text that is not JSON. Nesting deeper than 100 is refused.
+// type is GeometryType; text that is not JSON is one of the Json faults, nesting deeper than
+// 100 JsonDepth.
 //
 // Positions are [longitude, latitude] in degrees, as RFC 7946 has them, checked by the rule every
 // surface applies (grid::checkCoordinate: east longitudes run on past 180° to the grid's 200° E,
-// so -180° to 360°): a position beyond them is an error (notDegrees) in the model's words. A `crs` member (of the 2008 GeoJSON that
+// so -180° to 360°): a position beyond them is NotDegrees. A `crs` member (of the 2008 GeoJSON that
 // GDAL still writes, on any object) may name CRS84 or EPSG 4326, 6668 or 4612, in the forms
 // "urn:ogc:def:crs:EPSG::6668", "EPSG:6668", "urn:ogc:def:crs:OGC:1.3:CRS84" or
 // "http://www.opengis.net/def/crs/EPSG/0/6668"; the positions are read as they are, longitude
 // first, as GDAL writes them even for the EPSG codes whose axes are latitude first. A crs
-// naming anything else is an error (notDegrees); "crs": null is none.
+// naming anything else is GeojsonCrs, a crs of another form GeojsonCrsForm; "crs": null is none.
 //
 // key: "id" is the Feature's id member (its property "id" when it has no id member); another
 // key is the name of a property. Empty: no key is looked up.

@@ -40,9 +40,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (mesh::fuzz::significantDigits(text) > 2500)
         return 0;
     const grid::GeojsonAreas areas = grid::readGeojsonAreas(text);
-    check(areas.error.empty() == areas.errorJa.empty());
-    if (!areas.error.empty())
+    if (areas.refusal) {
+        // A refusal has a name and words in both languages, and a place in the text.
+        check(!faultName(areas.refusal.fault.fault).empty() && areas.line >= 1);
+        check(!areas.describe(Language::English).empty() && !areas.describe(Language::Japanese).empty());
         return 0;
+    }
     constexpr std::uint64_t kLimit = 20000;
     const grid::CoverResult all = grid::coverPolygons(areas.polygons, grid::Level::First, kLimit);
     if (all.fault == grid::Fault::TooManyCells)

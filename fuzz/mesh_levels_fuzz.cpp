@@ -47,9 +47,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     const grid::GeojsonAreas areas = grid::readGeojsonAreas(text);
-    if (areas.error.empty() != areas.errorJa.empty())
-        std::abort(); // a message in one language only
-    if (areas.error.empty()) {
+    if (areas.refusal && (areas.describe(Language::English).empty() || areas.describe(Language::Japanese).empty()))
+        std::abort(); // a refusal without words in one language
+    if (!areas.refusal) {
         const grid::CoverResult cover = grid::coverPolygons(areas.polygons, grid::Level::First, 10000);
         for (const grid::Cell& c : cover.cover.cells())
             if (!grid::inArea(c))

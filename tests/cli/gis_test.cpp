@@ -229,7 +229,7 @@ TEST(Cover, GeojsonAreas)
 ]})";
     ASSERT_EQ(io.run({"cover", "--level=3", "--geojson=u.json"}), 0) << io.err;
     const grid::GeojsonAreas areas = grid::readGeojsonAreas(io.files["u.json"]);
-    ASSERT_EQ(areas.error, "");
+    ASSERT_FALSE(areas.refusal) << areas.describe(Language::English);
     ASSERT_EQ(areas.polygons.size(), 2u);
     std::string want;
     for (const grid::Cell& c : grid::coverPolygons(areas.polygons, grid::Level::Standard, 1000).cover.cells())
@@ -246,10 +246,11 @@ TEST(Cover, GeojsonAreas)
         const char* message;
     };
     const Bad bad[] = {
-        {R"({"type":"Point","coordinates":[139,35]})", "b.json:1: a Point has no area: give Polygon or MultiPolygon"},
+        {R"({"type":"Point","coordinates":[139,35]})", "b.json:1: the geometry Point is no Polygon or MultiPolygon\n"},
         {"{\"type\":\"Polygon\",\n\"coordinates\":[[[139,35],[140,35],[139,35]]]}", "b.json:2: a ring needs four"},
         {R"({"type":"Polygon","coordinates":[[[139,35],[140,35],[140,"36"],[139,35]]]})", "position is not"},
-        {R"({"type":"Polygon","coordinates":[[[139,35],[140,35],[140,3-6],[139,35]]]})", "not a number: 3-6"},
+        {R"({"type":"Polygon","coordinates":[[[139,35],[140,35],[140,3-6],[139,35]]]})",
+         "b.json:1: not a number: \"3-6\"\n"},
         {R"({"type":"Polygon","coordinates":[[[139,35],)", "b.json:1: "},
         {R"({"type":"Feature"})", "a Feature without \"geometry\""},
         {"[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[",
