@@ -1,5 +1,5 @@
 // Fuzzes the readers of the mesh levels with results checked: a code read back is written the
-// same; a decimal read back from its own text is the same value; the fast and the general way
+// same (up to the windows' extension); a decimal read back from its own text is the same value; the fast and the general way
 // from decimal text to a cell agree; GeoJSON either fails with a message or gives areas whose
 // cover at the first level stays inside the coded area.
 #include "core/geojson_areas.h"
@@ -16,8 +16,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
 
-    const grid::CodeResult code = grid::readCode(text);
+    // Digits alone read back as the same text; with the windows' extension (read by default) the
+    // code is the text up to it.
+    const grid::CodeResult code = grid::readCode(text, {grid::TwofoldForm::EvenDigits, false});
     if (code.fault == grid::Fault::None && grid::codeOf(code.cell) != text)
+        std::abort();
+    const grid::CodeResult extended = grid::readCode(text);
+    if (extended.fault == grid::Fault::None && !text.starts_with(grid::codeOf(extended.cell)))
+        std::abort();
+    if (code.fault == grid::Fault::None && extended.fault != grid::Fault::None)
         std::abort();
 
     if (const auto d = exact::readDecimal(text)) {
