@@ -11,7 +11,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <unordered_map>
+#include <utility>
 
 namespace mesh::python {
 
@@ -120,12 +122,20 @@ py::tuple codes(const Positions& p, std::string_view levelKey, bool masked, bool
     return py::make_tuple(codes.array(), good);
 }
 
-// The exact sum of doubles rounded once, to the nearest double (ties to even): Shewchuk's
-// non-overlapping partials, as math.fsum keeps them. NaN is left out, as a missing value.
+// The exact sum of doubles rounded once, to the nearest double (ties to even), whatever the order
+// of addition. Doubles below 2^996 in magnitude go into Shewchuk's non-overlapping partials, as
+// math.fsum keeps them: these never overflow, since the partials stay below 2^997 and their sum
+// below 2^998. Every double of 2^996 and above is a whole multiple of 2^944, so it is held
+// exactly as a whole number of 2^944 units, which a big integer adds up without a range; only
+// sums that reach that far pay for one. NaN is left out, as a missing value.
 class FloatSum {
 public:
     void add(double x)
     {
+        if (std::fabs(x) >= kLarge) {
+            addLarge(x);
+            return;
+        }
         std::size_t kept = 0;
         for (double y : partials_) {
             if (std::fabs(x) < std::fabs(y))
@@ -137,12 +147,16 @@ public:
             x = hi;
         }
         partials_.resize(kept);
-        partials_.push_back(x);
+        if (std::fabs(x) >= kLarge)
+            addLarge(x); // the partials below it are smaller than its last unit, so below 2^996
+        else
+            partials_.push_back(x);
     }
-    // Whether an intermediate sum left the doubles' range.
-    bool overflowed() const { return !partials_.empty() && !std::isfinite(partials_.back()); }
+    // The nearest double, or an infinity when the exact sum lies beyond the doubles.
     double value() const
     {
+        if (large_)
+            return exactValue();
         std::size_t n = partials_.size();
         if (n == 0)
             return 0.0;
@@ -167,7 +181,48 @@ public:
     }
 
 private:
+    static constexpr double kLarge = 0x1p996;
+    static constexpr int kUnit = 944; // 2^kUnit divides every double of kLarge and above
+
+    // A double as (whole significand, power of two).
+    static std::pair<std::int64_t, int> split(double x)
+    {
+        int exponent = 0;
+        const double fraction = std::frexp(x, &exponent);
+        return {static_cast<std::int64_t>(std::ldexp(fraction, 53)), exponent - 53};
+    }
+    static exact::Int powerOfTwo(int n)
+    {
+        exact::Int result(1);
+        exact::Int square(2);
+        for (; n > 0; n >>= 1) {
+            if (n & 1)
+                result = result * square;
+            if (n > 1)
+                square = square * square;
+        }
+        return result;
+    }
+    void addLarge(double x)
+    {
+        const auto [significand, exponent] = split(x);
+        const exact::Int units = exact::Int(significand) * exact::Int(std::int64_t{1} << (exponent - kUnit));
+        large_ = large_ ? std::make_unique<exact::Int>(*large_ + units) : std::make_unique<exact::Int>(units);
+    }
+    // The whole sum in units of 2^-1074, the last unit of the least double, rounded once.
+    double exactValue() const
+    {
+        constexpr int kLeast = 1074;
+        exact::Int total = *large_ * powerOfTwo(kUnit + kLeast);
+        for (double p : partials_) {
+            const auto [significand, exponent] = split(p);
+            total += exact::Int(significand) * powerOfTwo(exponent + kLeast);
+        }
+        return total.nearestRatio(powerOfTwo(kLeast));
+    }
+
     std::vector<double> partials_;
+    std::unique_ptr<exact::Int> large_; // the doubles of kLarge and above, in units of 2^kUnit
 };
 
 struct Entry {
@@ -231,9 +286,6 @@ py::tuple count(const Positions& p, std::string_view levelKey, const py::object&
                     throw Error(Fault::None, where(scalar, i) + "the weight is infinite");
                 e.real.add(realWeights[i]);
                 e.seen = true;
-                if (e.real.overflowed())
-                    throw Error(Fault::None,
-                                "the sum of the weights of " + grid::codeOf(e.cell) + " lies beyond the doubles");
             } else if (wholeWeights) {
                 if (__builtin_add_overflow(e.whole, wholeWeights[i], &e.whole))
                     throw Error(Fault::None,
@@ -254,8 +306,13 @@ py::tuple count(const Positions& p, std::string_view levelKey, const py::object&
     }
     if (realWeights) {
         py::array_t<double> s(n);
-        for (std::size_t k = 0; k < entries.size(); ++k)
-            s.mutable_data()[k] = entries[k].seen ? entries[k].real.value() : std::nan("");
+        for (std::size_t k = 0; k < entries.size(); ++k) {
+            const double sum = entries[k].seen ? entries[k].real.value() : std::nan("");
+            if (std::isinf(sum))
+                throw Error(Fault::None,
+                            "the sum of the weights of " + grid::codeOf(entries[k].cell) + " lies beyond the doubles");
+            s.mutable_data()[k] = sum;
+        }
         sums = s;
     } else if (wholeWeights) {
         py::array_t<std::int64_t> s(n);

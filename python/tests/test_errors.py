@@ -1,6 +1,9 @@
 """Faults as MeshCodeError, in the words meshcode uses for the same mistake."""
+import itertools
+import math
 import pickle
 import re
+from fractions import Fraction
 
 import numpy as np
 import pytest
@@ -182,6 +185,36 @@ def test_weights_that_cannot_be_summed():
         meshcode.count([35], [139], weights=["1"])
     got = meshcode.count([35, 35, 36], [139, 139, 139], weights=[np.nan, 2.5, np.nan])
     assert list(got.sums[:1]) == [2.5] and np.isnan(got.sums[1])
+
+
+# Big and tiny doubles whose running sums leave the doubles' range, or lose the tiny ones, in some
+# orders of addition; their exact sums are doubles, or lie just beyond them.
+WEIGHTS_IN_ANY_ORDER = [
+    [1e308, 1e308, -1e308],
+    [1e308, 1e308, 1e308, -1e308, -1e308, 1.0, 2.0**-60],
+    [2.0**1023, 2.0**970, -2.0**1023, 2.0**917, 2.0**-1074],
+    [1.7976931348623157e308, 2.0**970, -2.0**970, 2.0**969, -2.0**918],  # a tie on the last unit
+    [2.0**996, -2.0**996 + 2.0**944, 2.0**-1074, -5e-324, 1e-300],  # across the large and small
+    [1.7976931348623157e308, 2.0**969, 1.0, -1.0],  # half-way to 2^1024: rounds beyond the doubles
+]
+
+
+@pytest.mark.parametrize("weights", WEIGHTS_IN_ANY_ORDER)
+def test_float_weights_sum_exactly_in_any_order(weights):
+    exact = sum(map(Fraction, weights))
+    beyond = abs(exact) >= Fraction(2**1024 - 2**970)  # rounds to 2^1024 or more
+    for order in sorted(set(itertools.permutations(weights))):
+        n = len(order)
+        if beyond:
+            with pytest.raises(meshcode.MeshCodeError, match="^the sum of the weights of 53394600 lies beyond the doubles$"):
+                meshcode.count([35.67] * n, [139.76] * n, "3", weights=list(order))
+            continue
+        got = meshcode.count([35.67] * n, [139.76] * n, "3", weights=list(order)).sums
+        assert got.tolist() == [float(exact)], order
+        try:
+            assert got[0] == math.fsum(order)  # where fsum's own partials stay in range
+        except OverflowError:
+            pass
 
 
 # Input no caller should send, to every public function: each refusal is a MeshCodeError naming
