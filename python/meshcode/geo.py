@@ -3,23 +3,26 @@ import geopandas
 import numpy as np
 from shapely.geometry import Polygon
 
-from . import _codes, bounds, level as level_of, to_code
+from . import _codes, _core, _masked, bounds, level as level_of, to_code
 from ._core import MeshCodeError
 
-# Systems whose coordinates are longitude and latitude in degrees, as the cells' corners are.
+# Systems whose coordinates are longitude and latitude in degrees, as the cells' corners are;
+# OGC:CRS84 is EPSG:4326 with its axes named longitude first, which GeoPandas' x and y already are.
 _DEGREES = {4326, 6668, 4612}
 
 
-def _epsg(crs):
+def _in_degrees(crs):
     try:
-        return geopandas.GeoSeries([], crs=crs).crs.to_epsg()
+        crs = geopandas.GeoSeries([], crs=crs).crs
+        return crs is not None and (crs.to_epsg() in _DEGREES or crs.to_authority() == ("OGC", "CRS84"))
     except Exception:  # pyproj's CRSError, or whatever the value makes of it: no system we take
-        return None
+        return False
 
 
 def cells_frame(codes, crs="EPSG:6668"):
-    if _epsg(crs) not in _DEGREES:
-        raise MeshCodeError("cells are in EPSG:6668 or EPSG:4326 (or EPSG:4612), not %s" % (ascii(crs)[:60],))
+    if not _in_degrees(crs):
+        raise MeshCodeError("cells are in EPSG:6668 or EPSG:4326 (or EPSG:4612, OGC:CRS84), not %s"
+                            % (ascii(crs)[:60],))
     # Codes read as every function reads them; a missing one makes a row of None.
     texts, _, missing = _codes(codes)
     corners = bounds(texts) if texts else np.empty((0, 4))
@@ -38,11 +41,23 @@ def codes_of_points(points, level="3", errors="raise"):
     geometry = points.geometry if isinstance(points, geopandas.GeoDataFrame) else points
     if not isinstance(geometry, geopandas.GeoSeries):
         raise MeshCodeError("points are a GeoDataFrame or a GeoSeries, not %s" % type(points).__name__)
-    epsg = geometry.crs.to_epsg() if geometry.crs is not None else None
-    if epsg not in _DEGREES:
-        raise MeshCodeError("points are in longitude and latitude (EPSG:6668, EPSG:4326 or EPSG:4612), not %s; "
-                            "reproject them first, e.g. points.to_crs(6668)" % (geometry.crs,))
-    if len(geometry) and not (geometry.geom_type == "Point").all():
-        raise MeshCodeError("codes are of points; this GeoSeries holds other geometries")
-    return to_code(np.asarray(geometry.y, dtype=np.float64), np.asarray(geometry.x, dtype=np.float64), level,
-                   errors=errors)
+    if geometry.crs is None or not _in_degrees(geometry.crs):
+        raise MeshCodeError("points are in longitude and latitude (EPSG:6668, EPSG:4326, EPSG:4612 or OGC:CRS84), "
+                            "not %s; reproject them first, e.g. points.to_crs(6668)" % (geometry.crs,))
+    # A missing geometry or an empty point is a missing position, as the SQL function's NULL.
+    missing = np.asarray(geometry.isna() | geometry.is_empty, dtype=bool)
+    kinds = np.asarray(geometry.geom_type, dtype=object)
+    other = np.flatnonzero(~missing & (kinds != "Point"))
+    if len(other):
+        raise MeshCodeError("index %d: codes are of points, not of a %s" % (other[0], kinds[other[0]]))
+    if not missing.any():
+        return to_code(np.asarray(geometry.y, dtype=np.float64), np.asarray(geometry.x, dtype=np.float64), level,
+                       errors=errors)
+    if not _masked(errors):
+        first = np.flatnonzero(missing)[0]
+        given = geometry.iloc[first]
+        _core.fail("PositionEmpty", "", "index %d: %s: " % (first, "None" if given is None else given.wkt))
+    points = geometry[~missing]
+    lat, lon = np.zeros(len(geometry)), np.zeros(len(geometry))
+    lat[~missing], lon[~missing] = np.asarray(points.y, dtype=np.float64), np.asarray(points.x, dtype=np.float64)
+    return to_code(np.ma.array(lat, mask=missing), np.ma.array(lon, mask=missing), level, errors=errors)

@@ -6,7 +6,7 @@ import subprocess
 import geopandas
 import numpy as np
 import pytest
-from shapely.geometry import Point
+from shapely.geometry import Point, Polygon
 
 import meshcode
 
@@ -50,3 +50,30 @@ def test_codes_of_points():
         meshcode.codes_of_points(points.to_crs(6677))
     with pytest.raises(meshcode.MeshCodeError, match="EPSG:6668 or EPSG:4326"):
         meshcode.cells_frame(["5339"], crs="EPSG:6677")
+
+
+@pytest.mark.parametrize("crs", ["EPSG:6668", "EPSG:4326", "EPSG:4612", "OGC:CRS84"])
+def test_points_in_any_longitude_latitude_system(crs):
+    points = geopandas.GeoDataFrame(geometry=[Point(139.767125, 35.681236)], crs=crs)
+    assert points.crs is not None
+    assert meshcode.codes_of_points(points).tolist() == ["53394611"]
+    assert meshcode.cells_frame(["5339"], crs=crs).crs == points.crs
+
+
+# A missing geometry or an empty point is a missing position: masked, or refused by its index.
+@pytest.mark.parametrize("gap, shown", [(None, "None"), (Point(), "EMPTY")])
+def test_a_missing_point_is_a_missing_position(gap, shown):
+    points = geopandas.GeoSeries([Point(139.767125, 35.681236), gap, Point(141.3544, 43.0621)], crs="EPSG:4326")
+    got = meshcode.codes_of_points(points, errors="none")
+    assert got.mask.tolist() == [False, True, False] and got.compressed().tolist() == ["53394611", "64414278"]
+    with pytest.raises(meshcode.MeshCodeError, match=r"^index 1: .*%s: the position is empty$" % shown) as e:
+        meshcode.codes_of_points(points)
+    assert e.value.fault == "PositionEmpty"
+    assert meshcode.codes_of_points(points[[0, 2]]).tolist() == ["53394611", "64414278"]  # no mask without gaps
+
+
+def test_other_geometries_are_named_by_index():
+    points = geopandas.GeoSeries([Point(139.7, 35.6), Polygon([(139, 35), (140, 35), (140, 36)])], crs="EPSG:4326")
+    for errors in ("raise", "none"):
+        with pytest.raises(meshcode.MeshCodeError, match="^index 1: codes are of points, not of a Polygon$"):
+            meshcode.codes_of_points(points, errors=errors)
