@@ -77,6 +77,13 @@ inline std::string shown(const std::optional<std::string>& code)
     return escapedInput(code ? *code : std::string());
 }
 
+// A code quoted before what is wrong with it ("5339x: "); nothing for an empty code, whose fault
+// ("the code is empty") already says all there is.
+inline std::string codeBefore(const std::string& code)
+{
+    return code.empty() ? std::string() : escapedInput(code) + ": ";
+}
+
 // Cells listed per code: the index of the code each came from, and the cells.
 struct Pairs {
     std::vector<std::int64_t> index;

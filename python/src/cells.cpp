@@ -122,7 +122,7 @@ void defineCells(py::module_& m)
                 const grid::StandardCode standard = grid::standardCode(*codes[k], form.form);
                 if (standard.refusal)
                     throw Error(standard.refusal.fault.fault,
-                                where(scalar, k) + escapedInput(*codes[k]) + ": " +
+                                where(scalar, k) + codeBefore(*codes[k]) +
                                     standard.refusal.describe(Language::English));
                 out.set(k, standard.code);
             }

@@ -58,7 +58,7 @@ Cells readCodes(const Codes& codes, bool scalar)
         const grid::CodeResult r = grid::readCode(*codes[i]);
         if (r.fault != Fault::None)
             throw Error(r.fault,
-                        where(scalar, i) + escapedInput(*codes[i]) + ": " +
+                        where(scalar, i) + codeBefore(*codes[i]) +
                             describeFault(r.where(), *codes[i], Language::English));
         cells[i] = r.cell;
     }
