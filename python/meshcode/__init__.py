@@ -358,25 +358,59 @@ def neighbours(code, distance=1, *, max_cells=MAX_CELLS):
     return cells if scalar else Pairs(index, cells)
 
 
-def _ring_wkb(ring):
-    points = [(float(p[0]), float(p[1])) for p in ring]
+def _shown(value, width=60):
+    """A value as a refusal quotes it: its repr in ASCII, cut short."""
+    text = ascii(value)
+    return text if len(text) <= width else text[:width - 3] + "..."
+
+
+def _sequence(value):
+    return isinstance(value, (list, tuple, np.ndarray))
+
+
+def _coordinate(value):
+    return isinstance(value, (numbers.Real, Decimal)) and not isinstance(value, (bool, np.bool_))
+
+
+def _ring_wkb(ring, kind):
+    # Each position is checked here, so that a mapping nested one level too deep or too shallow
+    # is refused by what it holds, not by what float() makes of a list.
+    if not _sequence(ring) or not all(_sequence(p) and len(p) >= 2 and _coordinate(p[0]) and _coordinate(p[1])
+                                      for p in ring):
+        raise MeshCodeError("the coordinates of a %s are rings of [longitude, latitude] numbers, not %s"
+                            % (kind, _shown(ring)))
+    try:
+        points = [(float(p[0]), float(p[1])) for p in ring]
+    except OverflowError:
+        raise MeshCodeError("the coordinates of a %s hold a number beyond the doubles: %s"
+                            % (kind, _shown(ring))) from None
     return struct.pack("<I", len(points)) + b"".join(struct.pack("<2d", *p) for p in points)
 
 
-def _polygon_wkb(rings):
-    return struct.pack("<BII", 1, 3, len(rings)) + b"".join(_ring_wkb(r) for r in rings)
+def _polygon_wkb(rings, kind):
+    if not _sequence(rings):
+        raise MeshCodeError("the coordinates of a %s are rings of [longitude, latitude] numbers, not %s"
+                            % (kind, _shown(rings)))
+    return struct.pack("<BII", 1, 3, len(rings)) + b"".join(_ring_wkb(r, kind) for r in rings)
 
 
 def _mapping_wkb(geometry):
     kind = geometry.get("type")
     if kind == "Feature":
-        return _mapping_wkb(geometry.get("geometry") or {})
+        inner = geometry.get("geometry") or {}
+        if not isinstance(inner, dict):
+            raise MeshCodeError("the geometry of a Feature is a mapping, not %s" % _shown(inner))
+        return _mapping_wkb(inner)
+    if kind not in ("Polygon", "MultiPolygon"):
+        _core.fail("GeometryType", str(kind))
+    if "coordinates" not in geometry:
+        raise MeshCodeError("a %s has no coordinates" % kind)
     if kind == "Polygon":
-        return _polygon_wkb(geometry["coordinates"])
-    if kind == "MultiPolygon":
-        polygons = geometry["coordinates"]
-        return struct.pack("<BII", 1, 6, len(polygons)) + b"".join(_polygon_wkb(p) for p in polygons)
-    _core.fail("GeometryType", str(kind))
+        return _polygon_wkb(geometry["coordinates"], kind)
+    polygons = geometry["coordinates"]
+    if not _sequence(polygons):
+        raise MeshCodeError("the coordinates of a MultiPolygon are polygons of rings, not %s" % _shown(polygons))
+    return struct.pack("<BII", 1, 6, len(polygons)) + b"".join(_polygon_wkb(p, kind) for p in polygons)
 
 
 def cover(area, level="3", *, mode="overlap", max_cells=MAX_CELLS):
@@ -407,13 +441,7 @@ def cover(area, level="3", *, mode="overlap", max_cells=MAX_CELLS):
     if not isinstance(mapping, dict):
         raise MeshCodeError("a cover is of a box (south, west, north, east), a polygon or a GeoJSON-like mapping, "
                             "not %s" % type(area).__name__)
-    try:
-        wkb = _mapping_wkb(mapping)
-    except (TypeError, ValueError, IndexError, KeyError, OverflowError, struct.error) as e:
-        if isinstance(e, MeshCodeError):
-            raise
-        raise MeshCodeError("the coordinates of a %s are rings of [longitude, latitude] numbers: %s"
-                            % (mapping.get("type"), e)) from None
+    wkb = _mapping_wkb(mapping)
     return _core.cover_wkb(wkb, key, limit, mode)
 
 
@@ -453,14 +481,17 @@ def count(lat, lon, level="3", weights=None, *, errors="raise"):
 def cells_frame(codes, crs="EPSG:6668"):
     """A GeoDataFrame of the cells of the codes: columns code and level, and each cell's polygon
     (counter-clockwise from the south-west corner, corners the doubles nearest the exact ones)
-    in the CRS asked for, "EPSG:6668" (JGD2011) or "EPSG:4326" (WGS 84)."""
+    in the CRS asked for, "EPSG:6668" (JGD2011) or "EPSG:4326" (WGS 84), or "EPSG:4612" or
+    "OGC:CRS84"."""
     from .geo import cells_frame as frame
     return frame(codes, crs)
 
 
 def codes_of_points(points, level="3", *, errors="raise"):
     """The code of each point of a GeoDataFrame or GeoSeries in longitude and latitude
-    (EPSG:6668, EPSG:4326 or EPSG:4612), read at the doubles' exact values, as an array."""
+    (EPSG:6668, EPSG:4326, EPSG:4612 or OGC:CRS84), read at the doubles' exact values, as an array.
+    A missing geometry or an empty point is a missing position: masked with errors="none", and
+    refused (fault PositionEmpty) by its index otherwise."""
     from .geo import codes_of_points as codes
     return codes(points, level, errors)
 

@@ -5,8 +5,10 @@ import pickle
 import re
 from fractions import Fraction
 
+import geopandas
 import numpy as np
 import pytest
+from shapely.geometry import Point
 
 import meshcode
 
@@ -127,6 +129,9 @@ def test_bad_codes_say_what_meshcode_says(program):
         for call in (meshcode.bounds, meshcode.center, meshcode.level, lambda c: meshcode.neighbours(c)):
             with pytest.raises(meshcode.MeshCodeError) as e:
                 call(code)
+            if code == "":  # nothing to quote before the fault: the fault alone, not ": the code is empty"
+                assert str(e.value) == "the code is empty" and "meshcode: : the code is empty" in err
+                continue
             assert "meshcode: " + str(e.value) in err, (code, str(e.value))
         with pytest.raises(meshcode.MeshCodeError, match=r"^index 1: "):
             meshcode.bounds(["53394611", code])
@@ -230,7 +235,9 @@ HOSTILE = [  # call, fault, what the message holds
     (lambda: meshcode.bounds(b"53\xff"), "CodeCharacter", r"53\xff: '\xff' is not a digit"),
     (lambda: meshcode.center("53\udc80"), "CodeCharacter", r"53\xed\xb2\x80: '\xed' is not a digit"),
     (lambda: meshcode.level([5339, "5339x"]), "CodeCharacter", "index 1: 5339x: "),
-    (lambda: meshcode.area(["5339", None]), "CodeEmpty", "index 1: the code is empty"),
+    (lambda: meshcode.area(["5339", None]), "CodeEmpty", "^index 1: the code is empty$"),
+    (lambda: meshcode.bounds(["5339", ""]), "CodeEmpty", "^index 1: the code is empty$"),
+    (lambda: meshcode.standard_code(""), "CodeEmpty", "^the code is empty$"),
     (lambda: meshcode.parent(np.array([object(), 1], dtype=object), "1"), None,
      "index 0: a code is a text or an integer, not object"),
     (lambda: meshcode.children([[5339, 5340], [5341]], "2"), None, "codes are no array"),
@@ -265,6 +272,8 @@ HOSTILE = [  # call, fault, what the message holds
      "index 1: latitude: a position is a number or a text, not object"),
     (lambda: meshcode.to_code([[35], [35, 36]], 139), None, "latitudes are no array"),
     (lambda: meshcode.to_code(35, 139, 8), "LevelUnknown", 'no level "8"'),
+    (lambda: meshcode.to_code(35, 139, level=3.0), "LevelUnknown", 'no level "3.0"'),
+    (lambda: meshcode.count([35], [139], level=np.float64(3)), "LevelUnknown", 'no level "3.0"'),
     (lambda: meshcode.to_code(35, 139, errors=None), None, "errors is 'raise' or 'none', not None"),
     (lambda: meshcode.to_code(35.0, 139.0, errors=np.array(["none", "raise"])), None, "errors is 'raise' or 'none'"),
     (lambda: meshcode.to_code(75, 139), "OutsideArea", "no code for this position"),
@@ -283,11 +292,28 @@ HOSTILE = [  # call, fault, what the message holds
     (lambda: meshcode.cover(BOX, max_cells=1.5), None, "max_cells is a whole number, not 1.5"),
     (lambda: meshcode.cover({"type": "Point", "coordinates": [139, 35]}), "GeometryType", "the geometry Point is no"),
     (lambda: meshcode.cover({"type": "Polygon", "coordinates": [[None, [139, 35], [140, 36]]]}), None,
-     "the coordinates of a Polygon are rings of \\[longitude, latitude\\] numbers"),
+     r"^the coordinates of a Polygon are rings of \[longitude, latitude\] numbers, not \[None, \[139, 35\]"),
+    (lambda: meshcode.cover({"type": "Polygon", "coordinates": [[[[139, 35]], [140, 35], [140, 36]]]}), None,
+     r"^the coordinates of a Polygon are rings of \[longitude, latitude\] numbers, not \[\[\[139, 35\]\], "),
+    (lambda: meshcode.cover({"type": "MultiPolygon", "coordinates": [[[[[139, 35]], [140, 35], [140, 36]]]]}), None,
+     r"^the coordinates of a MultiPolygon are rings of \[longitude, latitude\] numbers, not \[\[\[139, 35"),
+    (lambda: meshcode.cover({"type": "MultiPolygon", "coordinates": [[[139, 35], [140, 35], [140, 36]]]}), None,
+     r"^the coordinates of a MultiPolygon are rings of \[longitude, latitude\] numbers, not \[139, 35\]$"),
+    (lambda: meshcode.cover({"type": "Polygon", "coordinates": [[[139, "35"], [140, 35], [140, 36]]]}), None,
+     r"numbers, not \[\[139, '35'\], "),
+    (lambda: meshcode.cover({"type": "Polygon", "coordinates": [[[139, 10**400], [140, 35], [140, 36]]]}), None,
+     r"^the coordinates of a Polygon hold a number beyond the doubles: \[\[139, 1000"),
+    (lambda: meshcode.cover({"type": "Polygon", "coordinates": 5}), None, "numbers, not 5$"),
+    (lambda: meshcode.cover({"type": "Polygon"}), None, "^a Polygon has no coordinates$"),
+    (lambda: meshcode.cover({"type": "Feature", "geometry": [1]}), None, r"^the geometry of a Feature is a mapping, not \[1\]$"),
     (lambda: meshcode.cells_frame([CODE, None]), "CodeEmpty", "index 1: the code is empty"),
     (lambda: meshcode.cells_frame([CODE], crs=object()), None, "cells are in EPSG:6668 or EPSG:4326"),
     (lambda: meshcode.cells_frame([CODE], crs="EPSG:3857"), None, "not 'EPSG:3857'"),
     (lambda: meshcode.codes_of_points([(139, 35)]), None, "points are a GeoDataFrame or a GeoSeries, not list"),
+    (lambda: meshcode.codes_of_points(geopandas.GeoSeries([Point(139, 35), None], crs="EPSG:4326")), "PositionEmpty",
+     "^index 1: None: the position is empty$"),
+    (lambda: meshcode.codes_of_points(geopandas.GeoSeries([Point(139, 35)], crs="EPSG:3857")), None,
+     "not EPSG:3857; reproject them first"),
 ]
 
 
