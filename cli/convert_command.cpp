@@ -51,7 +51,7 @@ public:
                 return;
             }
         }
-        if (!o_.rejects.empty() && o_.rejects != "-" && o_.rejects == o_.output)
+        if (rejectsAreOutput(io_, o_.output, o_.rejects))
             return diagnostics_.fatal(
                 std::string(tr(lang_, "--rejects と --output は別のファイルです: ", "--rejects and --output are one file: ")) +
                 o_.rejects);
@@ -63,7 +63,7 @@ public:
         if (diagnostics_.fatalReported())
             return;
         const ReadSettings settings{o_.delimiter, o_.inputEncoding, o_.maxRecord};
-        for (file_ = 0; file_ < names_.size() && !writer_->broken(); ++file_) {
+        for (file_ = 0; file_ < names_.size() && !stopped(); ++file_) {
             if (!startFile())
                 continue;
             const ReadEnd end = readInput(io_, names_[file_], settings, *this, diagnostics_);
@@ -73,9 +73,11 @@ public:
         }
         if (pipeline_)
             pipeline_->finish();
+        // After a failure to write, rows_ counts what could not be written: no closing line
+        // then, as in count, and the failure is the last word.
         if (stopped_)
             diagnostics_.fatal(stoppedText(rows_, *stopped_, o_.windowTexts, lang_));
-        else
+        else if (!writer_->broken() && !rejects_->broken())
             diagnostics_.summary(o_.format == ConvertOutput::Geojson ? featureCount_ : rows_);
         if (o_.format == ConvertOutput::Geojson && !diagnostics_.fatalReported())
             writeFeatures();
@@ -135,7 +137,7 @@ public:
 
     void pause() override { submit(); }
 
-    bool stopped() const override { return writer_->broken() || stopped_; }
+    bool stopped() const override { return writer_->broken() || rejects_->broken() || stopped_; }
 
     // A fault of an input follows the messages of the batches handed on before it, as when one
     // thread does everything; the batch being filled, with records before the fault, follows it.

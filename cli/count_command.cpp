@@ -257,6 +257,12 @@ public:
                                in_.rejects);
             return;
         }
+        if (rejectsAreOutput(io_, in_.output, in_.rejects)) {
+            diagnostics_.fatal(std::string(tr(lang_, "--rejects と --output は別のファイルです: ",
+                                              "--rejects and --output are one file: ")) +
+                               in_.rejects);
+            return;
+        }
         diagnostics_.setQuiet(in_.quiet);
         // The outputs first: one that cannot be written is told before the counting, not after it.
         try {
@@ -369,6 +375,9 @@ private:
             decoder_->decode(r.text, true, decoded_);
             text = decoded_;
         }
+        // The output's line ends are the first input's, as its encoding is.
+        if (!lineEnd_)
+            lineEnd_ = r.end;
         const bool header = headerPending_;
         bad_ = false;
         const bool goOn = record(file_, text, r.line, r.openQuote, headerPending_);
@@ -595,6 +604,8 @@ private:
     // records and leave the exit status as it is.
     void reportMissing()
     {
+        if (in_.quiet)
+            return; // --quiet says nothing of the records, the closing line neither
         for (const SumColumn& s : sums_) {
             if (s.missing == 0)
                 continue;
@@ -655,7 +666,8 @@ private:
             header += d;
             header += "wkt";
         }
-        header += '\n';
+        const std::string_view end = lineEndText(lineEnd_.value_or(LineEnd::Lf));
+        header += end;
         std::string out(bom ? kUtf8Bom : std::string_view());
         encoder->encode(header, out);
         std::string wkt;
@@ -674,7 +686,7 @@ private:
                 out += d;
                 appendField(out, wkt, d);
             }
-            out += '\n';
+            out += end;
             if (out.size() >= kBlockSize) {
                 sink->write(out);
                 out.clear();
@@ -693,6 +705,7 @@ private:
     static constexpr std::uint64_t kHopeless = 1000; // records all bad in one way before a run stops
     std::unique_ptr<ByteSink> sink_; // the output, opened before the counting
     std::optional<RejectsFile> rejects_;
+    std::optional<LineEnd> lineEnd_;     // that of the first record read
     std::optional<Encoding> raw_;        // the records come as they came, in this encoding
     Encoding input_ = Encoding::Utf8;    // the encoding of the input being read
     std::unique_ptr<Decoder> decoder_;

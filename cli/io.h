@@ -54,6 +54,16 @@ public:
     // The regular file that a path names ("-": standard input, or standard output when `output`);
     // none for anything else (a terminal, a pipe, a missing file).
     virtual std::optional<FileIdentity> identify(const std::string& path, bool output) const = 0;
+    // Whether two output names lead to one place: the same name ("-" is standard output), the
+    // same regular file, and on the system also one open descriptor (/dev/stdout and "-") or one
+    // name yet to be made (./new.csv and new.csv, a link to it).
+    virtual bool sameOutput(const std::string& a, const std::string& b) const
+    {
+        if (a == b)
+            return true;
+        const std::optional<FileIdentity> first = identify(a, true);
+        return first && first == identify(b, true);
+    }
     virtual ByteSink& standardOutput() = 0;
     virtual ByteSink& standardError() = 0;
     virtual bool standardErrorIsTerminal() const = 0;

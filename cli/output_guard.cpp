@@ -15,4 +15,9 @@ std::optional<std::string> inputWrittenOver(const Io& io, const std::vector<std:
     return std::nullopt;
 }
 
+bool rejectsAreOutput(const Io& io, const std::string& output, const std::string& rejects)
+{
+    return !rejects.empty() && io.sameOutput(output, rejects);
+}
+
 } // namespace mesh::cli

@@ -15,4 +15,9 @@ namespace mesh::cli {
 std::optional<std::string> inputWrittenOver(const Io& io, const std::vector<std::string>& inputs,
                                             const std::string& output);
 
+// Whether the rejects file (none when empty) is the output under whatever name either is given:
+// the bad records and the output would go into one file, and one of them would be lost or the
+// CSV mixed with them.
+bool rejectsAreOutput(const Io& io, const std::string& output, const std::string& rejects);
+
 } // namespace mesh::cli

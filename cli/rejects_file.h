@@ -4,6 +4,7 @@
 
 #include "cli/record_reader.h"
 
+#include <atomic>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -23,6 +24,8 @@ public:
     RejectsFile& operator=(const RejectsFile&) = delete;
 
     bool wanted() const { return sink_ != nullptr; }
+    // Whether writing the file failed (reported then); the run stops early. Safe from any thread.
+    bool broken() const { return broken_; }
     // The first input begins: its byte order mark goes first, as it came.
     void start(Encoding input, bool byteOrderMark);
     // The header of the first input; those of later inputs are the same columns, and left out.
@@ -39,7 +42,7 @@ private:
     std::unique_ptr<ByteSink> sink_;
     bool started_ = false;
     bool header_ = false;
-    bool broken_ = false;
+    std::atomic<bool> broken_{false};
 };
 
 // Whether records of this encoding can be split as bytes at this delimiter: a CP932 delimiter

@@ -40,6 +40,12 @@ void writeAll(int fd, std::string_view data, const std::string& path)
     }
 }
 
+// Standard descriptors the process was started without: /dev/null holds their place (see
+// holdStandardDescriptors), and what is read from or written to them must fail, not vanish.
+bool g_startedClosed[3] = {false, false, false};
+
+bool startedClosed(int fd) { return fd >= 0 && fd <= 2 && g_startedClosed[fd]; }
+
 class FdSource final : public ByteSource {
 public:
     FdSource(int fd, std::string name, bool owned) : fd_(fd), name_(std::move(name)), owned_(owned)
@@ -55,6 +61,10 @@ public:
     }
     std::size_t read(char* buf, std::size_t n) override
     {
+        // A standard input the process was started without fails, as a closed standard output
+        // does: read as empty, it would replace an output with nothing.
+        if (!owned_ && startedClosed(fd_))
+            throw IoError(failure("cannot read", name_, EBADF));
         for (;;) {
             const ssize_t r = ::read(fd_, buf, n);
             if (r >= 0)
@@ -71,12 +81,6 @@ private:
     bool owned_;
     std::optional<std::uint64_t> size_;
 };
-
-// Standard descriptors the process was started without: /dev/null holds their place (see
-// holdStandardDescriptors), and what is written to them must fail, not vanish.
-bool g_startedClosed[3] = {false, false, false};
-
-bool startedClosed(int fd) { return fd >= 0 && fd <= 2 && g_startedClosed[fd]; }
 
 class FdSink final : public ByteSink {
 public:
@@ -406,6 +410,54 @@ std::optional<FileIdentity> identityOf(const struct stat& st)
     return FileIdentity{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
 }
 
+// Where an output name leads, to tell two names apart: an open descriptor of the process (its
+// file when that is a regular one), a regular file, or a name not made yet in a directory. None
+// for a name that cannot be opened (that is told when it is opened).
+struct OutputKey {
+    int descriptor = -1;
+    std::optional<FileIdentity> file;
+    std::optional<FileIdentity> directory; // of a name not made yet
+    std::string name;
+};
+
+std::optional<OutputKey> outputKey(const std::string& path)
+{
+    OutputKey key;
+    OutputPlace place;
+    if (path == "-") {
+        place.kind = OutputPlace::Kind::Descriptor;
+        place.descriptor = STDOUT_FILENO;
+    } else {
+        try {
+            place = placeOf(path);
+        } catch (const IoError&) {
+            return std::nullopt;
+        }
+    }
+    struct stat st {};
+    switch (place.kind) {
+    case OutputPlace::Kind::Descriptor:
+        key.descriptor = place.descriptor;
+        if (fstat(place.descriptor, &st) == 0)
+            key.file = identityOf(st);
+        break;
+    case OutputPlace::Kind::Missing: {
+        const std::size_t slash = place.path.rfind('/');
+        const std::string dir = slash == std::string::npos ? "." : slash == 0 ? "/" : place.path.substr(0, slash);
+        if (stat(dir.c_str(), &st) != 0)
+            return std::nullopt;
+        key.directory = FileIdentity{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
+        key.name = slash == std::string::npos ? place.path : place.path.substr(slash + 1);
+        break;
+    }
+    case OutputPlace::Kind::Regular:
+    case OutputPlace::Kind::Other:
+        key.file = identityOf(place.status);
+        break;
+    }
+    return key;
+}
+
 class SystemIo final : public Io {
 public:
     std::unique_ptr<ByteSource> openInput(const std::string& path) override
@@ -453,6 +505,22 @@ public:
             return std::nullopt;
         }
         return identityOf(st);
+    }
+    // Two names of one device (/dev/null and /dev/zero's kin) are no one place, unless they are one
+    // descriptor: what a device takes mixes nothing in a file.
+    bool sameOutput(const std::string& a, const std::string& b) const override
+    {
+        if (a == b)
+            return true;
+        const std::optional<OutputKey> first = outputKey(a);
+        const std::optional<OutputKey> second = outputKey(b);
+        if (!first || !second)
+            return false;
+        if (first->descriptor >= 0 && first->descriptor == second->descriptor)
+            return true;
+        if (first->file && first->file == second->file)
+            return true;
+        return first->directory && first->directory == second->directory && first->name == second->name;
     }
     ByteSink& standardOutput() override { return out_; }
     ByteSink& standardError() override { return err_; }

@@ -196,7 +196,7 @@ TEST(RecordReader, CountReadsALastCarriageReturnAsALineEnd)
                       "(character 1))\n");
     io.files["header.csv"] = "lat,lon\r";
     EXPECT_EQ(io.run({"count", "--level=3", "--decimal", "-H", "--lat=lat", "--lon=lon", "header.csv"}), 0);
-    EXPECT_EQ(io.out, "code,count\n");
+    EXPECT_EQ(io.out, "code,count\r"); // the input's line end, which was read as one
     EXPECT_EQ(io.err, "");
 }
 

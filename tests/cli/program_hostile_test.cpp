@@ -63,6 +63,7 @@ struct Launch {
     int out = -1;           // for standard output; -1: /dev/null
     int err = -1;           // for standard error; -1: /dev/null
     bool closeOut = false;  // start without descriptor 1
+    bool closeIn = false;   // start without descriptor 0
     rlim_t addressSpace = 0; // RLIMIT_AS when not 0
     rlim_t fileSize = 0;     // RLIMIT_FSIZE when not 0
     bool asNobody = false;   // run as user and group 65534 (the test runs as root)
@@ -89,6 +90,8 @@ pid_t start(const fs::path& dir, const std::vector<std::string>& args, const Lau
     dup2(l.err >= 0 ? l.err : null, 2);
     if (l.closeOut)
         close(1);
+    if (l.closeIn)
+        close(0);
     // Every other descriptor of the test closed, as a shell would have it.
     for (int fd = 3; fd < 256; ++fd)
         close(fd);
@@ -531,6 +534,217 @@ TEST(ProgramHostile, AnOutputThatCannotBeReplacedIsRefusedBeforeTheWork)
         EXPECT_LT(r.took, kBound);
         EXPECT_NE(r.said.find("cannot replace out.csv: Operation not permitted"), std::string::npos) << r.said;
         EXPECT_EQ(dir.contents(), (std::map<std::string, std::string>{{"out.csv", kOld}}));
+    }
+}
+
+// R: the bad records and the output in one file lost one of them (count kept only the rejects,
+// convert only the output) or mixed a second header into the CSV. Refused as one file under any
+// name, before anything is written.
+TEST(ProgramHostile, TheRejectsAreNeverTheOutput)
+{
+    const std::string input = kIn + "x,y\n";
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+        std::function<void(const Directory&)> layout; // files beyond in.csv
+        const char* stdoutOn = nullptr;               // standard output opened on this file
+        int status = 2;
+        std::map<std::string, std::string> changed; // files after, beyond those left as they were
+    };
+    const auto old = [](const Directory& d) { writeAll(d / "out.csv", kOld); };
+    const auto link = [](const char* target) {
+        return [target](const Directory& d) {
+            writeAll(d / "out.csv", kOld);
+            fs::create_symlink(target, d / "link.csv");
+        };
+    };
+    const Case cases[] = {
+        {"count, one name", {"count", "--level=1", "-o", "out.csv", "--rejects=out.csv", "in.csv"}, old},
+        {"count, one name not made yet", {"count", "--level=1", "-o", "new.csv", "--rejects=new.csv", "in.csv"}, {}},
+        {"count, ./", {"count", "--level=1", "-o", "./out.csv", "--rejects=out.csv", "in.csv"}, old},
+        {"count, a link", {"count", "--level=1", "-o", "out.csv", "--rejects=link.csv", "in.csv"}, link("out.csv")},
+        {"count, /dev/stdout sent to the output",
+         {"count", "--level=1", "-o", "out.csv", "--rejects=/dev/stdout", "in.csv"}, old, "out.csv"},
+        {"count, both on standard output", {"count", "--level=1", "--rejects=-", "in.csv"}, {}},
+        {"convert, one name", {"convert", "-o", "out.csv", "--rejects=out.csv", "in.csv"}, old},
+        {"convert, ./ not made yet", {"convert", "-o", "./o8.csv", "--rejects=o8.csv", "in.csv"}, {}},
+        {"convert, ./", {"convert", "-o", "./out.csv", "--rejects=out.csv", "in.csv"}, old},
+        {"convert, the directory's path", {"convert", "-o", "sub/../out.csv", "--rejects=out.csv", "in.csv"},
+         [](const Directory& d) {
+             writeAll(d / "out.csv", kOld);
+             fs::create_directory(d / "sub");
+         }},
+        {"convert, a link", {"convert", "-o", "out.csv", "--rejects=link.csv", "in.csv"}, link("out.csv")},
+        {"convert, a link to a name not made yet", {"convert", "-o", "new.csv", "--rejects=link.csv", "in.csv"},
+         link("new.csv")},
+        {"convert, /dev/stdout sent to the output", {"convert", "-o", "out.csv", "--rejects=/dev/stdout", "in.csv"},
+         old, "out.csv"},
+        {"convert, /dev/stdout and standard output", {"convert", "--rejects=/dev/stdout", "in.csv"}, {}},
+        {"convert, /dev/fd/1 and -o -", {"convert", "-o", "-", "--rejects=/dev/fd/1", "in.csv"}, {}},
+        {"convert, both on standard output", {"convert", "--rejects=-", "in.csv"}, {}},
+        // Not one file: each gets its own, whatever the names look like.
+        {"two names of one device", {"convert", "-o", "/dev/null", "--rejects=/dev/zero", "in.csv"}, {}, nullptr, 1},
+        {"a link to another file", {"convert", "-o", "out.csv", "--rejects=link.csv", "in.csv"}, link("bad.csv"),
+         nullptr, 1, {{"out.csv", kOut + "x,y,,,,,,\n"}, {"bad.csv", "x,y\n"}}},
+        {"count, the rejects on standard output", {"count", "--level=1", "-o", "out.csv", "--rejects=-", "in.csv"},
+         {}, "log.csv", 1, {{"out.csv", "code,count\n5339,1\n"}, {"log.csv", "x,y\n"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Directory dir;
+        writeAll(dir / "in.csv", input);
+        if (c.layout)
+            c.layout(dir);
+        std::optional<StreamFile> out;
+        if (c.stdoutOn)
+            out.emplace(dir / c.stdoutOn, O_WRONLY | O_CREAT);
+        const std::map<std::string, std::string> before = dir.contents();
+        Launch l;
+        l.out = out ? out->fd() : -1;
+        std::vector<std::string> args = c.args;
+        args.insert(args.begin() + 1, "--lang=en");
+        const Bounded r = runBounded(dir, args, l);
+        EXPECT_EQ(r.status, c.status) << r.said;
+        if (c.status == 2) {
+            EXPECT_NE(r.said.find("--rejects and --output are one file: "), std::string::npos) << r.said;
+        }
+        std::map<std::string, std::string> expected = before;
+        for (const auto& [name, bytes] : c.changed)
+            expected[name] = bytes;
+        EXPECT_EQ(dir.contents(), expected);
+    }
+}
+
+// S: a standard input the run was started without was read as empty, with status 0, and an -o
+// file was replaced with nothing. It fails as a closed standard output does, in every command that
+// reads it, and the file stays.
+TEST(ProgramHostile, AClosedStandardInputFailsAndLeavesTheOutput)
+{
+    const std::vector<std::vector<std::string>> commands = {
+        {"convert"}, {"count", "--level=1"}, {"cell"}, {"cell", "--csv"}, {"parent"}, {"children", "--level=3"},
+        {"neighbours"}, {"compact"}, {"uncompact", "--level=3"}, {"dissolve"},
+        {"cover", "--level=1", "--geojson=-"}, {"convert", "-"}, {"count", "--level=1", "in.csv", "-"},
+    };
+    for (const std::vector<std::string>& command : commands) {
+        SCOPED_TRACE(command[0] + (command.size() > 1 ? " " + command.back() : ""));
+        Directory dir;
+        writeAll(dir / "in.csv", kIn);
+        writeAll(dir / "keep.txt", kOld);
+        std::vector<std::string> args = command;
+        Launch l;
+        l.closeIn = true;
+        // cell writes to standard output only: that is keep.txt then, opened without truncating.
+        std::optional<StreamFile> out;
+        if (command[0] == "cell") {
+            out.emplace(dir / "keep.txt", O_WRONLY);
+            l.out = out->fd();
+            args.insert(args.begin() + 1, "--lang=en");
+        } else {
+            args.insert(args.begin() + 1, {"--lang=en", "-o", "keep.txt"});
+        }
+        const Bounded r = runBounded(dir, args, l);
+        EXPECT_EQ(r.status, 2) << r.said;
+        EXPECT_NE(r.said.find("cannot read standard input: Bad file descriptor"), std::string::npos) << r.said;
+        EXPECT_EQ(dir.contents(), (std::map<std::string, std::string>{{"in.csv", kIn}, {"keep.txt", kOld}}));
+    }
+}
+
+// F: after the rejects or the output failed on a full disk, the closing line still said every
+// record was written. The failure is the last word; an -o file stays as it was.
+TEST(ProgramHostile, AFailedWriteClaimsNoRecordsWritten)
+{
+    std::string input;
+    for (int i = 0; i < 5000; ++i)
+        input += i % 17 == 3 ? "x,y\n" : kIn;
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+        bool outputFull; // standard output on /dev/full
+        std::string said;
+    };
+    const Case cases[] = {
+        {"convert, the rejects", {"convert", "--rejects=/dev/full", "-o", "out.csv", "in.csv"}, false,
+         "cannot write /dev/full: No space left on device"},
+        {"convert, the rejects, the output on standard output", {"convert", "--rejects=/dev/full", "in.csv"}, false,
+         "cannot write /dev/full: No space left on device"},
+        {"convert, the output", {"convert", "--threads=2", "in.csv"}, true,
+         "cannot write standard output: No space left on device"},
+        {"convert, the output named", {"convert", "-o", "/dev/full", "in.csv"}, false,
+         "cannot write /dev/full: No space left on device"},
+        {"convert --format=geojson, the rejects", {"convert", "--format=geojson", "--rejects=/dev/full", "in.csv"},
+         false, "cannot write /dev/full: No space left on device"},
+        {"count, the rejects", {"count", "--level=1", "--rejects=/dev/full", "-o", "out.csv", "in.csv"}, false,
+         "cannot write /dev/full: No space left on device"},
+        {"count, the output", {"count", "--level=1", "in.csv"}, true,
+         "cannot write standard output: No space left on device"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Directory dir;
+        writeAll(dir / "in.csv", input);
+        writeAll(dir / "out.csv", kOld);
+        std::optional<StreamFile> full;
+        if (c.outputFull)
+            full.emplace("/dev/full", O_WRONLY);
+        Launch l;
+        l.out = full ? full->fd() : -1;
+        std::vector<std::string> args = c.args;
+        args.insert(args.begin() + 1, "--lang=en");
+        const Bounded r = runBounded(dir, args, l);
+        EXPECT_EQ(r.status, 2) << r.said;
+        EXPECT_NE(r.said.find(c.said), std::string::npos) << r.said;
+        EXPECT_EQ(r.said.find("records read"), std::string::npos) << r.said;
+        EXPECT_EQ(dir.contents(), (std::map<std::string, std::string>{{"in.csv", input}, {"out.csv", kOld}}));
+    }
+}
+
+// Q: count -q still told of the values left out of the sums, and wrote LF for a CRLF input. It
+// says nothing with -q, and writes the first input's line ends, as convert keeps each record's.
+TEST(ProgramHostile, CountIsQuietAndKeepsTheLineEnds)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+        std::string input;
+        std::string output;
+        std::string said; // all of standard error
+    };
+    const std::vector<std::string> sum = {"count", "--level=1", "-H", "--lat=lat", "--lon=lon", "--sum=n"};
+    const auto with = [&](std::initializer_list<std::string> more) {
+        std::vector<std::string> a = sum;
+        a.insert(a.end(), more);
+        a.push_back("in.csv");
+        return a;
+    };
+    const Case cases[] = {
+        {"CRLF, -q", with({"-q"}), "lat,lon,n\r\n35.5,139.5,\r\n35.5,139.5,3\r\n", "code,count,n\r\n5339,2,3\r\n", ""},
+        {"CRLF", with({}), "lat,lon,n\r\n35.5,139.5,\r\n35.5,139.5,3\r\n", "code,count,n\r\n5339,2,3\r\n",
+         "meshcode: n: 1 value was blank or no number and was left out of the sums (first at in.csv:2)\n"},
+        {"CR", with({"--quiet"}), "lat,lon,n\r35.5,139.5,x\r35.5,139.5,3\r", "code,count,n\r5339,2,3\r", ""},
+        {"LF", with({"-q"}), "lat,lon,n\n35.5,139.5,\n", "code,count,n\n5339,1,\n", ""},
+        {"CRLF without a header, --format=wkt",
+         {"count", "--level=1", "--format=wkt", "in.csv"}, "35.5,139.5\r\n",
+         "code,count,wkt\r\n5339,1,\"POLYGON((139 35.333333333333336, 140 35.333333333333336, 140 36, 139 36, 139 "
+         "35.333333333333336))\"\r\n",
+         ""},
+        {"-q with bad records: the status, no words", with({"-q"}), "lat,lon,n\r\nx,y,1\r\n35.5,139.5,\r\n",
+         "code,count,n\r\n5339,1,\r\n", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Directory dir;
+        writeAll(dir / "in.csv", c.input);
+        StreamFile out(dir.path().string() + ".out");
+        Launch l;
+        l.out = out.fd();
+        std::vector<std::string> args = c.args;
+        args.insert(args.begin() + 1, "--lang=en");
+        const Bounded r = runBounded(dir, args, l);
+        const std::string written = out.text();
+        fs::remove(dir.path().string() + ".out");
+        EXPECT_EQ(r.status, c.input.find("x,y") == std::string::npos ? 0 : 1) << r.said;
+        EXPECT_EQ(written, c.output);
+        EXPECT_EQ(r.said, c.said);
     }
 }
 
