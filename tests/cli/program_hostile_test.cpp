@@ -168,7 +168,7 @@ TEST(ProgramHostile, NoByteIsLostOrChangedInSilence)
         bool asNobody = false; // the run as a user who is not the superuser
         int status = 0;
         std::string message; // on standard error (or in the file it appends to)
-        std::map<std::string, std::string> changed; // files after, beyond those left as they were
+        std::map<std::string, std::string> changed = {}; // files after, beyond those left as they were
         bool asRoot = false; // what holds only for the superuser
     };
     const auto old = [](const Directory& d) { writeAll(d / "log.csv", kOld); };
@@ -549,7 +549,7 @@ TEST(ProgramHostile, TheRejectsAreNeverTheOutput)
         std::function<void(const Directory&)> layout; // files beyond in.csv
         const char* stdoutOn = nullptr;               // standard output opened on this file
         int status = 2;
-        std::map<std::string, std::string> changed; // files after, beyond those left as they were
+        std::map<std::string, std::string> changed = {}; // files after, beyond those left as they were
     };
     const auto old = [](const Directory& d) { writeAll(d / "out.csv", kOld); };
     const auto link = [](const char* target) {
