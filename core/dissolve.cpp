@@ -2,6 +2,7 @@
 #include "core/dissolve.h"
 
 #include "core/angle_units.h"
+#include "core/sort_asking.h"
 
 #include <algorithm>
 #include <numeric>
@@ -85,8 +86,10 @@ Point pointOfCorner(const GridCorner& corner)
             deg(units::kGridWestDegrees * units::kMasPerDegree + corner.column8 * units::kMasPerEighthColumn)};
 }
 
-DissolveResult dissolve(const std::vector<Cell>& cells, std::uint64_t maxCells)
+DissolveResult dissolve(const std::vector<Cell>& cells, std::uint64_t maxCells, const StopCheck& stop)
 {
+    const DissolveResult stopped{Fault::Stopped, {}};
+    std::size_t step = 0;
     DissolveResult res;
     if (cells.empty())
         return res;
@@ -100,20 +103,25 @@ DissolveResult dissolve(const std::vector<Cell>& cells, std::uint64_t maxCells)
     for (const Cell& c : cells) {
         const auto k = static_cast<std::uint64_t>(eighthsPerCell(c.level) / unit);
         total += k * k;
-        if (total > maxCells)
-            return {Fault::TooManyCells, {}};
     }
+    if (total > maxCells)
+        return {Fault::TooManyCells, {}, total};
     CellSet set;
     set.reserve(static_cast<std::size_t>(total));
     for (const Cell& c : cells) {
         const std::int64_t k = eighthsPerCell(c.level) / unit;
-        for (std::int64_t r = 0; r < k; ++r)
+        for (std::int64_t r = 0; r < k; ++r) {
+            if (stopAsked(stop, ++step))
+                return stopped;
             for (std::int64_t col = 0; col < k; ++col)
                 set.insert({c.row * k + r, c.column * k + col});
+        }
     }
     // The sides no other cell shares, counter-clockwise around their cell.
     std::vector<Side> sides;
     for (const auto& [r, c] : set) {
+        if (stopAsked(stop, ++step))
+            return stopped;
         if (!set.contains({r - 1, c}))
             sides.push_back({r, c, r, c + 1, r, c});
         if (!set.contains({r, c + 1}))
@@ -124,20 +132,30 @@ DissolveResult dissolve(const std::vector<Cell>& cells, std::uint64_t maxCells)
             sides.push_back({r + 1, c, r, c, r, c});
     }
     // Deterministic order, whatever the hash set's: by start corner, then end.
-    std::sort(sides.begin(), sides.end(), [](const Side& a, const Side& b) {
+    const auto byCorners = [](const Side& a, const Side& b) {
         return std::tie(a.r0, a.c0, a.r1, a.c1) < std::tie(b.r0, b.c0, b.r1, b.c1);
-    });
+    };
+    if (!sortAsking(sides, byCorners, stop))
+        return stopped;
     std::unordered_map<std::pair<std::int64_t, std::int64_t>, std::vector<std::size_t>, PairHash> from;
-    for (std::size_t i = 0; i < sides.size(); ++i)
+    for (std::size_t i = 0; i < sides.size(); ++i) {
+        if (stopAsked(stop, ++step))
+            return stopped;
         from[{sides[i].r0, sides[i].c0}].push_back(i);
+    }
 
     // Polygons: the cells joined by a side.
     std::unordered_map<std::pair<std::int64_t, std::int64_t>, std::size_t, PairHash> index;
     index.reserve(set.size());
-    for (const auto& p : set)
+    for (const auto& p : set) {
+        if (stopAsked(stop, ++step))
+            return stopped;
         index.emplace(p, index.size());
+    }
     Components components(index.size());
     for (const auto& [p, i] : index) {
+        if (stopAsked(stop, ++step))
+            return stopped;
         if (const auto it = index.find({p.first + 1, p.second}); it != index.end())
             components.unite(i, it->second);
         if (const auto it = index.find({p.first, p.second + 1}); it != index.end())
@@ -155,9 +173,13 @@ DissolveResult dissolve(const std::vector<Cell>& cells, std::uint64_t maxCells)
     for (std::size_t s = 0; s < sides.size(); ++s) {
         if (sides[s].used)
             continue;
+        if (stopAsked(stop, ++step))
+            return stopped;
         std::vector<GridCorner> corners;
         std::size_t at = s;
         while (!sides[at].used) {
+            if (stopAsked(stop, ++step))
+                return stopped;
             Side& side = sides[at];
             side.used = true;
             corners.push_back({side.r0 * unit, side.c0 * unit});

@@ -27,6 +27,7 @@ struct OutlinePolygon {
 struct DissolveResult {
     Fault fault = Fault::None;
     std::vector<OutlinePolygon> polygons;
+    std::uint64_t count = 0; // on Fault::TooManyCells, the cells of the size they split into
 };
 
 // The union of the cells (any levels, overlapping or repeated) as polygons: one for each set of
@@ -36,7 +37,8 @@ struct DissolveResult {
 // exterior's first corner, its southernmost and then westernmost. Each ring starts at its
 // southernmost, then westernmost corner. The cells are first split into cells of the largest
 // size that divides them all; more than maxCells of those is Fault::TooManyCells; a cell outside
-// the area is Fault::OutsideArea.
-DissolveResult dissolve(const std::vector<Cell>& cells, std::uint64_t maxCells);
+// the area is Fault::OutsideArea. `stop` is asked every few thousand cells and sides; yes ends
+// the work with Fault::Stopped.
+DissolveResult dissolve(const std::vector<Cell>& cells, std::uint64_t maxCells, const StopCheck& stop = {});
 
 } // namespace mesh::grid

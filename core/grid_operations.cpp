@@ -2,8 +2,11 @@
 #include "core/grid_operations.h"
 
 #include "core/angle_units.h"
+#include "core/sort_asking.h"
 
 #include <algorithm>
+#include <functional>
+#include <iterator>
 #include <map>
 #include <set>
 #include <string>
@@ -121,12 +124,16 @@ DistanceResult distanceBetween(const Cell& a, const Cell& b)
                                   a.column > b.column ? a.column - b.column : b.column - a.column)};
 }
 
-CellsResult compact(const std::vector<Cell>& cells)
+CellsResult compact(const std::vector<Cell>& cells, const StopCheck& stop)
 {
+    const CellsResult stopped{Fault::Stopped, {}};
     std::set<Key> set;
+    std::size_t step = 0;
     for (const Cell& c : cells) {
         if (!inArea(c))
             return {Fault::OutsideArea, {}};
+        if (stopAsked(stop, ++step))
+            return stopped;
         if (c.level == Level::Twofold) {
             for (const Cell& s : childrenOf(c, Level::Standard))
                 set.insert({chainIndex(s.level), s.row, s.column});
@@ -138,28 +145,35 @@ CellsResult compact(const std::vector<Cell>& cells)
         return eighthsPerCell(kCompactLevels[i - 1]) / eighthsPerCell(kCompactLevels[i]);
     };
     // A cell inside another given cell adds nothing.
-    std::erase_if(set, [&](const Key& key) {
-        auto [i, r, c] = key;
-        while (i > 0) {
+    for (auto it = set.begin(); it != set.end();) {
+        if (stopAsked(stop, ++step))
+            return stopped;
+        auto [i, r, c] = *it;
+        bool inside = false;
+        while (i > 0 && !inside) {
             const std::int64_t f = ratio(i);
             r = exact::floorDiv(r, f);
             c = exact::floorDiv(c, f);
             --i;
-            if (set.contains({i, r, c}))
-                return true;
+            inside = set.contains({i, r, c});
         }
-        return false;
-    });
+        it = inside ? set.erase(it) : std::next(it);
+    }
     // From the finest level up, the cells whose every child is there take the children's place;
     // with no cell inside another, a full count means every child.
     for (std::size_t i = kCompactLevels.size() - 1; i > 0; --i) {
         const std::int64_t f = ratio(i);
         std::map<std::pair<std::int64_t, std::int64_t>, std::int64_t> children;
-        for (auto it = set.lower_bound({i, INT64_MIN, INT64_MIN}); it != set.end() && std::get<0>(*it) == i; ++it)
+        for (auto it = set.lower_bound({i, INT64_MIN, INT64_MIN}); it != set.end() && std::get<0>(*it) == i; ++it) {
+            if (stopAsked(stop, ++step))
+                return stopped;
             ++children[{exact::floorDiv(std::get<1>(*it), f), exact::floorDiv(std::get<2>(*it), f)}];
+        }
         for (const auto& [parent, n] : children) {
             if (n != f * f)
                 continue;
+            if (stopAsked(stop, ++step))
+                return stopped;
             for (std::int64_t r = 0; r < f; ++r)
                 for (std::int64_t c = 0; c < f; ++c)
                     set.erase({i, parent.first * f + r, parent.second * f + c});
@@ -169,10 +183,13 @@ CellsResult compact(const std::vector<Cell>& cells)
     std::vector<std::pair<std::string, Cell>> coded;
     coded.reserve(set.size());
     for (const auto& [i, r, c] : set) {
+        if (stopAsked(stop, ++step))
+            return stopped;
         const Cell cell{kCompactLevels[i], r, c};
         coded.push_back({codeOf(cell), cell});
     }
-    std::sort(coded.begin(), coded.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
+    if (!sortAsking(coded, [](const auto& x, const auto& y) { return x.first < y.first; }, stop))
+        return stopped;
     CellsResult res;
     res.cells.reserve(coded.size());
     for (const auto& [code, cell] : coded)
@@ -180,8 +197,9 @@ CellsResult compact(const std::vector<Cell>& cells)
     return res;
 }
 
-CellsResult uncompact(const std::vector<Cell>& cells, Level level, std::uint64_t maxCells)
+CellsResult uncompact(const std::vector<Cell>& cells, Level level, std::uint64_t maxCells, const StopCheck& stop)
 {
+    const CellsResult stopped{Fault::Stopped, {}};
     std::uint64_t total = 0;
     for (const Cell& c : cells) {
         if (!inArea(c))
@@ -190,21 +208,40 @@ CellsResult uncompact(const std::vector<Cell>& cells, Level level, std::uint64_t
             return {Fault::LevelMismatch, {}};
         const auto side = static_cast<std::uint64_t>(eighthsPerCell(c.level) / eighthsPerCell(level));
         total += side * side; // at most 409,600 a cell: far from overflow for any vector
-        if (total > maxCells)
-            return {Fault::TooManyCells, {}};
     }
-    CellsResult res;
-    res.cells.reserve(static_cast<std::size_t>(total));
+    if (total > maxCells)
+        return {Fault::TooManyCells, {}, total};
+    // Code numbers sort as the codes do (one level, one length) and far faster than cells whose
+    // number each comparison would work out again.
+    std::vector<std::uint64_t> numbers;
+    numbers.reserve(static_cast<std::size_t>(total));
+    std::size_t step = 0;
     for (const Cell& c : cells) {
-        if (c.level == level)
-            res.cells.push_back(c);
-        else
-            for (const Cell& child : childrenOf(c, level))
-                res.cells.push_back(child);
+        if (c.level == level) {
+            numbers.push_back(codeNumber(c));
+            continue;
+        }
+        if (stop())
+            return stopped;
+        for (const Cell& child : childrenOf(c, level)) {
+            if (stopAsked(stop, ++step))
+                return stopped;
+            numbers.push_back(codeNumber(child));
+        }
     }
-    std::sort(res.cells.begin(), res.cells.end(),
-              [](const Cell& a, const Cell& b) { return codeNumber(a) < codeNumber(b); });
-    res.cells.erase(std::unique(res.cells.begin(), res.cells.end()), res.cells.end());
+    if (!sortAsking(numbers, std::less<>(), stop))
+        return stopped;
+    numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
+    CellsResult res;
+    res.cells.reserve(numbers.size());
+    for (const std::uint64_t number : numbers) {
+        if (stopAsked(stop, ++step))
+            return stopped;
+        const CodeResult read = readCode(std::to_string(number));
+        if (read.fault != Fault::None)
+            return {read.fault, {}};
+        res.cells.push_back(read.cell);
+    }
     return res;
 }
 

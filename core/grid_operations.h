@@ -36,6 +36,7 @@ DistanceResult distanceBetween(const Cell& a, const Cell& b);
 struct CellsResult {
     Fault fault = Fault::None;
     std::vector<Cell> cells;
+    std::uint64_t count = 0; // on Fault::TooManyCells, the cells asked for
 };
 
 // The levels compact() climbs, each cell of one lying in one cell of the next coarser:
@@ -49,13 +50,16 @@ inline constexpr std::array<Level, 7> kCompactLevels = {Level::First,    Level::
 // The fewest cells of the levels above covering exactly the area of the given cells (of any
 // levels, overlapping or repeated): wherever all the cells of one coarser cell are there, that
 // cell takes their place. Sorted by code text, so that a cell comes before those whose codes it
-// begins. Fault::OutsideArea for a cell outside the area (no cells returned).
-CellsResult compact(const std::vector<Cell>& cells);
+// begins. Fault::OutsideArea for a cell outside the area (no cells returned). `stop` is asked
+// every few thousand cells and between the passes; yes ends the work with Fault::Stopped.
+CellsResult compact(const std::vector<Cell>& cells, const StopCheck& stop = {});
 // The cells of `level` that make up the given cells, each once, in code order.
 // Fault::LevelMismatch for a cell finer than `level` or one that does not hold whole cells of
 // it; Fault::TooManyCells when the given cells hold more than maxCells of them (counted before
-// repeats are taken out); Fault::OutsideArea for a cell outside the area. No cells on a fault.
-CellsResult uncompact(const std::vector<Cell>& cells, Level level, std::uint64_t maxCells);
+// repeats are taken out, all of them told in `count`); Fault::OutsideArea for a cell outside the
+// area. No cells on a fault. `stop` is asked every few thousand cells; yes is Fault::Stopped.
+CellsResult uncompact(const std::vector<Cell>& cells, Level level, std::uint64_t maxCells,
+                      const StopCheck& stop = {});
 
 struct PointResult {
     Fault fault = Fault::None;

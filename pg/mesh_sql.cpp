@@ -64,6 +64,28 @@ void describeInto(Problem& problem, std::string_view text, Axis axis = Axis::Non
     throw failure;
 }
 
+// More cells than the limit; `cells` how many the request holds (0 where the model tells no
+// whole count).
+[[noreturn]] void failTooMany(std::uint64_t cells)
+{
+    Failure failure;
+    failure.problem.fault = mesh::Fault::TooManyCells;
+    failure.problem.cells = cells;
+    describeInto(failure.problem, {});
+    throw failure;
+}
+
+// The server's question as the model asks it.
+grid::StopCheck stopOf(Interrupted& interrupted)
+{
+    grid::StopCheck stop;
+    if (interrupted) {
+        stop.context = &interrupted;
+        stop.asked = [](void* asked) noexcept { return (*static_cast<Interrupted*>(asked))(); };
+    }
+    return stop;
+}
+
 [[noreturn]] void fail(Local local, std::size_t at = 0)
 {
     Failure failure;
@@ -135,7 +157,8 @@ Result guarded(Calculation calculation) noexcept
     }
 }
 
-CodeList copyOut(const std::vector<grid::Cell>& cells, Allocate allocate, void* context)
+CodeList copyOut(const std::vector<grid::Cell>& cells, Allocate allocate, void* context,
+                 const grid::StopCheck& stop = {})
 {
     CodeList list;
     if (cells.empty())
@@ -143,17 +166,28 @@ CodeList copyOut(const std::vector<grid::Cell>& cells, Allocate allocate, void* 
     list.numbers = static_cast<std::uint64_t*>(allocate(cells.size() * sizeof(std::uint64_t), context));
     if (!list.numbers)
         fail(Local::Memory);
-    for (const grid::Cell& cell : cells)
+    for (const grid::Cell& cell : cells) {
+        if ((list.count & 4095) == 4095 && stop())
+            fail(mesh::Fault::Stopped, 0, {});
         list.numbers[list.count++] = grid::codeNumber(cell);
+    }
     return list;
 }
 
 // Writes a cover's cells, run by run in code order, into caller memory.
+// A list of ten million takes a while: the stop check is asked run by run, and once asked yes
+// the rest is left out (the list is then thrown away).
 class NumberSink : public grid::RunSink {
 public:
-    NumberSink(grid::Level level, std::uint64_t* out) : level_(level), out_(out) {}
+    NumberSink(grid::Level level, std::uint64_t* out, const grid::StopCheck& stop)
+        : level_(level), out_(out), stop_(stop)
+    {
+    }
+    bool stopped() const { return stopped_; }
     void run(std::int64_t row, std::int64_t column0, std::int64_t column1) override
     {
+        if (stopped_ || (stopped_ = stop_()))
+            return;
         for (std::int64_t column = column0; column < column1; ++column)
             out_[count_++] = grid::codeNumber(grid::Cell{level_, row, column});
     }
@@ -162,12 +196,19 @@ public:
 private:
     grid::Level level_;
     std::uint64_t* out_;
+    const grid::StopCheck& stop_;
     std::size_t count_ = 0;
+    bool stopped_ = false;
 };
 
-CodeList copyOut(const grid::CoverResult& result, Allocate allocate, void* context)
+// wholeCount: whether a refused result's count is the whole request's (a box, a ring), not the
+// cells counted until the limit was passed (a polygon).
+CodeList copyOut(const grid::CoverResult& result, Allocate allocate, void* context, bool wholeCount,
+                 const grid::StopCheck& stop = {})
 {
-    if (result.fault == mesh::Fault::TooManyCells || result.fault == mesh::Fault::Stopped)
+    if (result.fault == mesh::Fault::TooManyCells)
+        failTooMany(wholeCount ? result.cover.count : 0);
+    if (result.fault == mesh::Fault::Stopped)
         fail(result.fault, 0, {});
     if (result.fault != mesh::Fault::None)
         fail(Local::Internal);
@@ -177,8 +218,10 @@ CodeList copyOut(const grid::CoverResult& result, Allocate allocate, void* conte
     list.numbers = static_cast<std::uint64_t*>(allocate(result.cover.count * sizeof(std::uint64_t), context));
     if (!list.numbers)
         fail(Local::Memory);
-    NumberSink sink(result.cover.level, list.numbers);
+    NumberSink sink(result.cover.level, list.numbers, stop);
     result.cover.forEach(sink);
+    if (sink.stopped())
+        fail(mesh::Fault::Stopped, 0, {});
     if (sink.count() != result.cover.count)
         fail(Local::Internal);
     list.count = sink.count();
@@ -385,13 +428,27 @@ grid::CoverMode modeOrFail(std::string_view name)
 }
 
 // The cells of a list of codes; a bad one fails with its place.
-std::vector<grid::Cell> cellsOrFail(const std::string_view* codes, std::size_t count)
+std::vector<grid::Cell> cellsOrFail(const std::string_view* codes, std::size_t count, const grid::StopCheck& stop)
 {
     std::vector<grid::Cell> cells;
     cells.reserve(count);
-    for (std::size_t i = 0; i < count; ++i)
+    for (std::size_t i = 0; i < count; ++i) {
+        if ((i & 4095) == 4095 && stop())
+            fail(mesh::Fault::Stopped, 0, {});
         cells.push_back(cellOrFail(codes[i], i));
+    }
     return cells;
+}
+
+// A model result's fault, where it is one of refusing or stopping the work.
+void failOn(mesh::Fault fault, std::uint64_t cells)
+{
+    if (fault == mesh::Fault::TooManyCells)
+        failTooMany(cells);
+    if (fault == mesh::Fault::Stopped)
+        fail(fault, 0, {});
+    if (fault != mesh::Fault::None)
+        fail(Local::Internal);
 }
 
 } // namespace
@@ -413,7 +470,7 @@ CodeList coverBox(std::string_view south, std::string_view west, std::string_vie
         }
         if (const Refusal refusal = grid::checkBox(side[0], side[1], side[2], side[3]))
             fail(refusal, refusal.fault.at);
-        return copyOut(grid::coverBox(side[0], side[1], side[2], side[3], at, maxCells, how), allocate, context);
+        return copyOut(grid::coverBox(side[0], side[1], side[2], side[3], at, maxCells, how), allocate, context, true);
     });
 }
 
@@ -423,11 +480,7 @@ CodeList coverWkb(const unsigned char* wkb, std::size_t size, std::string_view l
     return guarded<CodeList>([&] {
         const grid::Level at = levelOrFail(level);
         const grid::CoverMode how = modeOrFail(mode);
-        grid::StopCheck stop;
-        if (interrupted) {
-            stop.context = &interrupted;
-            stop.asked = [](void* asked) noexcept { return (*static_cast<Interrupted*>(asked))(); };
-        }
+        const grid::StopCheck stop = stopOf(interrupted);
         bool stopped = false;
         const std::optional<std::vector<grid::Polygon>> polygons = readWkbPolygons(wkb, size, stop, &stopped);
         if (stopped)
@@ -444,7 +497,7 @@ CodeList coverWkb(const unsigned char* wkb, std::size_t size, std::string_view l
         }
         if (const Refusal refusal = grid::checkPolygons(*polygons))
             fail(refusal);
-        return copyOut(grid::coverPolygons(*polygons, at, maxCells, stop, how), allocate, context);
+        return copyOut(grid::coverPolygons(*polygons, at, maxCells, stop, how), allocate, context, false, stop);
     });
 }
 
@@ -461,19 +514,21 @@ std::int64_t stepsOrFail(std::int64_t k)
 
 } // namespace
 
-CodeList ringOf(std::string_view code, std::int64_t k, std::uint64_t maxCells, Allocate allocate, void* context) noexcept
+CodeList ringOf(std::string_view code, std::int64_t k, std::uint64_t maxCells, Allocate allocate, void* context,
+                Interrupted interrupted) noexcept
 {
     return guarded<CodeList>([&] {
         const grid::Cell cell = cellOrFail(code);
-        return copyOut(grid::ringOf(cell, stepsOrFail(k), maxCells), allocate, context);
+        return copyOut(grid::ringOf(cell, stepsOrFail(k), maxCells), allocate, context, true, stopOf(interrupted));
     });
 }
 
-CodeList diskOf(std::string_view code, std::int64_t k, std::uint64_t maxCells, Allocate allocate, void* context) noexcept
+CodeList diskOf(std::string_view code, std::int64_t k, std::uint64_t maxCells, Allocate allocate, void* context,
+                Interrupted interrupted) noexcept
 {
     return guarded<CodeList>([&] {
         const grid::Cell cell = cellOrFail(code);
-        return copyOut(grid::diskOf(cell, stepsOrFail(k), maxCells), allocate, context);
+        return copyOut(grid::diskOf(cell, stepsOrFail(k), maxCells), allocate, context, true, stopOf(interrupted));
     });
 }
 
@@ -491,31 +546,30 @@ DistanceResult distance(std::string_view a, std::string_view b) noexcept
     });
 }
 
-CodeList compact(const std::string_view* codes, std::size_t count, Allocate allocate, void* context) noexcept
+CodeList compact(const std::string_view* codes, std::size_t count, Allocate allocate, void* context,
+                 Interrupted interrupted) noexcept
 {
     return guarded<CodeList>([&] {
-        const grid::CellsResult r = grid::compact(cellsOrFail(codes, count));
-        if (r.fault != mesh::Fault::None)
-            fail(Local::Internal);
-        return copyOut(r.cells, allocate, context);
+        const grid::StopCheck stop = stopOf(interrupted);
+        const grid::CellsResult r = grid::compact(cellsOrFail(codes, count, stop), stop);
+        failOn(r.fault, r.count);
+        return copyOut(r.cells, allocate, context, stop);
     });
 }
 
 CodeList uncompact(const std::string_view* codes, std::size_t count, std::string_view level, std::uint64_t maxCells,
-                   Allocate allocate, void* context) noexcept
+                   Allocate allocate, void* context, Interrupted interrupted) noexcept
 {
     return guarded<CodeList>([&] {
+        const grid::StopCheck stop = stopOf(interrupted);
         const grid::Level at = levelOrFail(level);
-        const std::vector<grid::Cell> cells = cellsOrFail(codes, count);
+        const std::vector<grid::Cell> cells = cellsOrFail(codes, count, stop);
         for (std::size_t i = 0; i < cells.size(); ++i)
             if (cells[i].level != at && !grid::nests(cells[i].level, at))
                 fail(mesh::Fault::NotFiner, 0, level, i);
-        const grid::CellsResult r = grid::uncompact(cells, at, maxCells);
-        if (r.fault == mesh::Fault::TooManyCells)
-            fail(r.fault, 0, {});
-        if (r.fault != mesh::Fault::None)
-            fail(Local::Internal);
-        return copyOut(r.cells, allocate, context);
+        const grid::CellsResult r = grid::uncompact(cells, at, maxCells, stop);
+        failOn(r.fault, r.count);
+        return copyOut(r.cells, allocate, context, stop);
     });
 }
 
@@ -525,14 +579,12 @@ AreaResult areaOf(std::string_view code) noexcept
 }
 
 Bytes dissolveWkb(const std::string_view* codes, std::size_t count, std::uint64_t maxCells, Allocate allocate,
-                  void* context) noexcept
+                  void* context, Interrupted interrupted) noexcept
 {
     return guarded<Bytes>([&] {
-        const grid::DissolveResult r = grid::dissolve(cellsOrFail(codes, count), maxCells);
-        if (r.fault == mesh::Fault::TooManyCells)
-            fail(r.fault, 0, {});
-        if (r.fault != mesh::Fault::None)
-            fail(Local::Internal);
+        const grid::StopCheck stop = stopOf(interrupted);
+        const grid::DissolveResult r = grid::dissolve(cellsOrFail(codes, count, stop), maxCells, stop);
+        failOn(r.fault, r.count);
         std::size_t size = 1 + 4 + 4;
         for (const grid::OutlinePolygon& p : r.polygons) {
             size += 1 + 4 + 4;

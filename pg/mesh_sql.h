@@ -39,6 +39,7 @@ struct Problem {
     std::size_t at = 0;
     std::size_t item = 0;
     bool swappedPasses = false; // a box: its numbers as west, south, east, north would pass
+    std::uint64_t cells = 0;    // TooManyCells: how many the request holds, 0 where it is not told
     char description[kDescriptionCapacity] = {};
 
     explicit operator bool() const { return fault != mesh::Fault::None || local != Local::None; }
@@ -115,6 +116,10 @@ PointResult centreOf(std::string_view code) noexcept;
 // area is still a position.
 PointResult positionOfTexts(std::string_view latitude, std::string_view longitude) noexcept;
 
+// Asked during long work, when given; true ends it with Stopped, so that the server can serve a
+// cancel and the work may start again.
+using Interrupted = bool (*)() noexcept;
+
 // Lists of cells come back as code numbers (a code's digits read as one number; codes have no
 // leading zero) in memory from `allocate`, which returns null when it has none.
 using Allocate = void* (*)(std::size_t bytes, void* context) noexcept;
@@ -138,7 +143,6 @@ CodeList coverBox(std::string_view south, std::string_view west, std::string_vie
 // when given, is asked during the work; true ends it with Stopped. The coordinates are checked
 // first (grid::checkPolygons): degrees, not metres nor latitude first; another geometry type is
 // GeometryType naming it; bytes that do not read as a polygon are Local::BadGeometry.
-using Interrupted = bool (*)() noexcept;
 // It is asked while the geometry is read, while edges are built and row by row.
 CodeList coverWkb(const unsigned char* wkb, std::size_t size, std::string_view level, std::uint64_t maxCells,
                   Allocate allocate, void* context, Interrupted interrupted = nullptr) noexcept;
@@ -146,10 +150,10 @@ CodeList coverWkb(const unsigned char* wkb, std::size_t size, std::string_view l
 // The cells of the code's level exactly k steps from it (ring) or at most k (disk, the cell
 // itself included), a step going to any of the eight cells around, across first-level edges;
 // cut at the edges of the coded area, in code order. A negative k is StepsNegative.
-CodeList ringOf(std::string_view code, std::int64_t k, std::uint64_t maxCells, Allocate allocate,
-                void* context) noexcept;
-CodeList diskOf(std::string_view code, std::int64_t k, std::uint64_t maxCells, Allocate allocate,
-                void* context) noexcept;
+CodeList ringOf(std::string_view code, std::int64_t k, std::uint64_t maxCells, Allocate allocate, void* context,
+                Interrupted interrupted = nullptr) noexcept;
+CodeList diskOf(std::string_view code, std::int64_t k, std::uint64_t maxCells, Allocate allocate, void* context,
+                Interrupted interrupted = nullptr) noexcept;
 struct DistanceResult {
     Problem problem;
     std::int64_t steps = 0;
@@ -168,12 +172,13 @@ CodeList coverWkb(const unsigned char* wkb, std::size_t size, std::string_view l
 // The fewest cells covering exactly the codes' cells (any levels), climbing
 // 1 > 2 > 5x > 3 > 4 > 5 > 6; a 2x cell counts as its four third-level cells. In the order of the
 // code texts. A bad code is its fault with Problem::item its place in the list.
-CodeList compact(const std::string_view* codes, std::size_t count, Allocate allocate, void* context) noexcept;
+CodeList compact(const std::string_view* codes, std::size_t count, Allocate allocate, void* context,
+                 Interrupted interrupted = nullptr) noexcept;
 // The cells of the level that make up the codes' cells, each once, in code order. A code whose
 // cell does not hold whole cells of the level is NotFiner with Problem::item its place;
 // more than maxCells cells is TooManyCells.
 CodeList uncompact(const std::string_view* codes, std::size_t count, std::string_view level, std::uint64_t maxCells,
-                   Allocate allocate, void* context) noexcept;
+                   Allocate allocate, void* context, Interrupted interrupted = nullptr) noexcept;
 
 // The cell's area in km² on GRS80 with rhumb-line sides (GeographicLib); NaN in a build without it.
 struct AreaResult {
@@ -192,7 +197,7 @@ struct Bytes {
     std::size_t size = 0;
 };
 Bytes dissolveWkb(const std::string_view* codes, std::size_t count, std::uint64_t maxCells, Allocate allocate,
-                  void* context) noexcept;
+                  void* context, Interrupted interrupted = nullptr) noexcept;
 
 // The text of a code number.
 Code codeText(std::uint64_t number) noexcept;

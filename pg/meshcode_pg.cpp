@@ -50,6 +50,9 @@ struct Quoted {
     std::string_view mode{};
     std::string_view other{}; // distance: the second code
     const int32* srid = nullptr; // a geometry's SRID, as it came
+    // TooManyCells: what holds the cells, as the start of a sentence that goes on with their
+    // number ("The disk of 2000 steps around "5339" holds").
+    const char* cells = nullptr;
 };
 
 // An argument as a message shows it: at most about 40 characters, escaped.
@@ -124,8 +127,14 @@ const char* about(const Problem& problem, const Quoted& q)
         return psprintf("The mesh code is \"%s\". ", shown(q.code));
     if (f == Fault::LevelsDiffer)
         return psprintf("The mesh codes are \"%s\" and \"%s\". ", shown(q.code), shown(q.other));
-    if (f == Fault::TooManyCells)
-        return psprintf("The limit is %llu cells. ", static_cast<unsigned long long>(kMaxCoverCells));
+    if (f == Fault::TooManyCells) {
+        const char* what = q.cells ? q.cells : "The answer holds";
+        const auto limit = static_cast<unsigned long long>(kMaxCoverCells);
+        if (problem.cells > kMaxCoverCells)
+            return psprintf("%s %llu cells; the limit is %llu. ", what, static_cast<unsigned long long>(problem.cells),
+                            limit);
+        return psprintf("%s more than %llu cells, the limit. ", what, limit);
+    }
     return "";
 }
 
@@ -211,6 +220,26 @@ bool interruptPending() noexcept
     return InterruptPending && INTERRUPTS_CAN_BE_PROCESSED();
 }
 
+// Runs work(interrupted) until it is not stopped. The C++ work has returned and freed what it
+// held when it is; then the server may leave this function by its error path (a cancel, a
+// statement timeout, a shutdown). An interrupt that raises nothing has been served, and the work
+// starts again; one that stays pending would stop every new start, so the work then runs to its
+// end. Result is a plain value, and work holds nothing but references, so the jump skips no
+// clean-up.
+template <typename Result, typename Work>
+Result servingInterrupts(Work work)
+{
+    mesh::sql::Interrupted interrupted = interruptPending;
+    for (;;) {
+        const Result result = work(interrupted);
+        if (result.problem.fault != Fault::Stopped)
+            return result;
+        CHECK_FOR_INTERRUPTS();
+        if (InterruptPending)
+            interrupted = nullptr;
+    }
+}
+
 void* allocateIn(std::size_t bytes, void* context) noexcept
 {
     // Null rather than an error: the caller is C++ and must return before any error is raised.
@@ -230,6 +259,8 @@ void keepList(FuncCallContext* calls, const mesh::sql::CodeList& list)
 
 Datum nextCode(FunctionCallInfo fcinfo, FuncCallContext* calls)
 {
+    // Ten million rows take a while to hand out too.
+    CHECK_FOR_INTERRUPTS();
     if (calls->call_cntr < calls->max_calls) {
         const auto* numbers = static_cast<const std::uint64_t*>(calls->user_fctx);
         // SRF_RETURN_NEXT counts the call before it evaluates its result: take the code first.
@@ -476,7 +507,11 @@ Datum meshcode_cover_box(PG_FUNCTION_ARGS)
                                                              kMaxCoverCells, allocateIn, calls->multi_call_memory_ctx);
         if (list.problem) {
             const char* const sides[] = {south, west, north, east};
-            raise(list.problem, {.level = view(level), .box = sides, .mode = mode});
+            raise(list.problem,
+                  {.level = view(level),
+                   .box = sides,
+                   .mode = mode,
+                   .cells = psprintf("The cover of the box at level \"%s\" holds", shown(view(level)))});
         }
         keepList(calls, list);
     }
@@ -500,24 +535,17 @@ Datum meshcode_cover_wkb(PG_FUNCTION_ARGS)
             ereport(ERROR, (errcode(ERRCODE_INVALID_PARAMETER_VALUE),
                             errmsg("geometry has SRID %d, not 4326, 6668, 4612 or 0", srid),
                             errhint("Transform it first, for example with ST_Transform(geom, 6668).")));
-        mesh::sql::CodeList list;
-        mesh::sql::Interrupted interrupted = interruptPending;
-        for (;;) {
-            list = mesh::sql::coverWkb(reinterpret_cast<const unsigned char*>(VARDATA_ANY(wkb)),
+        const mesh::sql::CodeList list = servingInterrupts<mesh::sql::CodeList>([&](mesh::sql::Interrupted interrupted) {
+            return mesh::sql::coverWkb(reinterpret_cast<const unsigned char*>(VARDATA_ANY(wkb)),
                                        static_cast<std::size_t>(VARSIZE_ANY_EXHDR(wkb)), view(level), mode,
                                        kMaxCoverCells, allocateIn, calls->multi_call_memory_ctx, interrupted);
-            if (list.problem.fault != Fault::Stopped)
-                break;
-            // The C++ work has returned and freed what it held; now the server may leave this
-            // function by its error path (a cancel, a statement timeout, a shutdown). An interrupt
-            // that raises nothing has been served, and the cover starts again; one that stays
-            // pending would stop every new start, so the cover then runs to its end.
-            CHECK_FOR_INTERRUPTS();
-            if (InterruptPending)
-                interrupted = nullptr;
-        }
+        });
         if (list.problem)
-            raise(list.problem, {.level = view(level), .mode = mode, .srid = &srid});
+            raise(list.problem,
+                  {.level = view(level),
+                   .mode = mode,
+                   .srid = &srid,
+                   .cells = psprintf("The cover of the geometry at level \"%s\" holds", shown(view(level)))});
         keepList(calls, list);
     }
     return nextCode(fcinfo, SRF_PERCALL_SETUP());
@@ -540,10 +568,13 @@ Datum meshcode_ring(PG_FUNCTION_ARGS)
     if (SRF_IS_FIRSTCALL()) {
         FuncCallContext* calls = SRF_FIRSTCALL_INIT();
         const text* code = PG_GETARG_TEXT_PP(0);
-        const mesh::sql::CodeList list = mesh::sql::ringOf(view(code), PG_GETARG_INT32(1), kMaxCoverCells, allocateIn,
-                                                           calls->multi_call_memory_ctx);
+        const int32 k = PG_GETARG_INT32(1);
+        const mesh::sql::CodeList list = servingInterrupts<mesh::sql::CodeList>([&](mesh::sql::Interrupted interrupted) {
+            return mesh::sql::ringOf(view(code), k, kMaxCoverCells, allocateIn, calls->multi_call_memory_ctx,
+                                   interrupted);
+        });
         if (list.problem)
-            raise(list.problem, {.code = view(code)});
+            raise(list.problem, {.code = view(code), .cells = psprintf("The ring %d steps around \"%s\" holds", k, shown(view(code)))});
         keepList(calls, list);
     }
     return nextCode(fcinfo, SRF_PERCALL_SETUP());
@@ -555,10 +586,13 @@ Datum meshcode_disk(PG_FUNCTION_ARGS)
     if (SRF_IS_FIRSTCALL()) {
         FuncCallContext* calls = SRF_FIRSTCALL_INIT();
         const text* code = PG_GETARG_TEXT_PP(0);
-        const mesh::sql::CodeList list = mesh::sql::diskOf(view(code), PG_GETARG_INT32(1), kMaxCoverCells, allocateIn,
-                                                           calls->multi_call_memory_ctx);
+        const int32 k = PG_GETARG_INT32(1);
+        const mesh::sql::CodeList list = servingInterrupts<mesh::sql::CodeList>([&](mesh::sql::Interrupted interrupted) {
+            return mesh::sql::diskOf(view(code), k, kMaxCoverCells, allocateIn, calls->multi_call_memory_ctx,
+                                   interrupted);
+        });
         if (list.problem)
-            raise(list.problem, {.code = view(code)});
+            raise(list.problem, {.code = view(code), .cells = psprintf("The disk of %d steps around \"%s\" holds", k, shown(view(code)))});
         keepList(calls, list);
     }
     return nextCode(fcinfo, SRF_PERCALL_SETUP());
@@ -594,14 +628,29 @@ CodeArray codeArray(ArrayType* array)
     return out;
 }
 
+} // extern "C"
+
+namespace {
+
+// "1 code makes", "24 codes make": how a TooManyCells detail counts a list, NULLs left out.
+const char* codesCounted(std::size_t count)
+{
+    return psprintf(count == 1 ? "%zu code makes" : "%zu codes make", count);
+}
+
+} // namespace
+
+extern "C" {
+
 PG_FUNCTION_INFO_V1(meshcode_compact);
 Datum meshcode_compact(PG_FUNCTION_ARGS)
 {
     if (SRF_IS_FIRSTCALL()) {
         FuncCallContext* calls = SRF_FIRSTCALL_INIT();
         const CodeArray codes = codeArray(PG_GETARG_ARRAYTYPE_P(0));
-        const mesh::sql::CodeList list =
-            mesh::sql::compact(codes.codes, codes.count, allocateIn, calls->multi_call_memory_ctx);
+        const mesh::sql::CodeList list = servingInterrupts<mesh::sql::CodeList>([&](mesh::sql::Interrupted interrupted) {
+            return mesh::sql::compact(codes.codes, codes.count, allocateIn, calls->multi_call_memory_ctx, interrupted);
+        });
         if (list.problem)
             raise(list.problem, {.code = list.problem.item < codes.count ? codes.codes[list.problem.item] : ""});
         keepList(calls, list);
@@ -616,11 +665,15 @@ Datum meshcode_uncompact(PG_FUNCTION_ARGS)
         FuncCallContext* calls = SRF_FIRSTCALL_INIT();
         const CodeArray codes = codeArray(PG_GETARG_ARRAYTYPE_P(0));
         const text* level = PG_GETARG_TEXT_PP(1);
-        const mesh::sql::CodeList list = mesh::sql::uncompact(codes.codes, codes.count, view(level), kMaxCoverCells,
-                                                              allocateIn, calls->multi_call_memory_ctx);
+        const mesh::sql::CodeList list = servingInterrupts<mesh::sql::CodeList>([&](mesh::sql::Interrupted interrupted) {
+            return mesh::sql::uncompact(codes.codes, codes.count, view(level), kMaxCoverCells, allocateIn,
+                                        calls->multi_call_memory_ctx, interrupted);
+        });
         if (list.problem)
             raise(list.problem, {.code = list.problem.item < codes.count ? codes.codes[list.problem.item] : "",
-                                 .level = view(level)});
+                                 .level = view(level),
+                                 .cells = psprintf("At level \"%s\" the %s", shown(view(level)),
+                                                   codesCounted(codes.count))});
         keepList(calls, list);
     }
     return nextCode(fcinfo, SRF_PERCALL_SETUP());
@@ -632,10 +685,14 @@ PG_FUNCTION_INFO_V1(meshcode_dissolve_wkb);
 Datum meshcode_dissolve_wkb(PG_FUNCTION_ARGS)
 {
     const CodeArray codes = codeArray(PG_GETARG_ARRAYTYPE_P(0));
-    const mesh::sql::Bytes wkb =
-        mesh::sql::dissolveWkb(codes.codes, codes.count, kMaxCoverCells, allocateIn, CurrentMemoryContext);
+    const mesh::sql::Bytes wkb = servingInterrupts<mesh::sql::Bytes>([&](mesh::sql::Interrupted interrupted) {
+        return mesh::sql::dissolveWkb(codes.codes, codes.count, kMaxCoverCells, allocateIn, CurrentMemoryContext,
+                                      interrupted);
+    });
     if (wkb.problem)
-        raise(wkb.problem, {.code = wkb.problem.item < codes.count ? codes.codes[wkb.problem.item] : ""});
+        raise(wkb.problem, {.code = wkb.problem.item < codes.count ? codes.codes[wkb.problem.item] : "",
+                            .cells = psprintf("Split to the finest size among them, the %s",
+                                              codesCounted(codes.count))});
     bytea* out = static_cast<bytea*>(palloc(VARHDRSZ + wkb.size));
     SET_VARSIZE(out, VARHDRSZ + wkb.size);
     std::memcpy(VARDATA(out), wkb.bytes, wkb.size);

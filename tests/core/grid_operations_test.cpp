@@ -1,6 +1,7 @@
 // Cover modes, rings, disks, distances, compacting and points inside a cell, each against the
 // exact referee on generated inputs whose vertices lie on grid lines, centre lines and corners at
 // every level, around the corner where four first-level cells meet.
+#include "core/dissolve.h"
 #include "core/grid_operations.h"
 #include "core/mesh_levels.h"
 
@@ -10,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <map>
 #include <random>
 #include <set>
@@ -717,6 +719,85 @@ TEST(Compact, ChainTwofoldRepeatsAndFaults)
     EXPECT_EQ(uncompact({readCode("5339").cell}, Level::Eighth, 409600).cells.size(), 409600u);
     EXPECT_EQ(codesOf(uncompact({readCode("53394611").cell, readCode("533946111").cell}, Level::Half, 100).cells),
               (std::vector<std::string>{"533946111", "533946112", "533946113", "533946114"}));
+}
+
+// A request past the limit tells how many cells it holds, all of them, not the count where it
+// passed the limit.
+TEST(CellSets, TooManyCellsTellsTheWholeCount)
+{
+    const std::vector<Cell> three = {readCode("5339").cell, readCode("5340").cell, readCode("5341").cell};
+    const CellsResult many = uncompact(three, Level::Eighth, 409600);
+    EXPECT_EQ(many.fault, Fault::TooManyCells);
+    EXPECT_EQ(many.count, 3u * 409600u);
+    EXPECT_TRUE(many.cells.empty());
+    const DissolveResult split = dissolve({readCode("5339").cell, readCode("53404611234").cell}, 1000);
+    EXPECT_EQ(split.fault, Fault::TooManyCells);
+    EXPECT_EQ(split.count, 409600u + 1u);
+}
+
+// Long work on sets asks its stop check all along (a server's cancel is answered at once), gives
+// the same answer when never told to stop, and ends with Stopped, asking no more, once told.
+TEST(CellSets, StopCheckAskedAllAlong)
+{
+    struct Asks {
+        int count = 0;
+        int stopAt = -1; // never
+    };
+    const auto ask = [](void* context) noexcept {
+        auto& asks = *static_cast<Asks*>(context);
+        return ++asks.count == asks.stopAt;
+    };
+    const std::vector<Cell> one = {readCode("5339").cell};
+    const std::vector<Cell> quarters = uncompact(one, Level::Quarter, 102400).cells;
+    ASSERT_EQ(quarters.size(), 102400u);
+    std::vector<Cell> mixed = one;
+    mixed.push_back(readCode("53404611234").cell); // split to 1/8 cells: 409,601 of them
+    struct Work {
+        const char* name;
+        std::function<std::pair<Fault, std::vector<std::string>>(const StopCheck&)> run;
+    };
+    const auto outlines = [](const DissolveResult& r) {
+        std::vector<std::string> out;
+        for (const OutlinePolygon& p : r.polygons)
+            for (const CornerRing& ring : p.rings)
+                out.push_back(std::to_string(ring.size()) + "@" + std::to_string(ring[0].row8) + "," +
+                              std::to_string(ring[0].column8));
+        return out;
+    };
+    const Work works[] = {
+        {"uncompact",
+         [&](const StopCheck& stop) {
+             const CellsResult r = uncompact(one, Level::Quarter, 102400, stop);
+             return std::pair{r.fault, codesOf(r.cells)};
+         }},
+        {"compact",
+         [&](const StopCheck& stop) {
+             const CellsResult r = compact(quarters, stop);
+             return std::pair{r.fault, codesOf(r.cells)};
+         }},
+        {"dissolve",
+         [&](const StopCheck& stop) {
+             const DissolveResult r = dissolve(mixed, 1000000, stop);
+             return std::pair{r.fault, outlines(r)};
+         }},
+    };
+    for (const Work& work : works) {
+        SCOPED_TRACE(work.name);
+        const auto plain = work.run({});
+        ASSERT_EQ(plain.first, Fault::None);
+        Asks never;
+        EXPECT_EQ(work.run(StopCheck{ask, &never}), plain);
+        // Asked at least every few thousand of the 100,000 and more cells.
+        EXPECT_GT(never.count, 20);
+        for (const int stopAt : {1, never.count / 2, never.count}) {
+            SCOPED_TRACE(stopAt);
+            Asks asks{0, stopAt};
+            const auto stopped = work.run(StopCheck{ask, &asks});
+            EXPECT_EQ(stopped.first, Fault::Stopped);
+            EXPECT_TRUE(stopped.second.empty());
+            EXPECT_EQ(asks.count, stopAt);
+        }
+    }
 }
 
 // The point at fractions of a cell: the double nearest the exact south + fraction × height (and

@@ -98,6 +98,22 @@ done
 # The second code is the one quoted where it is at fault.
 [ "$(pg_detail "SELECT meshcode_distance('5339', '5339x')")" = 'The mesh code is "5339x". Fault: CodeCharacter.' ] ||
   pg_fail "the detail of a bad second code"
+# A request past the limit says what holds the cells and how many, the fault's name last.
+twenty_five="ARRAY(SELECT (5000 + 100 * r + c)::text FROM generate_series(0, 4) AS r, generate_series(35, 39) AS c)"
+too_many=(
+  "SELECT count(*) FROM meshcode_disk('53394611111', 2000)"
+  'The disk of 2000 steps around "53394611111" holds 16008001 cells; the limit is 10000000. Fault: TooManyCells.'
+  "SELECT count(*) FROM meshcode_uncompact($twenty_five || '{5339, NULL}'::text[], '6')"
+  'At level "6" the 26 codes make 10649600 cells; the limit is 10000000. Fault: TooManyCells.'
+  "SELECT length(meshcode_dissolve_wkb($twenty_five || '53394611234'::text))"
+  'Split to the finest size among them, the 26 codes make 10240001 cells; the limit is 10000000. Fault: TooManyCells.'
+  "SELECT count(*) FROM meshcode_cover(20, 122, 46, 154, '6')"
+  'The cover of the box at level "6" holds 511180800 cells; the limit is 10000000. Fault: TooManyCells.'
+)
+for ((i = 0; i < ${#too_many[@]}; i += 2)); do
+  got=$(pg_detail "${too_many[i]}")
+  [ "$got" = "${too_many[i + 1]}" ] || pg_fail "${too_many[i]}: expected detail '${too_many[i + 1]}', got '$got'"
+done
 [ "$(pg_sql -c "SELECT meshcode_distance('53390000', '52387799')")" = 1 ] || pg_fail "one step across a first-level corner"
 [ "$(pg_sql -c "SELECT count(*) FROM meshcode_ring('1010', 89)")" = 179 ] || pg_fail "the ring at the area's corner"
 pg_check_log

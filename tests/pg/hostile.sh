@@ -107,6 +107,31 @@ took=$(($(now_ms) - start))
 echo "a cover of $plain ms stops $took ms after it began under a 1 s statement timeout"
 [ "$(pg_sql -c "SELECT count(*) FROM meshcode_cover($square_a, '2')")" = 96 ] || pg_fail "the session after a timeout"
 
+# Every long calculation answers a cancel while it works, not once it is done: under a 200 ms
+# statement timeout each of these stops within two seconds of starting, where each runs for
+# seconds without one, and the session goes on. The 9.8 million codes are made before, so that the
+# compact and the dissolve work on them alone.
+first_level="ARRAY(SELECT (5000 + 100 * r + c)::text FROM generate_series(0, 5) AS r, generate_series(36, 39) AS c)"
+pg_sql -c "CREATE TABLE many AS SELECT ARRAY(SELECT meshcode_uncompact($first_level, '6')) AS codes"
+long_work=(
+  "SELECT count(*) FROM meshcode_uncompact($first_level, '6')"
+  "SELECT count(*) FROM meshcode_compact((SELECT codes FROM many))"
+  "SELECT count(*) FROM meshcode_disk('53394611111', 1500)"
+  "SELECT ST_NPoints(meshcode_dissolve(code)) FROM unnest($first_level || '53390000111'::text) AS code"
+  "SELECT length(meshcode_dissolve_wkb((SELECT codes FROM many)))"
+)
+for sql in "${long_work[@]}"; do
+  start=$(now_ms)
+  got=$(PGOPTIONS="-c statement_timeout=200" pg_error "$sql")
+  took=$(($(now_ms) - start))
+  [ "$got" = "57014: canceling statement due to statement timeout" ] ||
+    pg_fail "${sql:0:120}: not stopped by the statement timeout: got '$got'"
+  [ "$took" -lt 2000 ] || pg_fail "${sql:0:120}: a 200 ms statement timeout stopped it after $took ms"
+  echo "stopped after $took ms under a 200 ms statement timeout: ${sql:0:100}"
+done
+[ "$(pg_sql -c "SELECT count(*) FROM meshcode_uncompact(ARRAY['5339'], '3')")" = 6400 ] ||
+  pg_fail "the session after the timeouts"
+
 # Nothing long reached the server's log either.
 long=$(awk 'length > 2000' "$pg_work/server.log" | wc -l)
 [ "$long" = 0 ] || pg_fail "the server log has $long lines longer than 2000 characters"
