@@ -27,7 +27,8 @@ const std::string& badDataText()
 void appendLine(std::string& out, std::optional<std::string_view> where, std::string_view text)
 {
     out += kPrefix;
-    if (where) {
+    // A place that is empty (an empty code) is left out rather than written as ": ".
+    if (where && !where->empty()) {
         out += *where;
         out += ": ";
     }

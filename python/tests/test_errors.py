@@ -129,9 +129,6 @@ def test_bad_codes_say_what_meshcode_says(program):
         for call in (meshcode.bounds, meshcode.center, meshcode.level, lambda c: meshcode.neighbours(c)):
             with pytest.raises(meshcode.MeshCodeError) as e:
                 call(code)
-            if code == "":  # nothing to quote before the fault: the fault alone, not ": the code is empty"
-                assert str(e.value) == "the code is empty" and "meshcode: : the code is empty" in err
-                continue
             assert "meshcode: " + str(e.value) in err, (code, str(e.value))
         with pytest.raises(meshcode.MeshCodeError, match=r"^index 1: "):
             meshcode.bounds(["53394611", code])

@@ -292,7 +292,7 @@ TEST(Diagnostics, ExitStatusIsTheWorstReportedAndALostMessageIsFatal)
     EXPECT_EQ(err.text,
               "meshcode: w\n\rmeshcode: 5 rows\r\x1b[Kmeshcode: 53a9: 'a' is not a digit (character 3)\n"
               "meshcode: f.csv: no such column in the header: x\nmeshcode: 12: 2 digits\n"
-                        "meshcode: : the code is empty\n");
+                        "meshcode: the code is empty\n");
 
     StringSink gone;
     gone.failing = true;
