@@ -5,6 +5,7 @@
 #include "core/grid_operations.h"
 #include "core/mesh_levels.h"
 
+#include "counted_stop.h"
 #include "exact_referee.h"
 
 #include <gtest/gtest.h>
@@ -739,14 +740,6 @@ TEST(CellSets, TooManyCellsTellsTheWholeCount)
 // the same answer when never told to stop, and ends with Stopped, asking no more, once told.
 TEST(CellSets, StopCheckAskedAllAlong)
 {
-    struct Asks {
-        int count = 0;
-        int stopAt = -1; // never
-    };
-    const auto ask = [](void* context) noexcept {
-        auto& asks = *static_cast<Asks*>(context);
-        return ++asks.count == asks.stopAt;
-    };
     const std::vector<Cell> one = {readCode("5339").cell};
     const std::vector<Cell> quarters = uncompact(one, Level::Quarter, 102400).cells;
     ASSERT_EQ(quarters.size(), 102400u);
@@ -785,14 +778,14 @@ TEST(CellSets, StopCheckAskedAllAlong)
         SCOPED_TRACE(work.name);
         const auto plain = work.run({});
         ASSERT_EQ(plain.first, Fault::None);
-        Asks never;
-        EXPECT_EQ(work.run(StopCheck{ask, &never}), plain);
+        test::Asks never;
+        EXPECT_EQ(work.run(never.check()), plain);
         // Asked at least every few thousand of the 100,000 and more cells.
         EXPECT_GT(never.count, 20);
         for (const int stopAt : {1, never.count / 2, never.count}) {
             SCOPED_TRACE(stopAt);
-            Asks asks{0, stopAt};
-            const auto stopped = work.run(StopCheck{ask, &asks});
+            test::Asks asks{0, stopAt};
+            const auto stopped = work.run(asks.check());
             EXPECT_EQ(stopped.first, Fault::Stopped);
             EXPECT_TRUE(stopped.second.empty());
             EXPECT_EQ(asks.count, stopAt);

@@ -2,6 +2,7 @@
 // arithmetic: positions, codes, bounds, relatives and covers.
 #include "core/mesh_levels.h"
 
+#include "counted_stop.h"
 #include "exact_referee.h"
 
 #include <gtest/gtest.h>
@@ -487,26 +488,18 @@ TEST(MeshLevels, CoverStopsWhenAsked)
     const std::string lon = "139.76" + digits;
     const Polygon slow{
         ring({{"139.7", "35.6"}, {"139.75", lat.c_str()}, {lon.c_str(), "35.65"}, {"139.7", "35.65"}})};
-    struct Asks {
-        int count = 0;
-        int stopAt = -1; // never
-    };
-    const auto ask = [](void* context) noexcept {
-        auto& asks = *static_cast<Asks*>(context);
-        return ++asks.count == asks.stopAt;
-    };
     const CoverResult plain = coverPolygons({slow}, Level::Eighth, 10000000);
     ASSERT_EQ(plain.fault, Fault::None);
-    Asks never;
-    const CoverResult listened = coverPolygons({slow}, Level::Eighth, 10000000, StopCheck{ask, &never});
+    test::Asks never;
+    const CoverResult listened = coverPolygons({slow}, Level::Eighth, 10000000, never.check());
     ASSERT_EQ(listened.fault, Fault::None);
     EXPECT_EQ(codesOf(listened.cover), codesOf(plain.cover));
     // Asked at every row of the sweep (0.05° is 48 rows of 1/960°), not only once at the start.
     EXPECT_GT(never.count, 48);
     for (const int stopAt : {1, 2, never.count / 2, never.count}) {
         SCOPED_TRACE(stopAt);
-        Asks asks{0, stopAt};
-        const CoverResult stopped = coverPolygons({slow}, Level::Eighth, 10000000, StopCheck{ask, &asks});
+        test::Asks asks{0, stopAt};
+        const CoverResult stopped = coverPolygons({slow}, Level::Eighth, 10000000, asks.check());
         EXPECT_EQ(stopped.fault, Fault::Stopped);
         EXPECT_EQ(asks.count, stopAt); // nothing more once told
         EXPECT_TRUE(stopped.cover.rows.empty());
