@@ -38,7 +38,9 @@ struct Value {
     std::optional<exact::Decimal> exact;
     bool missing = false; // blank or no number: left out of its sum, as SQL's sum leaves out NULL
 
-    std::int64_t placesNeeded() const { return exact ? exact->places() : places; }
+    // Negative for a whole number with trailing zeros past its digits (1e5 needs -5): a sum of
+    // such a value alone stays as short as its text.
+    std::int64_t placesNeeded() const { return exact ? -exact->exponent : places; }
 };
 
 std::optional<Value> readValue(std::string_view s)
@@ -153,16 +155,19 @@ std::optional<Value> readSumValue(std::string_view field, std::string& image, st
     return s.empty() ? std::nullopt : readValue(s);
 }
 
-// An exact sum in units of 10^-places, where places is the most decimals of its own values: a
-// value of a thousand decimals makes its own cell's sum long, and no other.
+// An exact sum in units of 10^-places, where places is the most decimals of its own values (the
+// first value sets it, so it can be below zero): a value of a thousand decimals, or a whole number
+// of a hundred thousand zeros, makes its own cell's sum long, and no other.
 class Total {
 public:
     void add(const Value& v)
     {
         if (v.missing)
             return;
-        seen_ = true;
         const std::int64_t needed = v.placesNeeded();
+        if (!seen_)
+            places_ = needed;
+        seen_ = true;
         if (needed > places_)
             rescale(needed - places_);
         if (!big_ && !v.exact) {

@@ -216,6 +216,10 @@ TEST(HostileExact, LongInputsAreAnsweredInBoundedTimeAndMemory)
         row << lat << "," << lon << "," << (i == 777 ? "1e-1000" : "1") << "\n";
         rows += row.str();
     }
+    // The same rows with a whole number of 300,000 zeros: its text is written in one pass, not
+    // by dividing a 300,000-digit integer by ten again and again.
+    std::string wholeRows = rows;
+    wholeRows.replace(wholeRows.find("1e-1000"), 7, "53" + std::string(300000, '0'));
 
     struct Case {
         const char* name;
@@ -237,6 +241,9 @@ TEST(HostileExact, LongInputsAreAnsweredInBoundedTimeAndMemory)
         {"H3 one sum value of a thousand decimals among 200,000 cells", {{"sums.csv", rows}},
          {"count", "--lang=en", "-H", "--lat=lat", "--lon=lon", "--sum=v", "--level=6", "sums.csv"}, 0,
          ",1,0." + std::string(999, '0') + "1\n", {}},
+        {"H3 one sum value of 300,000 zeros among 200,000 cells", {{"sums.csv", wholeRows}},
+         {"count", "--lang=en", "-H", "--lat=lat", "--lon=lon", "--sum=v", "--level=6", "sums.csv"}, 0,
+         ",1,53" + std::string(300000, '0') + "\n", {}},
         {"H4 a comb past --max-cells", {{"comb.json", feature("Polygon", "[" + ring(comb) + "]")}},
          {"cover", "--lang=en", "--level=6", "--max-cells=1000", "--geojson=comb.json"}, 2,
          "more than --max-cells=1000 cells", {}},
@@ -271,11 +278,11 @@ TEST(HostileExact, TheLongSumValueIsExactInItsOwnCellAndLeavesTheOthersShort)
     // 900000000000000000 is near the machine integer's top: the sum that takes decimals after it
     // must rescale it exactly.
     dir.write("in.csv", "35.5,139.5,1e-1000\n35.5,139.5,2\n35.6,139.6,900000000000000000\n35.6,139.6,0.00001\n"
-                        "35.7,139.7,3\n");
+                        "35.7,139.7,3\n35.8,139.8,1e5\n35.8,139.8,3\n35.9,139.9,-2.5e3\n");
     const Outcome r = meshcode(dir, {"count", "--level=3", "--decimal", "--sum=3", "in.csv"});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, "code,count,sum3\n53392400,2,2." + std::string(999, '0') + "1\n53393428,2,900000000000000000.00001\n"
-                     "53394546,1,3\n");
+                     "53394546,1,3\n53395664,2,100003\n53396782,1,-2500\n");
 }
 
 TEST(HostileExact, ARegionOfNoAreaCoversNothing)
