@@ -349,15 +349,8 @@ std::string doubleText(double v)
 
 std::string numberText(std::uint64_t v)
 {
-    char buf[24];
-    std::size_t n = 0;
-    do {
-        buf[n++] = static_cast<char>('0' + v % 10);
-        v /= 10;
-    } while (v != 0);
     std::string out;
-    while (n > 0)
-        out += buf[--n];
+    appendInt(out, v);
     return out;
 }
 

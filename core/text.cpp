@@ -2,6 +2,7 @@
 #include "core/text.h"
 
 #include <algorithm>
+#include <charconv>
 
 namespace mesh {
 
@@ -96,6 +97,28 @@ char16_t* writeInt(char16_t* p, std::int64_t v)
 void appendInt(std::u16string& out, std::int64_t v)
 {
     char16_t buffer[kIntTextMax];
+    out.append(buffer, writeInt(buffer, v));
+}
+
+char* writeInt(char* p, std::int64_t v)
+{
+    return std::to_chars(p, p + kIntTextMax, v).ptr;
+}
+
+char* writeInt(char* p, std::uint64_t v)
+{
+    return std::to_chars(p, p + kIntTextMax, v).ptr;
+}
+
+void appendInt(std::string& out, std::int64_t v)
+{
+    char buffer[kIntTextMax];
+    out.append(buffer, writeInt(buffer, v));
+}
+
+void appendInt(std::string& out, std::uint64_t v)
+{
+    char buffer[kIntTextMax];
     out.append(buffer, writeInt(buffer, v));
 }
 

@@ -43,6 +43,11 @@ void appendInt(std::u16string& out, std::int64_t v);
 // The same text written at p, which has room for kIntTextMax units; returns the end.
 inline constexpr std::size_t kIntTextMax = 20;
 char16_t* writeInt(char16_t* p, std::int64_t v);
+// The same texts in bytes: the one routine that writes an integer as text in a byte string.
+char* writeInt(char* p, std::int64_t v);
+char* writeInt(char* p, std::uint64_t v);
+void appendInt(std::string& out, std::int64_t v);
+void appendInt(std::string& out, std::uint64_t v);
 
 // Replaces out's text with t, in place when the two are equally long (boxes, codes and lines
 // mostly keep their length from one position to the next), else by assignment. t may be out.

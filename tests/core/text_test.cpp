@@ -60,6 +60,16 @@ TEST(Text, IntToText)
     EXPECT_EQ(intToText(-100), u"-100");
     EXPECT_EQ(intToText(LLONG_MIN), u"-9223372036854775808");
     EXPECT_EQ(intToText(LLONG_MAX), u"9223372036854775807");
+    // The byte texts are the same texts, appended to what is there.
+    for (const std::int64_t v : {std::int64_t{0}, std::int64_t{-1}, std::int64_t{1137}, std::int64_t{LLONG_MIN},
+                                 std::int64_t{LLONG_MAX}}) {
+        std::string out = "x";
+        appendInt(out, v);
+        EXPECT_EQ(out, "x" + toUtf8(intToText(v)));
+    }
+    std::string top;
+    appendInt(top, std::uint64_t{ULLONG_MAX});
+    EXPECT_EQ(top, "18446744073709551615");
 }
 
 TEST(Text, Utf8RoundTripAndBadInput)
