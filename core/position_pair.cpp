@@ -52,6 +52,19 @@ PairCell cellOfNumbers(double latitude, double longitude, Level level)
     return placed(cellOfDegrees(latitude, longitude, level), latitude);
 }
 
+PairPoint pointOfTexts(std::string_view latitude, std::string_view longitude)
+{
+    const position::AngleRead lat = position::readAngle(latitude);
+    if (lat.fault.fault != Fault::None)
+        return {{lat.fault.fault, lat.fault.at, Axis::Latitude}};
+    const position::AngleRead lon = position::readAngle(longitude);
+    if (lon.fault.fault != Fault::None)
+        return {{lon.fault.fault, lon.fault.at, Axis::Longitude}};
+    if (!isLatitude(lat.angle))
+        return {{Fault::LatitudeRange, 0, Axis::Latitude}};
+    return {{}, position::nearestDegrees(lat.angle), position::nearestDegrees(lon.angle)};
+}
+
 std::string describePairFault(const FaultAt& fault, std::string_view latitude, std::string_view longitude,
                               Language language)
 {

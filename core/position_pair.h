@@ -29,6 +29,17 @@ PairCell cellOfDecimalTexts(std::string_view latitude, std::string_view longitud
 // Doubles at their exact values; NaN or an infinity is NumberSyntax of its side.
 PairCell cellOfNumbers(double latitude, double longitude, Level level);
 
+// A position itself, latitude and longitude as the doubles nearest their exact degrees: a place
+// outside the area that has codes is still a place, a latitude beyond ±90° is none (LatitudeRange).
+// The texts are read as cellOfTexts reads them, with the same faults.
+struct PairPoint {
+    FaultAt fault;
+    double latitude = 0;
+    double longitude = 0;
+    explicit operator bool() const { return fault.fault == Fault::None; }
+};
+PairPoint pointOfTexts(std::string_view latitude, std::string_view longitude);
+
 // The fault in words, "latitude: " or "longitude: " before a fault of one side, the side's text
 // quoted where the fault quotes its input.
 std::string describePairFault(const FaultAt& fault, std::string_view latitude, std::string_view longitude,

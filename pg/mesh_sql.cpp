@@ -8,7 +8,6 @@
 #include "core/mesh_levels.h"
 #include "core/requests.h"
 #include "core/position_pair.h"
-#include "core/position_text.h"
 #include "core/wkb_geometry.h"
 
 #include <cmath>
@@ -111,18 +110,24 @@ grid::Cell cellOrFail(std::string_view code, std::size_t item = 0)
 }
 
 // The cell of a position read whole by the model, or the fault of the side it names.
-grid::Cell pairOrFail(const grid::PairCell& r, std::string_view latitude, std::string_view longitude)
+// The fault of a position pair, raised on the side it lies in.
+[[noreturn]] void failPair(const FaultAt& fault, std::string_view latitude, std::string_view longitude)
 {
-    if (r)
-        return r.cell;
-    switch (r.fault.axis) {
-    case Axis::Latitude: fail(r.fault.fault, r.fault.at, latitude, 0, Axis::Latitude);
-    case Axis::Longitude: fail(r.fault.fault, r.fault.at, longitude, 1, Axis::Longitude);
+    switch (fault.axis) {
+    case Axis::Latitude: fail(fault.fault, fault.at, latitude, 0, Axis::Latitude);
+    case Axis::Longitude: fail(fault.fault, fault.at, longitude, 1, Axis::Longitude);
     case Axis::None: break;
     }
-    if (r.fault.fault == mesh::Fault::OutsideArea)
+    if (fault.fault == mesh::Fault::OutsideArea)
         fail(mesh::Fault::OutsideArea, 0, {});
     fail(Local::Internal);
+}
+
+grid::Cell pairOrFail(const grid::PairCell& r, std::string_view latitude, std::string_view longitude)
+{
+    if (!r)
+        failPair(r.fault, latitude, longitude);
+    return r.cell;
 }
 
 
@@ -274,16 +279,6 @@ grid::Cell cellOfDoubles(double latitude, double longitude, grid::Level level)
 }
 
 // Both texts through the coordinate reader; a refusal names the side.
-std::pair<position::Angle, position::Angle> anglesOrFail(std::string_view latitude, std::string_view longitude)
-{
-    const position::AngleRead lat = position::readAngle(latitude);
-    if (lat.fault.fault != mesh::Fault::None)
-        fail(lat.fault.fault, lat.fault.at, latitude, 0, Axis::Latitude);
-    const position::AngleRead lon = position::readAngle(longitude);
-    if (lon.fault.fault != mesh::Fault::None)
-        fail(lon.fault.fault, lon.fault.at, longitude, 1, Axis::Longitude);
-    return {lat.angle, lon.angle};
-}
 
 } // namespace
 
@@ -307,10 +302,10 @@ CodeResult codeOfTexts(std::string_view latitude, std::string_view longitude, st
 PointResult positionOfTexts(std::string_view latitude, std::string_view longitude) noexcept
 {
     return guarded<PointResult>([&] {
-        const auto [lat, lon] = anglesOrFail(latitude, longitude);
-        if (!grid::isLatitude(lat))
-            fail(mesh::Fault::LatitudeRange, 0, latitude, 0, Axis::Latitude);
-        return PointResult{{}, position::nearestDegrees(lat), position::nearestDegrees(lon)};
+        const grid::PairPoint p = grid::pointOfTexts(latitude, longitude);
+        if (!p)
+            failPair(p.fault, latitude, longitude);
+        return PointResult{{}, p.latitude, p.longitude};
     });
 }
 
@@ -365,9 +360,10 @@ CodeResult parentOf(std::string_view code, std::string_view level) noexcept
 {
     return guarded<CodeResult>([&] {
         const grid::Cell cell = cellOrFail(code);
-        const grid::CellResult parent = grid::parentOf(cell, levelOrFail(level));
-        if (parent.fault == mesh::Fault::LevelMismatch)
-            fail(mesh::Fault::NotCoarser, 0, level);
+        const grid::ParentRequest request = grid::parentLevel(cell, levelOrFail(level));
+        if (request.refusal)
+            fail(request.refusal);
+        const grid::CellResult parent = grid::parentOf(cell, request.level);
         if (parent.fault != mesh::Fault::None)
             fail(Local::Internal);
         return CodeResult{{}, toCode(grid::codeOf(parent.cell))};
@@ -395,8 +391,8 @@ CodeList childrenOf(std::string_view code, std::string_view level, Allocate allo
     return guarded<CodeList>([&] {
         const grid::Cell cell = cellOrFail(code);
         const grid::Level finer = levelOrFail(level);
-        if (!grid::nests(cell.level, finer))
-            fail(mesh::Fault::NotFiner, 0, level);
+        if (const Refusal refusal = grid::checkChildren(cell, finer))
+            fail(refusal);
         return copyOut(grid::childrenOf(cell, finer), allocate, context);
     });
 }
@@ -537,9 +533,9 @@ DistanceResult distance(std::string_view a, std::string_view b) noexcept
     return guarded<DistanceResult>([&] {
         const grid::Cell first = cellOrFail(a, 0);
         const grid::Cell second = cellOrFail(b, 1);
+        if (const Refusal refusal = grid::checkSameLevel(first, second))
+            fail(refusal);
         const grid::DistanceResult d = grid::distanceBetween(first, second);
-        if (d.fault == mesh::Fault::LevelMismatch)
-            fail(mesh::Fault::LevelsDiffer, 0, {});
         if (d.fault != mesh::Fault::None)
             fail(Local::Internal);
         return DistanceResult{{}, d.steps};
@@ -565,8 +561,9 @@ CodeList uncompact(const std::string_view* codes, std::size_t count, std::string
         const grid::Level at = levelOrFail(level);
         const std::vector<grid::Cell> cells = cellsOrFail(codes, count, stop);
         for (std::size_t i = 0; i < cells.size(); ++i)
-            if (cells[i].level != at && !grid::nests(cells[i].level, at))
-                fail(mesh::Fault::NotFiner, 0, level, i);
+            if (cells[i].level != at)
+                if (const Refusal refusal = grid::checkChildren(cells[i], at))
+                    fail(refusal, i);
         const grid::CellsResult r = grid::uncompact(cells, at, maxCells, stop);
         failOn(r.fault, r.count);
         return copyOut(r.cells, allocate, context, stop);

@@ -138,13 +138,11 @@ void defineCells(py::module_& m)
             for (std::size_t k = 0; k < cells.size(); ++k) {
                 if (!cells[k])
                     continue;
-                // A cell is its own parent at its own level, as in SQL and meshcode.
-                const grid::CellResult parent = grid::parentOf(*cells[k], level);
-                if (parent.fault != Fault::None)
-                    throw Error(Fault::NotCoarser,
-                                where(scalar, k) + shown(codes[k]) + ": " +
-                                    describeFault({Fault::NotCoarser, 0}, levelKey, Language::English));
-                out.set(k, parent.cell);
+                const grid::ParentRequest request = grid::parentLevel(*cells[k], level);
+                if (request.refusal)
+                    throw Error(request.refusal.fault.fault,
+                                where(scalar, k) + shown(codes[k]) + ": " + request.refusal.describe(Language::English));
+                out.set(k, grid::parentOf(*cells[k], request.level).cell);
             }
             return out.array();
         },
@@ -158,10 +156,9 @@ void defineCells(py::module_& m)
             for (std::size_t k = 0; k < cells.size(); ++k) {
                 if (!cells[k])
                     continue;
-                if (!grid::nests(cells[k]->level, level))
-                    throw Error(Fault::NotFiner,
-                                where(scalar, k) + shown(codes[k]) + ": " +
-                                    describeFault({Fault::NotFiner, 0}, levelKey, Language::English));
+                if (const Refusal refusal = grid::checkChildren(*cells[k], level))
+                    throw Error(refusal.fault.fault,
+                                where(scalar, k) + shown(codes[k]) + ": " + refusal.describe(Language::English));
                 for (const grid::Cell& c : grid::childrenOf(*cells[k], level)) {
                     pairs.index.push_back(static_cast<std::int64_t>(k));
                     pairs.cells.push_back(c);

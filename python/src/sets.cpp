@@ -5,6 +5,7 @@
 #include "core/cell_area.h"
 #include "core/dissolve.h"
 #include "core/grid_operations.h"
+#include "core/requests.h"
 
 #include <pybind11/stl.h>
 
@@ -102,13 +103,11 @@ void defineSets(py::module_& m)
                 d[i] = 0;
                 if (!from[i] || !to[i])
                     continue;
-                const grid::DistanceResult r = grid::distanceBetween(*from[i], *to[i]);
-                // Two cells of one level, read from codes, lie in the area: LevelMismatch is the one fault left.
-                if (r.fault != Fault::None)
-                    throw Error(Fault::LevelsDiffer,
-                                where(scalar, i) + shown(a[i]) + ", " + shown(b[i]) + ": " +
-                                    describeFault({Fault::LevelsDiffer, 0}, {}, Language::English));
-                d[i] = r.steps;
+                if (const Refusal refusal = grid::checkSameLevel(*from[i], *to[i]))
+                    throw Error(refusal.fault.fault, where(scalar, i) + shown(a[i]) + ", " + shown(b[i]) + ": " +
+                                                         refusal.describe(Language::English));
+                // Two cells of one level, read from codes, lie in the area: nothing else can fail.
+                d[i] = grid::distanceBetween(*from[i], *to[i]).steps;
             }
             return out;
         },
@@ -135,10 +134,10 @@ void defineSets(py::module_& m)
             const grid::Level level = levelOf(levelKey);
             const Cells read = readCodes(codes, false);
             for (std::size_t i = 0; i < read.size(); ++i)
-                if (read[i] && read[i]->level != level && !grid::nests(read[i]->level, level))
-                    throw Error(Fault::NotFiner,
-                                where(false, i) + shown(codes[i]) + ": " +
-                                    describeFault({Fault::NotFiner, 0}, levelKey, Language::English));
+                if (read[i] && read[i]->level != level)
+                    if (const Refusal refusal = grid::checkChildren(*read[i], level))
+                        throw Error(refusal.fault.fault,
+                                    where(false, i) + shown(codes[i]) + ": " + refusal.describe(Language::English));
             const std::vector<grid::Cell> cells = present(read);
             grid::CellsResult r;
             {

@@ -1,6 +1,7 @@
 // What every surface refuses before it asks the grid: boxes and polygons that are no area in
 // degrees, and requests that name no level, mode or number of steps the grid takes.
 #include "core/checked_area.h"
+#include "core/position_pair.h"
 #include "core/requests.h"
 
 #include <gtest/gtest.h>
@@ -107,6 +108,50 @@ TEST(Requests, RefuseInTheModelsWords)
     EXPECT_EQ(standardCode("553963335", TwofoldForm::EvenDigits).refusal.fault.fault, Fault::TwofoldOdd);
     EXPECT_EQ(twofoldFormRequested("rows").refusal.describe(Language::English),
               "no 2x form \"rows\": it is standard or row-column");
+}
+
+// A position pair is read whole: the side at fault and where, and a latitude beyond ±90° (no place)
+// told from a place outside the coded area, which is still a point.
+TEST(PositionPair, CellsAndPointsFaultOnTheirSide)
+{
+    struct Case {
+        const char* latitude;
+        const char* longitude;
+        Fault cellFault; // of cellOfTexts at level 3
+        Fault pointFault; // of pointOfTexts
+        Axis axis;
+        std::size_t at;
+    };
+    const Case cases[] = {
+        {"35.5", "139.5", Fault::None, Fault::None, Axis::None, 0},
+        {"35°30'", "１３９．５", Fault::None, Fault::None, Axis::None, 0},
+        {"35.5", "60", Fault::OutsideArea, Fault::None, Axis::None, 0},
+        {"-10", "139.5", Fault::OutsideArea, Fault::None, Axis::None, 0},
+        {"90.5", "139.5", Fault::LatitudeRange, Fault::LatitudeRange, Axis::Latitude, 0},
+        {"35 x", "zz", Fault::PositionSyntax, Fault::PositionSyntax, Axis::Latitude, 3},
+        {"35.5", "139°60'", Fault::MinutesRange, Fault::MinutesRange, Axis::Longitude, 5}, // ° is two bytes
+        {"", "139.5", Fault::PositionEmpty, Fault::PositionEmpty, Axis::Latitude, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.latitude) + " " + c.longitude);
+        const PairCell cell = cellOfTexts(c.latitude, c.longitude, Level::Standard);
+        EXPECT_EQ(cell.fault.fault, c.cellFault);
+        const PairPoint point = pointOfTexts(c.latitude, c.longitude);
+        EXPECT_EQ(point.fault.fault, c.pointFault);
+        if (c.pointFault != Fault::None) {
+            EXPECT_EQ(point.fault.axis, c.axis);
+            EXPECT_EQ(point.fault.at, c.at);
+            EXPECT_EQ(cell.fault.axis, c.axis);
+            EXPECT_EQ(cell.fault.at, c.at);
+        }
+    }
+    EXPECT_EQ(cellOfTexts("35.5", "139.5", Level::Standard).cell, cellOfDecimalTexts("35.5", "139.5", Level::Standard).cell);
+    const PairPoint p = pointOfTexts("35°30'", "-139.25");
+    EXPECT_EQ(p.latitude, 35.5);
+    EXPECT_EQ(p.longitude, -139.25);
+    EXPECT_EQ(describePairFault(pointOfTexts("35.5", "139°60'").fault, "35.5", "139°60'", Language::English),
+              describePairFault(cellOfTexts("35.5", "139°60'", Level::Standard).fault, "35.5", "139°60'",
+                                Language::English));
 }
 
 TEST(FaultTable, EveryFaultHasOneNameAndWords)
