@@ -38,6 +38,17 @@ bool latitudeDigit(const FaultAt& f)
     return f.fault == Fault::FirstLevelPart ? f.at == 0 : f.at % 2 == 0;
 }
 
+// A noun and what is said of it, with the value it is about after the noun when the caller
+// has one: "the latitude 91 is beyond ±90°", "the latitude is beyond ±90°". `gap` ends the
+// value before what is said (Japanese puts a blank there, English has one in `rest`).
+std::string naming(std::string_view noun, std::string_view text, std::string_view gap, std::string_view rest)
+{
+    std::string out(noun);
+    if (!text.empty())
+        out.append(" ").append(escapedInput(text)).append(gap);
+    return out.append(rest);
+}
+
 std::string codeFault(const FaultAt& f, std::string_view text, Language lang)
 {
     const bool ja = lang == Language::Japanese;
@@ -171,15 +182,10 @@ std::string describeFault(const FaultAt& f, std::string_view text, Language lang
         return ja ? "コードがない位置です (北緯6°40′〜66°40′・東経110°〜200°の外)"
                   : "no code for this position (outside 6°40′–66°40′ N, 110°–200° E)";
     case Fault::LatitudeRange:
-        if (!text.empty())
-            return ja ? "緯度 " + escapedInput(text) + " が ±90° を超えています"
-                      : "the latitude " + escapedInput(text) + " is beyond ±90°";
-        return ja ? "緯度が ±90° を超えています" : "the latitude is beyond ±90°";
+        return ja ? naming("緯度", text, " ", "が ±90° を超えています") : naming("the latitude", text, "", " is beyond ±90°");
     case Fault::LongitudeRange:
-        if (!text.empty())
-            return ja ? "経度 " + escapedInput(text) + " が -180°〜360° の外です"
-                      : "the longitude " + escapedInput(text) + " is not between -180° and 360°";
-        return ja ? "経度が -180°〜360° の外です" : "the longitude is not between -180° and 360°";
+        return ja ? naming("経度", text, " ", "が -180°〜360° の外です")
+                  : naming("the longitude", text, "", " is not between -180° and 360°");
     case Fault::LevelUnknown:
         return ja ? "区画の大きさ " + quotedInput(text) + " はありません: 1, 2, 5x, 2x, 3, 4, 5, 6 のどれかです"
                   : "no level " + quotedInput(text) + ": a level is one of 1, 2, 5x, 2x, 3, 4, 5, 6";
