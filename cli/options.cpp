@@ -415,4 +415,12 @@ CommandLine parseCommandLine(const std::vector<std::string>& args, Language envi
     return cl;
 }
 
+std::vector<CommandWord> commandWords()
+{
+    std::vector<CommandWord> out;
+    for (const CommandName& c : kCommands)
+        out.push_back({c.name, c.bit});
+    return out;
+}
+
 } // namespace mesh::cli

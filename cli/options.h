@@ -118,4 +118,11 @@ struct CommandLine {
 // args are the arguments after the program name.
 CommandLine parseCommandLine(const std::vector<std::string>& args, Language environmentLanguage);
 
+// The command words the parser takes, each with its command:: bit ("neighbors" too).
+struct CommandWord {
+    std::string_view name;
+    unsigned bit;
+};
+std::vector<CommandWord> commandWords();
+
 } // namespace mesh::cli
