@@ -2,13 +2,15 @@
 """The four algorithms of the QGIS plugin on a headless QGIS: seconds and features per second
 for a GeoPackage of points in EPSG:6668 (codes of three levels, counts per standard cell with a
 sum), a cover of a box at the 1/4 mesh, and the cells of a field of standard codes. Each result
-is written to a GeoPackage, as a user's run would.
+is written to a GeoPackage, as a user's run would. First, before anything else has grown the
+process, the memory a cover takes per cell: the peak's growth over a 1° × 1° box at the 1/8 mesh.
 
 Usage: QT_QPA_PLATFORM=offscreen /usr/bin/python3 bench/qgis_plugin_bench.py [build] [points]
 (build defaults to build/, points to 200,000).
 """
 import os
 import random
+import resource
 import sys
 import tempfile
 import time
@@ -68,6 +70,15 @@ def timed(name, algorithm, parameters, count):
     print("%-40s %7.2f s  %8.0f features/s" % (name, best, count / best))
 
 
+def peak_kb():
+    return resource.getrusage(resource.RUSAGE_SELF).ru_maxrss
+
+
+before = peak_kb()
+processing.run("meshcode:cover", {"EXTENT": "139.0,140.0,35.0,36.0 [EPSG:6668]", "LEVEL": 7,
+                                  "OUTPUT": os.path.join(work, "memory.gpkg")})
+print("%-40s %7.0f bytes a cell at the peak" % ("cover: 1° × 1° box, 1/8 mesh (614,400)",
+                                                (peak_kb() - before) * 1024 / 614400))
 points = points_layer()
 timed("addcodes: %d points, 3 levels" % n, "addcodes", {"INPUT": points, "LEVELS": [1, 4, 7]}, n)
 timed("count: %d points, 1 km cells, 1 sum" % n, "count", {"INPUT": points, "LEVEL": 4, "SUM_FIELDS": ["people"]}, n)

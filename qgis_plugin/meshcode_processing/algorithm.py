@@ -1,5 +1,5 @@
 """What the four algorithms share: names and help in both languages, the output CRS, the cells'
-polygons, cancelling, and writing the output layer only once everything is computed."""
+polygons, cancelling, and writing the output layer so that a cancelled run leaves none."""
 import os
 
 from qgis.core import (
@@ -18,7 +18,7 @@ BATCH = 4096  # features between two looks at cancel and progress
 
 
 class Cancelled(Exception):
-    """The user cancelled: the run ends at once, before any output layer is made."""
+    """The user cancelled: the run ends at once, and no output layer is left."""
 
 
 class MeshAlgorithm(QgsProcessingAlgorithm):
@@ -91,6 +91,31 @@ class MeshAlgorithm(QgsProcessingAlgorithm):
         for start in range(0, len(features), BATCH):
             if not sink.addFeatures(features[start:start + BATCH], QgsFeatureSink.FastInsert):
                 raise QgsProcessingException(sink.lastError())
+        feedback.setProgress(100)
+        return {self.OUTPUT: dest}
+
+    def stream(self, parameters, context, feedback, fields, geometry_type, crs, batches, total, share):
+        """Makes the output layer and writes the features batch by batch as they are made, so that
+        memory holds one batch however many cells an area has. A cancel is still honoured between
+        batches: the layer written so far goes with the run, and none is left, as with write()."""
+        self.check(feedback, 0, total, share)
+        path = self.parameterAsOutputLayer(parameters, self.OUTPUT, context)
+        existed = os.path.exists(path)
+        sink, dest = self.parameterAsSink(parameters, self.OUTPUT, context, fields, geometry_type, crs)
+        if sink is None:
+            raise QgsProcessingException(self.invalidSinkError(parameters, self.OUTPUT))
+        done = 0
+        try:
+            for batch in batches:
+                if not sink.addFeatures(batch, QgsFeatureSink.FastInsert):
+                    raise QgsProcessingException(sink.lastError())
+                done += len(batch)
+                self.check(feedback, done, total, share)
+        except Cancelled:
+            del sink  # closes the file, so that it can go
+            if not existed and os.path.isfile(path):
+                os.remove(path)
+            raise
         feedback.setProgress(100)
         return {self.OUTPUT: dest}
 

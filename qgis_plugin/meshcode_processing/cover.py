@@ -78,16 +78,17 @@ class Cover(MeshAlgorithm):
 
         shapes = CellShapes(crs, context)
         total = sum(len(codes) for _, codes in groups)
-        features = []
-        for label, codes in groups:
-            for start in range(0, len(codes), BATCH):
-                chunk = codes[start:start + BATCH]
-                levels = meshcode.level(chunk)
-                for code, cell_level, geometry in zip(chunk.tolist(), levels.tolist(), shapes.of_codes(chunk)):
-                    features.append(feature(fields, [code, cell_level, *label], geometry))
-                self.check(feedback, len(features), total, (50, 95))
         feedback.pushInfo(texts.text("log.cells", n=total))
-        return self.write(parameters, context, feedback, fields, QgsWkbTypes.Polygon, crs, features)
+
+        def batches():
+            # Made as they are written: the codes take 8 bytes a cell, the features one batch.
+            for label, codes in groups:
+                for start in range(0, len(codes), BATCH):
+                    chunk = codes[start:start + BATCH]
+                    levels = meshcode.level(chunk)
+                    yield [feature(fields, [code, cell_level, *label], geometry)
+                           for code, cell_level, geometry in zip(chunk.tolist(), levels.tolist(), shapes.of_codes(chunk))]
+        return self.stream(parameters, context, feedback, fields, QgsWkbTypes.Polygon, crs, batches(), total, (50, 100))
 
     def cover_features(self, source, id_field, level, mode, context, feedback):
         """Each feature's cells, labelled with its value of id_field; without one, the cells of all

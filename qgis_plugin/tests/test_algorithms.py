@@ -427,20 +427,22 @@ def many_points(tmp_path_factory):
                       [("code", QVariant.String)], rows)
 
 
-@pytest.mark.parametrize("algorithm, parameters", [
-    ("addcodes", {"LEVELS": [4]}),
-    ("count", {"LEVEL": 7}),
-    ("cells", {"FIELD": "code"}),
-    ("cover", {"EXTENT": "139.0,139.25,35.0,35.25 [EPSG:6668]", "LEVEL": 7}),
+@pytest.mark.parametrize("algorithm, parameters, cancel_at", [
+    ("addcodes", {"LEVELS": [4]}, 0),
+    ("count", {"LEVEL": 7}, 0),
+    ("cells", {"FIELD": "code"}, 0),
+    ("cover", {"EXTENT": "139.0,139.25,35.0,35.25 [EPSG:6668]", "LEVEL": 7}, 0),
+    # Cover writes its cells as it makes them: a cancel half-way through takes the layer along.
+    ("cover", {"EXTENT": "139.0,139.25,35.0,35.25 [EPSG:6668]", "LEVEL": 7}, 60),
 ])
-def test_a_cancelled_run_stops_and_leaves_no_layer(many_points, tmp_path, algorithm, parameters):
+def test_a_cancelled_run_stops_and_leaves_no_layer(many_points, tmp_path, algorithm, parameters, cancel_at):
     out = tmp_path / "cancelled.gpkg"
     if algorithm != "cover":
         parameters = dict(parameters, INPUT=many_points)
-    log = Log(cancel_at=0)
+    log = Log(cancel_at=cancel_at)
     with pytest.raises(QgsProcessingException, match="Cancelled; no output layer was made."):
         run(algorithm, dict(parameters, OUTPUT=str(out)), log)
-    assert max(log.progress) < 60, log.progress  # it stopped at the first look after the cancel
+    assert max(log.progress) < max(60, cancel_at + 10), log.progress  # it stopped at the first look after it
     assert not out.exists()
     # Uncancelled, the same run makes its layer and reports progress up to 100.
     log = Log()
