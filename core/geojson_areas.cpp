@@ -15,25 +15,15 @@ namespace {
 
 constexpr int kMaxDepth = 100;
 
+// A value as where it stands in the text, and nothing the text already holds: a polygon of
+// millions of positions is a tree of millions of these, so each is small (a number's digits, a
+// string's characters and a value's line are read from the text when asked for).
 struct Json {
-    enum class Kind { Null, Boolean, Number, String, Array, Object };
+    enum class Kind : std::uint8_t { Null, Boolean, Number, String, Array, Object };
     Kind kind = Kind::Null;
-    std::string text; // a number's text, or a string's characters
-    std::size_t line = 0;
-    std::size_t begin = 0, end = 0; // where the value stands in the text
-    std::vector<Json> items;        // of an array; of an object, the members' values
-    std::vector<std::string> names; // of an object, the members' names
-
-    const Json* member(std::string_view name) const;
+    std::size_t begin = 0, end = 0; // a number's text, a string with its quotes, an array's brackets...
+    std::vector<Json> items;        // of an array; of an object, each member's name (a String), then its value
 };
-
-const Json* Json::member(std::string_view name) const
-{
-    for (std::size_t i = 0; i < names.size(); ++i)
-        if (names[i] == name)
-            return &items[i];
-    return nullptr;
-}
 
 // Thrown inside the reader only, and caught at its face: the first fault ends the reading.
 struct Failure {
@@ -140,6 +130,14 @@ class Parser {
 public:
     explicit Parser(std::string_view text) : s_(text) {}
 
+    // The characters of the string the parser read at `at` of the text.
+    static std::string stringAt(std::string_view text, std::size_t at)
+    {
+        Parser p(text);
+        p.at_ = at;
+        return p.string();
+    }
+
     Json document()
     {
         skipSpace();
@@ -183,7 +181,6 @@ private:
     Json value(int depth)
     {
         Json v;
-        v.line = line_;
         v.begin = at_;
         valueAt(v, depth);
         v.end = at_;
@@ -207,11 +204,15 @@ private:
                 skipSpace();
                 if (at_ >= s_.size() || s_[at_] != '"')
                     fail(Fault::JsonMemberName);
-                std::string name = string();
+                Json name;
+                name.kind = Json::Kind::String;
+                name.begin = at_;
+                string();
+                name.end = at_;
+                v.items.push_back(std::move(name));
                 skipSpace();
                 expect(':');
                 skipSpace();
-                v.names.push_back(std::move(name));
                 v.items.push_back(value(depth + 1));
                 skipSpace();
                 if (take('}'))
@@ -236,7 +237,7 @@ private:
         }
         if (c == '"') {
             v.kind = Json::Kind::String;
-            v.text = string();
+            string(); // checked now, decoded again when asked for
             return;
         }
         for (const auto& [word, kind] : {std::pair{std::string_view("true"), Json::Kind::Boolean},
@@ -249,12 +250,10 @@ private:
             }
         }
         if (c == '-' || (c >= '0' && c <= '9')) {
-            const std::size_t start = at_;
             while (at_ < s_.size() && (s_[at_] == '-' || s_[at_] == '+' || s_[at_] == '.' || s_[at_] == 'e' ||
                                        s_[at_] == 'E' || (s_[at_] >= '0' && s_[at_] <= '9')))
                 ++at_;
             v.kind = Json::Kind::Number;
-            v.text = std::string(s_.substr(start, at_ - start));
             return;
         }
         fail(Fault::JsonValue);
@@ -320,24 +319,24 @@ public:
     {
         if (v.kind != Json::Kind::Object)
             fail(v, Fault::GeojsonObject);
-        const Json* type = v.member("type");
+        const Json* type = member(v, "type");
         if (!type || type->kind != Json::Kind::String)
             fail(v, Fault::GeojsonTypeMissing);
-        const std::string& t = type->text;
+        const std::string t = textOf(*type);
         if (t == "FeatureCollection" && topLevel) {
             crs(v);
-            const Json* features = v.member("features");
+            const Json* features = member(v, "features");
             if (!features || features->kind != Json::Kind::Array)
                 fail(v, Fault::GeojsonFeaturesMissing);
             for (const Json& f : features->items) {
-                const Json* ft = f.kind == Json::Kind::Object ? f.member("type") : nullptr;
-                if (!ft || ft->text != "Feature")
+                const Json* ft = f.kind == Json::Kind::Object ? member(f, "type") : nullptr;
+                if (!ft || !textIs(*ft, "Feature"))
                     fail(f, Fault::GeojsonFeatureExpected);
                 object(f, false);
             }
         } else if (t == "Feature") {
             crs(v);
-            const Json* g = v.member("geometry");
+            const Json* g = member(v, "geometry");
             if (!g)
                 fail(v, Fault::GeojsonGeometryMissing);
             GeojsonFeature feature;
@@ -357,7 +356,41 @@ public:
 private:
     [[noreturn]] void fail(const Json& at, Fault fault, std::string value = {})
     {
-        throw Failure{{{fault}, std::move(value)}, at.line, {}, {}};
+        throw Failure{{{fault}, std::move(value)}, lineOf(at), {}, {}};
+    }
+
+    // The line a value begins on (a string holds no line break).
+    std::size_t lineOf(const Json& v) const
+    {
+        return 1 + static_cast<std::size_t>(std::count(text_.begin(), text_.begin() + static_cast<std::ptrdiff_t>(v.begin), '\n'));
+    }
+
+    // A number's text, or a string's characters with its escapes decoded; empty for other values.
+    std::string textOf(const Json& v) const
+    {
+        if (v.kind == Json::Kind::Number)
+            return std::string(text_.substr(v.begin, v.end - v.begin));
+        if (v.kind == Json::Kind::String)
+            return Parser::stringAt(text_, v.begin);
+        return {};
+    }
+
+    // Whether a string is the given text, without decoding a string that has no escape.
+    bool textIs(const Json& v, std::string_view s) const
+    {
+        if (v.kind != Json::Kind::String)
+            return false;
+        const std::string_view raw = text_.substr(v.begin + 1, v.end - v.begin - 2);
+        return raw.find('\\') == std::string_view::npos ? raw == s : textOf(v) == s;
+    }
+
+    // An object's first member of that name.
+    const Json* member(const Json& object, std::string_view name) const
+    {
+        for (std::size_t i = 0; i + 1 < object.items.size(); i += 2)
+            if (textIs(object.items[i], name))
+                return &object.items[i + 1];
+        return nullptr;
     }
 
     // A crs member that names a system whose positions are no longitude and latitude is refused
@@ -365,26 +398,27 @@ private:
     // the wrong cells, without a word.
     void crs(const Json& v)
     {
-        const Json* c = v.member("crs");
+        const Json* c = member(v, "crs");
         if (!c || c->kind == Json::Kind::Null)
             return;
-        const Json* type = c->kind == Json::Kind::Object ? c->member("type") : nullptr;
-        const Json* properties = c->kind == Json::Kind::Object ? c->member("properties") : nullptr;
-        const Json* name = properties && properties->kind == Json::Kind::Object ? properties->member("name") : nullptr;
-        if (!type || type->text != "name" || !name || name->kind != Json::Kind::String)
+        const Json* type = c->kind == Json::Kind::Object ? member(*c, "type") : nullptr;
+        const Json* properties = c->kind == Json::Kind::Object ? member(*c, "properties") : nullptr;
+        const Json* name = properties && properties->kind == Json::Kind::Object ? member(*properties, "name") : nullptr;
+        if (!type || !textIs(*type, "name") || !name || name->kind != Json::Kind::String)
             fail(*c, Fault::GeojsonCrsForm);
-        if (!degreesCrs(name->text))
-            fail(*c, Fault::GeojsonCrs, name->text);
+        const std::string n = textOf(*name);
+        if (!degreesCrs(n))
+            fail(*c, Fault::GeojsonCrs, n);
     }
 
     GeojsonValue keyOf(const Json& feature) const
     {
         if (key_ == "id")
-            if (const Json* id = feature.member("id"))
+            if (const Json* id = member(feature, "id"))
                 return valueOf(*id);
-        const Json* properties = feature.member("properties");
+        const Json* properties = member(feature, "properties");
         if (properties && properties->kind == Json::Kind::Object)
-            if (const Json* p = properties->member(key_))
+            if (const Json* p = member(*properties, key_))
                 return valueOf(*p);
         return {};
     }
@@ -395,8 +429,11 @@ private:
         switch (v.kind) {
         case Json::Kind::Null: return {Kind::Null, {}};
         case Json::Kind::Boolean: return {Kind::Boolean, std::string(text_.substr(v.begin, v.end - v.begin))};
-        case Json::Kind::Number: return {isJsonNumber(v.text) ? Kind::Number : Kind::String, v.text};
-        case Json::Kind::String: return {Kind::String, v.text};
+        case Json::Kind::Number: {
+            std::string t = textOf(v);
+            return {isJsonNumber(t) ? Kind::Number : Kind::String, std::move(t)};
+        }
+        case Json::Kind::String: return {Kind::String, textOf(v)};
         case Json::Kind::Array:
         case Json::Kind::Object: break;
         }
@@ -405,13 +442,13 @@ private:
 
     void geometry(const Json& g)
     {
-        const Json* type = g.kind == Json::Kind::Object ? g.member("type") : nullptr;
+        const Json* type = g.kind == Json::Kind::Object ? member(g, "type") : nullptr;
         if (!type || type->kind != Json::Kind::String)
             fail(g, Fault::GeojsonGeometryTypeMissing);
         crs(g);
-        const std::string& t = type->text;
+        const std::string t = textOf(*type);
         if (t == "GeometryCollection") {
-            const Json* list = g.member("geometries");
+            const Json* list = member(g, "geometries");
             if (!list || list->kind != Json::Kind::Array)
                 fail(g, Fault::GeojsonGeometriesMissing);
             for (const Json& item : list->items)
@@ -420,7 +457,7 @@ private:
         }
         if (t != "Polygon" && t != "MultiPolygon")
             fail(g, Fault::GeometryType, t);
-        const Json* coordinates = g.member("coordinates");
+        const Json* coordinates = member(g, "coordinates");
         if (!coordinates || coordinates->kind != Json::Kind::Array)
             fail(g, Fault::GeojsonCoordinatesMissing, t);
         if (t == "Polygon") {
@@ -442,7 +479,7 @@ private:
         Refusal refusal = checkCoordinate(p);
         if (!refusal)
             return;
-        throw Failure{std::move(refusal), pos.line, pos.items[0].text, pos.items[1].text};
+        throw Failure{std::move(refusal), lineOf(pos), textOf(pos.items[0]), textOf(pos.items[1])};
     }
 
     Polygon polygon(const Json& rings)
@@ -452,14 +489,17 @@ private:
             if (r.kind != Json::Kind::Array || r.items.size() < 4)
                 fail(r, Fault::GeojsonRingShort);
             Ring ring;
+            ring.reserve(r.items.size());
             for (const Json& pos : r.items) {
                 if (pos.kind != Json::Kind::Array || pos.items.size() < 2 || pos.items[0].kind != Json::Kind::Number ||
                     pos.items[1].kind != Json::Kind::Number)
                     fail(pos, Fault::GeojsonPosition);
-                const auto lon = exact::readDecimal(pos.items[0].text);
-                const auto lat = exact::readDecimal(pos.items[1].text);
+                const std::string_view lonText = text_.substr(pos.items[0].begin, pos.items[0].end - pos.items[0].begin);
+                const std::string_view latText = text_.substr(pos.items[1].begin, pos.items[1].end - pos.items[1].begin);
+                const auto lon = exact::readDecimal(lonText);
+                const auto lat = exact::readDecimal(latText);
                 if (!lon || !lat)
-                    fail(pos, Fault::NumberSyntax, lon ? pos.items[1].text : pos.items[0].text);
+                    fail(pos, Fault::NumberSyntax, std::string(lon ? latText : lonText));
                 ring.push_back({*lon, *lat});
                 checkDegrees(pos, ring.back());
             }

@@ -911,7 +911,43 @@ struct SweptEdge {
     }
 };
 
-SweptEdge swept(const Edge& e, std::int64_t span, std::int64_t lo, std::int64_t hi, PowersOfTen& ten)
+// The rows an edge passes through the inside of (r0 to r1) and whose line through the centres it
+// crosses (m0 to m1), clamped to the area's; the few divisions the sweep needs to know when the
+// edge's turn comes.
+struct EdgeRows {
+    std::int64_t r0 = 0, r1 = 0, m0 = 0, m1 = 0;
+    std::int64_t first() const { return std::min(r0, m0); }
+    std::int64_t last() const { return std::max(r1, m1); }
+};
+
+EdgeRows rowsOf(const Edge& e, std::int64_t span, std::int64_t lo, std::int64_t hi, PowersOfTen& ten)
+{
+    const Int& scale = ten(e.places);
+    const Int unit = Int(2 * span) * scale;
+    EdgeRows r;
+    if (e.y1 == e.y2) {
+        // Along a grid line it passes through no cell; inside a row, through the cells of its
+        // open x range.
+        const Int row = exact::floorDiv(e.y1, unit);
+        const bool inside = !(row * unit == e.y1) && Int(lo) <= row && row < Int(hi);
+        r.r0 = inside ? *row.toInt64() : lo;
+        r.r1 = inside ? r.r0 + 1 : lo;
+        r.m0 = r.m1 = r.r0;
+        return r;
+    }
+    const Int half = Int(span) * scale;
+    const Int& ylo = e.y1 < e.y2 ? e.y1 : e.y2;
+    const Int& yhi = e.y1 < e.y2 ? e.y2 : e.y1;
+    r.r0 = clampTo(exact::floorDiv(ylo, unit), lo, hi);
+    r.r1 = clampTo(exact::ceilDiv(yhi, unit), lo, hi);
+    // Lower end in, upper end out.
+    r.m0 = clampTo(exact::ceilDiv(ylo - half, unit), lo, hi);
+    r.m1 = clampTo(exact::ceilDiv(yhi - half, unit), lo, hi);
+    return r;
+}
+
+SweptEdge swept(const Edge& e, const EdgeRows& rows, std::int64_t span, std::int64_t lo, std::int64_t hi,
+                PowersOfTen& ten)
 {
     SweptEdge s;
     s.edge = &e;
@@ -925,21 +961,12 @@ SweptEdge swept(const Edge& e, std::int64_t span, std::int64_t lo, std::int64_t 
     s.yhi = e.y1 < e.y2 ? e.y2 : e.y1;
     s.xlo = e.x1 < e.x2 ? e.x1 : e.x2;
     s.xhi = e.x1 < e.x2 ? e.x2 : e.x1;
-    if (s.dy.isZero()) {
-        // Along a grid line it passes through no cell; inside a row, through the cells of its
-        // open x range.
-        const Int row = exact::floorDiv(e.y1, s.unit);
-        const bool inside = !(row * s.unit == e.y1) && Int(lo) <= row && row < Int(hi);
-        s.r0 = inside ? *row.toInt64() : lo;
-        s.r1 = inside ? s.r0 + 1 : lo;
-        s.m0 = s.m1 = s.r0;
+    s.r0 = rows.r0;
+    s.r1 = rows.r1;
+    s.m0 = rows.m0;
+    s.m1 = rows.m1;
+    if (s.dy.isZero())
         return s;
-    }
-    s.r0 = clampTo(exact::floorDiv(s.ylo, s.unit), lo, hi);
-    s.r1 = clampTo(exact::ceilDiv(s.yhi, s.unit), lo, hi);
-    // Lower end in, upper end out.
-    s.m0 = clampTo(exact::ceilDiv(s.ylo - s.half, s.unit), lo, hi);
-    s.m1 = clampTo(exact::ceilDiv(s.yhi - s.half, s.unit), lo, hi);
     // An edge west of the area's first column passes through none of its cells, and each of its
     // crossings lies at or before that column, where any other does as well (east alike): it
     // needs no arithmetic per row.
@@ -1214,6 +1241,11 @@ CoverResult coverPolygons(const std::vector<Polygon>& polygons, Level level, std
     };
     PowersOfTen ten;
     std::vector<Edge> edges;
+    std::size_t vertices = 0;
+    for (const Polygon& polygon : polygons)
+        for (const Ring& ring : polygon)
+            vertices += ring.size();
+    edges.reserve(vertices); // once: a doubling would hold both copies of a long boundary at once
     for (std::size_t p = 0; p < polygons.size(); ++p)
         for (const Ring& ring : polygons[p])
             for (std::size_t i = 0; i < ring.size(); ++i) {
@@ -1238,16 +1270,26 @@ CoverResult coverPolygons(const std::vector<Polygon>& polygons, Level level, std
     const std::int64_t span = eighthsPerCell(level);
     const std::int64_t lo = kAreaBegin / span;
     const std::int64_t hi = kAreaEnd / span;
-    std::vector<SweptEdge> sweep;
-    sweep.reserve(edges.size());
+    // Each edge's rows first; its arithmetic is made when the sweep reaches its first row and
+    // dropped after its last, so that memory holds the edges of a few rows at a time, not the
+    // whole boundary's (a polygon of millions of vertices).
+    struct Pending {
+        EdgeRows rows;
+        const Edge* edge;
+    };
+    std::vector<Pending> pending;
+    pending.reserve(edges.size());
     for (const Edge& e : edges) {
-        if (sweep.size() % 256 == 0 && stop())
+        if (pending.size() % 256 == 0 && stop())
             return stopped();
-        SweptEdge s = swept(e, span, lo, hi, ten);
-        if (s.first() < s.last())
-            sweep.push_back(std::move(s));
+        const EdgeRows rows = rowsOf(e, span, lo, hi, ten);
+        if (rows.first() < rows.last())
+            pending.push_back({rows, &e});
     }
-    std::sort(sweep.begin(), sweep.end(), [](const SweptEdge& a, const SweptEdge& b) { return a.first() < b.first(); });
+    std::sort(pending.begin(), pending.end(),
+              [](const Pending& a, const Pending& b) { return a.rows.first() < b.rows.first(); });
+    std::vector<SweptEdge> sweep; // the active edges' arithmetic, in slots used again once free
+    std::vector<std::size_t> freeSlots;
 
     // Row by row, south to north, with the edges that touch the row: the cells the boundary
     // passes through, and those whose centre is inside a polygon by the even–odd rule over its
@@ -1265,18 +1307,32 @@ CoverResult coverPolygons(const std::vector<Polygon>& polygons, Level level, std
     const bool united = mode == CoverMode::Inside && polygons.size() > 1;
     std::vector<Mark> marks, centres;
     std::size_t next = 0;
-    std::int64_t row = sweep.empty() ? hi : sweep.front().first();
+    std::int64_t row = pending.empty() ? hi : pending.front().rows.first();
     std::uint64_t count = 0;
     while (row < hi) {
         if (stop())
             return stopped();
-        for (; next < sweep.size() && sweep[next].first() <= row; ++next)
-            active.push_back(next);
-        std::erase_if(active, [&](std::size_t k) { return sweep[k].last() <= row; });
+        std::erase_if(active, [&](std::size_t k) {
+            if (sweep[k].last() > row)
+                return false;
+            freeSlots.push_back(k);
+            return true;
+        });
+        for (; next < pending.size() && pending[next].rows.first() <= row; ++next) {
+            SweptEdge s = swept(*pending[next].edge, pending[next].rows, span, lo, hi, ten);
+            if (freeSlots.empty()) {
+                active.push_back(sweep.size());
+                sweep.push_back(std::move(s));
+            } else {
+                active.push_back(freeSlots.back());
+                sweep[freeSlots.back()] = std::move(s);
+                freeSlots.pop_back();
+            }
+        }
         if (active.empty()) {
-            if (next == sweep.size())
+            if (next == pending.size())
                 break;
-            row = sweep[next].first();
+            row = pending[next].rows.first();
             continue;
         }
         spans.clear();
