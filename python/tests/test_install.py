@@ -1,6 +1,6 @@
-"""The package installs the two ways README gives: pip offline into a venv that sees Debian's
-packages (README's one command, on a copy of the source tree so that pip's build files stay out
-of it), and cmake --install of the build's component python."""
+"""The package installs the two ways its page (python/README.md) gives: pip offline into a venv
+that sees Debian's packages (the page's one command, on a copy of the source tree so that pip's
+build files stay out of it), and cmake --install of the build's component python."""
 import os
 import shutil
 import subprocess
@@ -18,7 +18,7 @@ def test_pip_install_offline_in_a_venv(tmp_path):
     shutil.copytree(SOURCE, tree, ignore=shutil.ignore_patterns(".git", "build*", "*.egg-info", "__pycache__"))
     command = "/usr/bin/python3 -m venv --system-site-packages .venv && " \
               ".venv/bin/python -m pip install --no-build-isolation ./python"
-    assert command in (SOURCE / "README.md").read_text(encoding="utf-8")
+    assert command in (SOURCE / "python" / "README.md").read_text(encoding="utf-8")
     env = dict(os.environ, PIP_NO_INDEX="1", CMAKE_BUILD_PARALLEL_LEVEL="2")
     env.pop("PYTHONPATH", None)
     done = subprocess.run(command, shell=True, cwd=tree, env=env, capture_output=True, text=True, timeout=900)
