@@ -11,6 +11,8 @@ import pytest
 
 SOURCE = Path(__file__).resolve().parents[2]
 CHECK = "import meshcode, sys; print(meshcode.__file__); print(meshcode.to_code('35.675', '139.7625', '6'))"
+DESCRIPTION = "from importlib.metadata import metadata; m = metadata('meshcode'); " \
+              "print(m['Description-Content-Type']); print(m.get_payload(), end='')"
 
 
 def test_pip_install_offline_in_a_venv(tmp_path):
@@ -26,6 +28,12 @@ def test_pip_install_offline_in_a_venv(tmp_path):
     out = subprocess.run([str(tree / ".venv/bin/python"), "-c", CHECK], cwd=tmp_path, env=env,
                          capture_output=True, text=True, check=True).stdout.split()
     assert out[0].startswith(str(tree / ".venv")) and out[1] == "53394611111"
+    # The package's page is its description, as pip show and an index show it.
+    metadata = subprocess.run([str(tree / ".venv/bin/python"), "-c", DESCRIPTION], cwd=tmp_path, env=env,
+                              capture_output=True, text=True, check=True).stdout
+    content_type, description = metadata.split("\n", 1)
+    assert content_type == "text/markdown"
+    assert description == (SOURCE / "python" / "README.md").read_text(encoding="utf-8")
 
 
 def test_cmake_install_component(tmp_path):
