@@ -37,7 +37,8 @@ failures=0
 examples=0
 command=""
 output=""
-# The examples: lines of the code blocks that begin with "meshcode ", and the "# " lines after them.
+# The examples: lines of the plain code blocks (not text, sql or python) that begin with
+# "meshcode ", and the "# " lines after them.
 while IFS= read -r line; do
   if [[ $line == "meshcode "* ]]; then
     command=${line%%  #*} # a comment after two spaces explains, and is no part of the command
@@ -59,7 +60,9 @@ while IFS= read -r line; do
   else
     command=""
   fi
-done < <(awk 'FNR == 1 { block = 0; print "" } /^```/ { block = !block; next } block' "${pages[@]}")
+done < <(awk 'FNR == 1 { fence = block = 0; print "" }
+              /^```/ { if (fence) fence = block = 0; else { fence = 1; block = ($0 == "```") }; next }
+              block' "${pages[@]}")
 
 if [ "$examples" = 0 ]; then
   echo "FAIL no example found in ${pages[*]}" >&2
