@@ -7,6 +7,8 @@ pg_need_postgis
 [ -x "$PG_REGRESS" ] || pg_fail "no pg_regress at $PG_REGRESS (postgresql-server-dev-15)"
 regress=$(cd "$(dirname "$0")/regress" && pwd)
 source_dir=$(cd "$(dirname "$0")/../.." && pwd)
+# The pages in byte order whatever the locale, so that the file "manual" is the same everywhere.
+LC_COLLATE=C
 pages=("$source_dir/README.md" "$source_dir"/docs/*.md)
 
 # The SQL the pages show: every line of ERROR, DETAIL or HINT in their code blocks is one that an
