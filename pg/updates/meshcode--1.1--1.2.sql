@@ -33,7 +33,7 @@ CREATE FUNCTION meshcode_fault_message(lat text, lon text, level text DEFAULT '3
   AS 'MODULE_PATHNAME', 'meshcode_fault_message'
   LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
 COMMENT ON FUNCTION meshcode_fault_message(text, text, text)
-  IS 'why meshcode_try gives NULL, in the words meshcode writes; NULL where there is a code';
+  IS 'why meshcode_try gives NULL, in the words meshcode writes (the position "35°60''" has minutes of 60 or more); NULL where there is a code';
 
 -- Latitude and longitude (the doubles nearest the exact angles) of two position texts read as
 -- meshcode(text, text, level) reads them; used by meshcode_postgis's meshcode_point. A place
@@ -42,7 +42,7 @@ CREATE FUNCTION meshcode_position(lat text, lon text) RETURNS float8[]
   AS 'MODULE_PATHNAME', 'meshcode_position'
   LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
 COMMENT ON FUNCTION meshcode_position(text, text)
-  IS 'latitude, longitude in degrees of a position written as text (nearest doubles of the exact angles)';
+  IS 'latitude, longitude in degrees of a position written as text (nearest doubles of the exact angles; used by meshcode_point)';
 
 -- Codes as the windows copy them into a spreadsheet ("53394611.12N", and the 2x code in the
 -- windows' row and column with twofold_form 'row-column') as the standard's code, for a column
@@ -51,4 +51,18 @@ CREATE FUNCTION meshcode_standard_code(code text, twofold_form text DEFAULT 'sta
   AS 'MODULE_PATHNAME', 'meshcode_standard_code'
   LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
 COMMENT ON FUNCTION meshcode_standard_code(text, text)
-  IS 'the standard''s code of a code: the windows'' extension left out, a 2x code read in twofold_form (standard or row-column)';
+  IS 'the standard''s code of a code: the windows'' extension left out, a 2x code read in twofold_form (standard or row-column); meshcode_standard_code(''553963225.12N'', ''row-column'') is 553963445';
+
+-- What each function of 1.0 and 1.1 does, said whole for \df+ and the SQL reference page.
+COMMENT ON FUNCTION meshcode_parent(text, text)
+  IS 'code of the cell of a coarser level that holds the cell; the code itself at its own level';
+COMMENT ON FUNCTION meshcode_cover(numeric, numeric, numeric, numeric, text)
+  IS 'codes of the cells overlapping the box (south, west, north, east) by more than zero area, in code order; at most 10 million';
+COMMENT ON FUNCTION meshcode_cover(numeric, numeric, numeric, numeric, text, text)
+  IS 'codes of the cells of the box by mode: overlap, centre or center (centres on the south and west sides in) or inside, as meshcode cover --mode';
+COMMENT ON FUNCTION meshcode_compact(text[])
+  IS 'the fewest cells covering exactly the codes'' cells, in the order of the code texts, as meshcode compact';
+COMMENT ON FUNCTION meshcode_uncompact(text[], text)
+  IS 'the cells of the level that make up the codes'' cells, each once, in code order, as meshcode uncompact';
+COMMENT ON FUNCTION meshcode_area(text)
+  IS 'area of the cell in km2 on the GRS80 ellipsoid, its sides rhumb lines (GeographicLib), as meshcode cell --area';

@@ -1,5 +1,6 @@
-"""README's qgis_process commands, run as a user would run them in a home of their own: the plugin
-installed by the install component, and the zip unpacked into a profile as "Install from ZIP" does."""
+"""The QGIS page's qgis_process commands (docs/qgis.md), run as a user would run them in a home of
+their own: the plugin installed by the install component, and the zip unpacked into a profile as
+"Install from ZIP" does."""
 import os
 import re
 import shutil
@@ -12,7 +13,7 @@ import pytest
 
 from conftest import MESHCODE, Program
 
-README = os.environ.get("README") or str(Path(__file__).resolve().parents[2] / "README.md")
+PAGE = os.environ.get("QGIS_PAGE") or str(Path(__file__).resolve().parents[2] / "docs" / "qgis.md")
 BUILD = os.environ.get("MESH_BUILD_DIR", "")
 ZIP = os.environ.get("PLUGIN_ZIP", "")
 PROFILE = ".local/share/QGIS/QGIS3/profiles/default"
@@ -21,10 +22,9 @@ FACILITIES = [("東京駅", "35.681236", "139.767125"), ("札幌駅", "43.0686",
 
 
 def commands():
-    """The lines of README's block that runs qgis_process, less the build (CTest runs inside it)."""
-    text = open(README, encoding="utf-8").read()
-    section = text[text.index("## QGIS: the Processing provider"):]
-    block = next(b for b in re.findall(r"^```\n(.*?)^```", section, re.S | re.M) if "qgis_process.bin run" in b)
+    """The lines of the page's block that runs qgis_process, less the build (CTest runs inside it)."""
+    text = open(PAGE, encoding="utf-8").read()
+    block = next(b for b in re.findall(r"^```\n(.*?)^```", text, re.S | re.M) if "qgis_process.bin run" in b)
     return [line for line in block.splitlines() if line and not line.startswith("cmake --build")]
 
 

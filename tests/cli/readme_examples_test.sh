@@ -1,12 +1,21 @@
 #!/usr/bin/env bash
-# Runs every meshcode example of README.md as a user would type it, in a folder holding files of
-# the names the examples use; each must end with exit status 0, and a "# " line that follows an
-# example must be in what it wrote (its standard output, or the file it wrote to with ">").
-# Usage: readme_examples_test.sh MESHCODE README WORKDIR
+# Runs every meshcode example of README.md and the manual as a user would type it, in a folder
+# holding files of the names the examples use; each must end with exit status 0, and a "# " line
+# that follows an example must be in what it wrote (its standard output, or the file it wrote to
+# with ">").
+# Usage: readme_examples_test.sh MESHCODE WORKDIR PAGE... (a folder stands for its .md files)
 set -euo pipefail
 meshcode=$1
-readme=$(realpath "$2")
-work=$3
+work=$2
+shift 2
+pages=()
+for page in "$@"; do
+  if [ -d "$page" ]; then
+    for md in "$page"/*.md; do pages+=("$(realpath "$md")"); done
+  else
+    pages+=("$(realpath "$page")")
+  fi
+done
 rm -rf "$work"
 mkdir -p "$work/bin"
 ln -s "$(cd "$(dirname "$meshcode")" && pwd)/$(basename "$meshcode")" "$work/bin/meshcode"
@@ -28,7 +37,8 @@ failures=0
 examples=0
 command=""
 output=""
-# The examples: lines of the code blocks that begin with "meshcode ", and the "# " lines after them.
+# The examples: lines of the plain code blocks (not text, sql or python) that begin with
+# "meshcode ", and the "# " lines after them.
 while IFS= read -r line; do
   if [[ $line == "meshcode "* ]]; then
     command=${line%%  #*} # a comment after two spaces explains, and is no part of the command
@@ -50,11 +60,13 @@ while IFS= read -r line; do
   else
     command=""
   fi
-done < <(awk '/^```/ { block = !block; next } block' "$readme")
+done < <(awk 'FNR == 1 { fence = block = 0; print "" }
+              /^```/ { if (fence) fence = block = 0; else { fence = 1; block = ($0 == "```") }; next }
+              block' "${pages[@]}")
 
 if [ "$examples" = 0 ]; then
-  echo "FAIL no example found in $readme" >&2
+  echo "FAIL no example found in ${pages[*]}" >&2
   failures=$((failures + 1))
 fi
-[ "$failures" = 0 ] && echo "$examples examples of README.md ran"
+[ "$failures" = 0 ] && echo "$examples examples of ${#pages[@]} pages ran"
 exit "$failures"

@@ -13,7 +13,7 @@ values=(
   # and a cell west.
   "SELECT meshcode(35.675, 139.7625)"                      "53394611"
   "SELECT meshcode(35.675::float8, 139.7625::float8)"      "53394600"
-  # Quoted literals resolve to the text function, which reads the decimals exactly (README says so).
+  # Quoted literals resolve to the text function, which reads the decimals exactly (docs/sql.md says so).
   "SELECT meshcode('35.675', '139.7625')"                  "53394611"
   # A level given as a number; 5x and 2x have none.
   "SELECT meshcode(35.681236, 139.767125, 4) || ' ' || meshcode(35.681236::float8, 139.767125::float8, 6)

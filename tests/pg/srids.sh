@@ -60,7 +60,7 @@ check_values \
           OR ST_HausdorffDistance(ST_Transform(meshcode_geom('53394611', 6677), 6668), meshcode_geom('53394611', 6668)) < 1e-9" "t"
 
 # Tables and views made from cells register as POLYGON with their SRID: the function's own result
-# carries no type modifier (PostgreSQL keeps none), so the statement casts, as README shows.
+# carries no type modifier (PostgreSQL keeps none), so the statement casts, as docs/sql.md shows.
 pg_sql <<'SQL'
 CREATE TABLE cell_counts AS
   SELECT c.code, c.n, meshcode_geom(c.code)::geometry(Polygon, 4326) AS cell

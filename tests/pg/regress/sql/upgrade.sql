@@ -22,7 +22,7 @@ CREATE VIEW town_cells AS
   SELECT meshcode_cover(ST_GeomFromText('POLYGON((139.1 35.1,139.3 35.1,139.2 35.3,139.1 35.1))', 4326), '2') AS code;
 -- An untyped literal pair in 1.0 resolves to meshcode(float8, float8): the doubles below the
 -- edges, a cell south-west. The view keeps that function after the update; a new statement in
--- 1.1 resolves to meshcode(text, text) and reads the decimals exactly (README: updates).
+-- 1.1 resolves to meshcode(text, text) and reads the decimals exactly (docs/sql.md: versions and updates).
 CREATE VIEW literal_codes AS SELECT meshcode('35.675', '139.7625') AS code;
 CREATE TABLE before AS SELECT code, n, ST_AsText(cell) AS cell FROM cell_counts;
 ALTER EXTENSION meshcode UPDATE TO '1.1';
