@@ -36,11 +36,13 @@ void writeText(std::string& out, const grid::CodeResult& c, std::string_view cod
         out.append(f.decimal[2 * k]).append(" ").append(f.decimal[2 * k + 1]).append("\n");
     }
     if (c.extension.hasElevationCode || c.extension.tokyo) {
-        out.append("  ").append(tr(lang, "拡張  ", "extension ")).append("  ").append(grid::extensionMeaning(c.extension, lang));
-        out += '\n';
+        out.append("  ").append(tr(lang, "拡張  ", "extension ")).append("  ");
+        out.append(grid::extensionMeaning(c.extension, lang)).append("\n");
     }
-    if (area)
-        out.append("  ").append(tr(lang, "面積  ", "area      ")).append("  ").append(grid::cellAreaText(c.cell)).append(" km²\n");
+    if (area) {
+        out.append("  ").append(tr(lang, "面積  ", "area      ")).append("  ");
+        out.append(grid::cellAreaText(c.cell)).append(" km²\n");
+    }
 }
 
 constexpr std::string_view kCellColumns[] = {

@@ -28,7 +28,7 @@ struct SumValue {
 // What readSumValue keeps from one field to the next, so that a column of millions of values
 // allocates once.
 struct SumFieldScratch {
-    std::string image;  // the field in ASCII
+    std::string image; // the field in ASCII
     std::string digits; // its text without thousands separators
 };
 
