@@ -148,7 +148,7 @@ SumValue readSumValue(std::string_view field, SumFieldScratch& scratch)
     return s.empty() ? missingValue() : readValue(s);
 }
 
-void Sum::add(const SumValue& v)
+void Sum::addAny(const SumValue& v)
 {
     if (v.missing)
         return;

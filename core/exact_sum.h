@@ -47,7 +47,17 @@ SumValue readSumValue(std::string_view field, SumFieldScratch& scratch);
 // left out. Move only: a sum that has left the machine integer owns its digits.
 class Sum {
 public:
-    void add(const SumValue& v);
+    void add(const SumValue& v)
+    {
+        // Nearly every value of a column has the sum's own places and fits beside it.
+        std::int64_t r = 0;
+        if (seen_ && !big_ && !v.exact && !v.missing && v.places == places_ &&
+            !__builtin_add_overflow(small_, v.mantissa, &r)) {
+            small_ = r;
+            return;
+        }
+        addAny(v);
+    }
     // Whether any value was added: a sum of nothing but missing values is missing itself.
     bool seen() const { return seen_; }
     Decimal value() const { return {big_ ? *big_ : Int(small_), -places_}; }
@@ -55,6 +65,7 @@ public:
     std::string text() const { return seen_ ? value().text() : std::string(); }
 
 private:
+    void addAny(const SumValue& v);
     void rescale(std::int64_t n);
     void toBig();
 
