@@ -35,10 +35,8 @@ void writeText(std::string& out, const grid::CodeResult& c, std::string_view cod
         out.append(f.dms[2 * k]).append(" ").append(f.dms[2 * k + 1]).append("  ");
         out.append(f.decimal[2 * k]).append(" ").append(f.decimal[2 * k + 1]).append("\n");
     }
-    if (c.extension.hasElevationCode || c.extension.tokyo) {
-        out.append("  ").append(tr(lang, "拡張  ", "extension ")).append("  ");
-        out.append(grid::extensionMeaning(c.extension, lang)).append("\n");
-    }
+    if (const std::string meaning = grid::extensionMeaning(c.extension, lang); !meaning.empty())
+        out.append("  ").append(tr(lang, "拡張  ", "extension ")).append("  ").append(meaning).append("\n");
     if (area) {
         out.append("  ").append(tr(lang, "面積  ", "area      ")).append("  ");
         out.append(grid::cellAreaText(c.cell)).append(" km²\n");
@@ -74,7 +72,6 @@ void writeRow(std::string& out, const grid::CodeResult* c, std::string_view code
     }
     out += '\n';
 }
-
 
 // The codes of the command line, or those of standard input one at a time: a run over millions
 // of codes keeps only the one in hand.
