@@ -65,10 +65,6 @@ constexpr std::array<Token, 128> kAscii = [] {
 
 Token wide(char32_t c)
 {
-    // A full-width form is what its ASCII image is: ０-９, ＋, －, ．, ｅ, Ｅ, ＇, ＂ and the
-    // ideographic space have a token, every other form is Other as its image is.
-    if (const char image = fullWidthImage(c))
-        return kAscii[static_cast<unsigned char>(image)];
     switch (c) {
     case 0x00B0: // °
     case 0x5EA6: return {Sym::Degree}; // 度
@@ -76,7 +72,12 @@ Token wide(char32_t c)
     case 0x5206: return {Sym::Minute}; // 分
     case 0x2033: // ″
     case 0x79D2: return {Sym::Second}; // 秒
-    default: return {};
+    default: {
+        // A full-width form is what its ASCII image is: ０-９, ＋, －, ．, ｅ, Ｅ, ＇, ＂ and the
+        // ideographic space have a token, every other form is Other as its image is.
+        const char image = fullWidthImage(c);
+        return image != '\0' ? kAscii[static_cast<unsigned char>(image)] : Token{};
+    }
     }
 }
 
