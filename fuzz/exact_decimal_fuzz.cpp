@@ -110,11 +110,17 @@ void checkSumValue(const std::string& text, const exact::Decimal& d)
     exact::SumFieldScratch scratch;
     const exact::SumValue v = exact::readSumValue(text, scratch);
     check(!v.missing);
+    // A long value is summed in its own unit, so its digits and exponent are d's: compared as they
+    // are, since compare() would scale a value of 100,000 zeros out to its digits. A short one
+    // keeps the places of its text ("1.50" is 150 hundredths), and compares cheaply.
+    const auto same = [&v](const exact::Decimal& a, const exact::Decimal& b) {
+        return v.exact ? a.digits == b.digits && a.exponent == b.exponent : compare(a, b) == 0;
+    };
     exact::Sum sum;
     sum.add(v);
-    check(compare(sum.value(), d) == 0);
+    check(same(sum.value(), d));
     sum.add(v);
-    check(compare(sum.value(), exact::Decimal{d.digits * exact::Int(2), d.exponent}) == 0);
+    check(same(sum.value(), exact::Decimal{d.digits * exact::Int(2), d.exponent}));
 }
 
 // The value in the 777th of 5,000 rows, each in a level 6 cell of its own (1/960° by 1/640°:
