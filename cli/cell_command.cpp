@@ -1,9 +1,8 @@
 // `meshcode cell`: the cell of a code, its corners and centre in two notations.
 #include "cli/cell_command.h"
 
-#include "core/cell_area.h"
+#include "core/cell_texts.h"
 
-#include "core/angle_units.h"
 #include "cli/csv.h"
 #include "cli/diagnostics.h"
 #include "cli/geometry_output.h"
@@ -14,8 +13,6 @@
 #include "core/text.h"
 #include "cli/text_codec.h"
 
-#include <charconv>
-#include <array>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -24,141 +21,9 @@ namespace mesh::cli {
 
 namespace {
 
-std::string number(std::int64_t v) { return toUtf8(intToText(v)); }
-
-// The elevation range that an elevation code stands for: the windows write the elevation in
-// whole metres divided by 100, truncated toward zero.
-std::string elevationRange(std::int64_t code, Language lang)
-{
-    const std::int64_t low = code > 0 ? code * 100 : code * 100 - 99;
-    const std::int64_t high = code < 0 ? code * 100 : code * 100 + 99;
-    std::string s = std::string(tr(lang, "標高 ", "elevation ")) + number(low) + std::string(tr(lang, "〜", " to ")) +
-                    number(high) + " m";
-    if (code == 99)
-        s += tr(lang, " または標高なし", " or no elevation");
-    return s;
-}
-
-// Appends v with at least `width` digits (v is not negative).
-void appendDigits(std::string& out, std::int64_t v, int width)
-{
-    char buf[24];
-    int n = 0;
-    do {
-        buf[n++] = static_cast<char>('0' + v % 10);
-        v /= 10;
-    } while (v > 0);
-    for (int i = n; i < width; ++i)
-        out += '0';
-    while (n > 0)
-        out += buf[--n];
-}
-
-// 37°12'07.50" style text of a non-negative angle in milliseconds of arc: degrees widened with
-// leading zeros to degreeDigits (2 for a latitude, 3 for a longitude, as the windows' boxes
-// write them), two-digit minutes and seconds, and two or three decimals of the second, exact.
-std::string dmsText(std::int64_t mas, int degreeDigits)
-{
-    const std::int64_t degrees = mas / units::kMasPerDegree;
-    const std::int64_t rest = mas % units::kMasPerDegree;
-    const std::int64_t minutes = rest / 60000;
-    const std::int64_t secondsMas = rest % 60000;
-    std::string out;
-    appendDigits(out, degrees, degreeDigits);
-    out += "°";
-    appendDigits(out, minutes, 2);
-    out += '\'';
-    appendDigits(out, secondsMas / 1000, 2);
-    out += '.';
-    const std::int64_t thousandths = secondsMas % 1000;
-    if (thousandths % 10 == 0)
-        appendDigits(out, thousandths / 10, 2);
-    else
-        appendDigits(out, thousandths, 3);
-    out += '"';
-    return out;
-}
-
-// Decimal degrees with nine decimals, rounded half up (the value is not negative).
-std::string decimalText(std::int64_t mas)
-{
-    // degrees × 10^9 = mas × 10^9 / 3600000 = mas × 2500 / 9, rounded half up.
-    const std::int64_t nano = (mas * 5000 + 9) / 18;
-    std::string out;
-    appendDigits(out, nano / 1000000000, 1);
-    out += '.';
-    appendDigits(out, nano % 1000000000, 9);
-    return out;
-}
-
-struct CellFigures {
-    std::array<std::string, 6> dms;     // south-west, north-east, centre: latitude, longitude
-    std::array<std::string, 6> decimal; // the same in decimal degrees
-};
-
-// Corners and centre of a cell given by its bounds in milliseconds of arc. Only the centre of a
-// 1/8 cell falls between two milliseconds (5.625″ / 2 = 2.8125″), so the angles are kept doubled.
-CellFigures figures(std::int64_t south, std::int64_t west, std::int64_t north, std::int64_t east)
-{
-    const std::int64_t lat[3] = {2 * south, 2 * north, south + north};
-    const std::int64_t lon[3] = {2 * west, 2 * east, west + east};
-    const auto dms = [](std::int64_t twice, int degreeDigits) {
-        // An odd doubled value ends in half a millisecond: its millisecond text has three
-        // decimals (the west edge of a 1/8 cell is a multiple of 5.625″, so the centre's last
-        // millisecond digit is 2 or 7), and the 5 follows them.
-        std::string t = dmsText(twice / 2, degreeDigits);
-        if (twice % 2 != 0)
-            t.insert(t.size() - 1, "5");
-        return t;
-    };
-    const auto decimal = [](std::int64_t twice) {
-        if (twice % 2 == 0)
-            return decimalText(twice / 2);
-        // degrees × 10^9 = twice × 10^9 / 7200000 = twice × 1250 / 9, rounded half up.
-        const std::int64_t nano = (twice * 2500 + 9) / 18;
-        const std::string d = number(nano % 1000000000);
-        return number(nano / 1000000000) + "." + std::string(9 - d.size(), '0') + d;
-    };
-    CellFigures f;
-    for (int k = 0; k < 3; ++k) {
-        f.dms[2 * k] = dms(lat[k], 2);
-        f.dms[2 * k + 1] = dms(lon[k], 3);
-        f.decimal[2 * k] = decimal(lat[k]);
-        f.decimal[2 * k + 1] = decimal(lon[k]);
-    }
-    return f;
-}
-
-CellFigures figures(const grid::Cell& cell)
-{
-    const grid::Bounds b = grid::boundsOf(cell);
-    return figures(b.south, b.west, b.north, b.east);
-}
-
-std::string extensionText(const grid::CodeExtension& e, Language lang)
-{
-    std::string s;
-    if (e.hasElevationCode)
-        s = elevationRange(e.elevationCode, lang);
-    if (e.tokyo) {
-        if (!s.empty())
-            s += tr(lang, "、", "; ");
-        s += tr(lang, "日本測地系 (N)", "Tokyo datum (N)");
-    }
-    return s;
-}
-
-// The area in km² with six decimals ("1.015046").
-std::string areaText(const grid::Cell& cell)
-{
-    char buf[64];
-    const auto r = std::to_chars(buf, buf + sizeof buf, grid::cellAreaSquareKilometres(cell), std::chars_format::fixed, 6);
-    return std::string(buf, r.ptr);
-}
-
 void writeText(std::string& out, const grid::CodeResult& c, std::string_view code, Language lang, bool area)
 {
-    const CellFigures f = figures(c.cell);
+    const grid::CellTexts f = grid::cellTexts(c.cell);
     out.append(code).append("  ").append(levelTitle(c.cell.level, Language::Japanese));
     if (lang == Language::English)
         out.append(" (").append(levelTitle(c.cell.level, Language::English)).append(")");
@@ -170,12 +35,12 @@ void writeText(std::string& out, const grid::CodeResult& c, std::string_view cod
         out.append(f.dms[2 * k]).append(" ").append(f.dms[2 * k + 1]).append("  ");
         out.append(f.decimal[2 * k]).append(" ").append(f.decimal[2 * k + 1]).append("\n");
     }
-    if (c.extension.hasElevationCode || c.extension.tokyo) {
-        out.append("  ").append(tr(lang, "拡張  ", "extension ")).append("  ").append(extensionText(c.extension, lang));
-        out += '\n';
+    if (const std::string meaning = grid::extensionMeaning(c.extension, lang); !meaning.empty())
+        out.append("  ").append(tr(lang, "拡張  ", "extension ")).append("  ").append(meaning).append("\n");
+    if (area) {
+        out.append("  ").append(tr(lang, "面積  ", "area      ")).append("  ");
+        out.append(grid::cellAreaText(c.cell)).append(" km²\n");
     }
-    if (area)
-        out.append("  ").append(tr(lang, "面積  ", "area      ")).append("  ").append(areaText(c.cell)).append(" km²\n");
 }
 
 constexpr std::string_view kCellColumns[] = {
@@ -187,7 +52,7 @@ void writeRow(std::string& out, const grid::CodeResult* c, std::string_view code
 {
     appendField(out, code, delim);
     if (c) {
-        const CellFigures f = figures(c->cell);
+        const grid::CellTexts f = grid::cellTexts(c->cell);
         out += delim;
         appendField(out, levelTitle(c->cell.level, Language::Japanese), delim);
         for (const std::string& s : f.dms) {
@@ -199,30 +64,14 @@ void writeRow(std::string& out, const grid::CodeResult* c, std::string_view code
             appendField(out, s, delim);
         }
         out += delim;
-        appendField(out, extensionText(c->extension, lang), delim);
+        appendField(out, grid::extensionMeaning(c->extension, lang), delim);
         if (area)
-            out.append(1, delim).append(areaText(c->cell));
+            out.append(1, delim).append(grid::cellAreaText(c->cell));
     } else {
         out.append(std::size(kCellColumns) - 1 + (area ? 1 : 0), delim);
     }
     out += '\n';
 }
-
-// Spaces, tabs and line ends around a code; any other control character is part of it, and
-// no digit.
-std::string_view trimmed(std::string_view s)
-{
-    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
-    while (!s.empty() && blank(s.front()))
-        s.remove_prefix(1);
-    while (!s.empty() && blank(s.back()))
-        s.remove_suffix(1);
-    return s;
-}
-
-} // namespace
-
-namespace {
 
 // The codes of the command line, or those of standard input one at a time: a run over millions
 // of codes keeps only the one in hand.
@@ -239,11 +88,17 @@ public:
     // Throws IoError.
     bool next(std::string_view& code)
     {
-        if (lines_)
-            return lines_->next(code);
-        if (at_ == given_.size())
+        // The model's code trim, as every other command takes a code: every byte at or below
+        // 0x20 around it.
+        if (lines_) {
+            if (!lines_->next(code))
+                return false;
+        } else if (at_ < given_.size()) {
+            code = given_[at_++];
+        } else {
             return false;
-        code = trimmed(given_[at_++]);
+        }
+        code = trimmed(code);
         return true;
     }
 
@@ -273,7 +128,7 @@ void writeGeometry(const CellOptions& options, const grid::CodeForm& form, Codes
             faults.problem(escapedInput(code), codeFaultText(r, code, diagnostics.language()));
             continue;
         }
-        writer.cell(r.cell, options.area ? "\"area_km2\":" + areaText(r.cell) : std::string());
+        writer.cell(r.cell, options.area ? "\"area_km2\":" + grid::cellAreaText(r.cell) : std::string());
     }
     writer.finish();
     diagnostics.write(faults);

@@ -1,6 +1,7 @@
 // `meshcode count`: reads records as convert does, one thread, and keeps one entry per cell.
 #include "cli/count_command.h"
 
+#include "core/exact_sum.h"
 #include "core/position_pair.h"
 
 #include "cli/csv.h"
@@ -29,198 +30,6 @@ namespace {
 constexpr std::size_t kBlockSize = 1 << 20; // bytes of output written at a time
 constexpr std::size_t kNoColumn = static_cast<std::size_t>(-1);
 
-
-// A value of a sum column: in a machine integer, mantissa × 10^-places, when its text is plain
-// and short (as nearly every value of a table is); otherwise the exact decimal.
-struct Value {
-    std::int64_t mantissa = 0;
-    std::int64_t places = 0;
-    std::optional<exact::Decimal> exact;
-    bool missing = false; // blank or no number: left out of its sum, as SQL's sum leaves out NULL
-
-    // Negative for a whole number with trailing zeros past its digits (1e5 needs -5): a sum of
-    // such a value alone stays as short as its text.
-    std::int64_t placesNeeded() const { return exact ? -exact->exponent : places; }
-};
-
-std::optional<Value> readValue(std::string_view s)
-{
-    // Optional sign, at most 18 digits with an optional point: no overflow, no exponent.
-    Value v;
-    std::size_t i = 0;
-    const bool negative = i < s.size() && s[i] == '-';
-    if (i < s.size() && (s[i] == '-' || s[i] == '+'))
-        ++i;
-    int digits = 0;
-    bool point = false;
-    for (; i < s.size(); ++i) {
-        if (s[i] >= '0' && s[i] <= '9') {
-            if (++digits > 18)
-                break; // the general reader takes it
-            v.mantissa = v.mantissa * 10 + (s[i] - '0');
-            v.places += point ? 1 : 0;
-        } else if (s[i] == '.' && !point) {
-            point = true;
-        } else {
-            break;
-        }
-    }
-    if (i == s.size() && digits > 0 && digits <= 18) {
-        v.mantissa = negative ? -v.mantissa : v.mantissa;
-        return v;
-    }
-    const auto d = exact::readDecimal(s);
-    if (!d)
-        return std::nullopt;
-    Value big;
-    big.exact = *d;
-    return big;
-}
-
-// The ASCII image of a field with full-width characters, as the coordinate reader reads them
-// (their NFKC images: ０-９ ＋ － ． ｅ Ｅ, and ， for the thousands separator), the ideographic
-// space as a blank. False for any other character: the field is no number.
-bool asciiImage(std::string_view s, std::string& out)
-{
-    out.clear();
-    for (std::size_t i = 0; i < s.size();) {
-        const Utf8Character c = readUtf8(s, i);
-        if (c.length == 0 || c.length == std::string_view::npos)
-            return false;
-        i += c.length;
-        if (c.value < 0x80)
-            out += static_cast<char>(c.value);
-        else if (c.value >= 0xFF10 && c.value <= 0xFF19)
-            out += static_cast<char>('0' + (c.value - 0xFF10));
-        else if (c.value == 0x3000)
-            out += ' ';
-        else if ((c.value >= 0xFF0B && c.value <= 0xFF0E) || c.value == 0xFF25 || c.value == 0xFF45)
-            out += static_cast<char>(c.value - 0xFF00 + 0x20); // ＋ ， － ． Ｅ ｅ: the forms block mirrors ASCII
-        else
-            return false;
-    }
-    return true;
-}
-
-// The digits of a number written with thousands separators, as spreadsheets show them:
-// "1,327", "-1,000", "12,345,678.5". The first group has one to three digits and no leading
-// zero ("0,5" and "012,345" are decimal commas or typing slips, not thousands), every later one
-// exactly three; a fraction may follow, an exponent may not. False for anything else.
-bool withoutSeparators(std::string_view s, std::string& out)
-{
-    out.clear();
-    std::size_t i = 0;
-    if (i < s.size() && (s[i] == '-' || s[i] == '+'))
-        out += s[i++];
-    const auto digit = [&](std::size_t k) { return k < s.size() && s[k] >= '0' && s[k] <= '9'; };
-    const std::size_t first = i;
-    while (digit(i))
-        ++i;
-    if (i == first || i - first > 3 || s[first] == '0')
-        return false;
-    out.append(s.substr(first, i - first));
-    bool separated = false;
-    while (i < s.size() && s[i] == ',') {
-        if (!digit(i + 1) || !digit(i + 2) || !digit(i + 3) || digit(i + 4))
-            return false;
-        out.append(s.substr(i + 1, 3));
-        i += 4;
-        separated = true;
-    }
-    if (!separated)
-        return false;
-    if (i < s.size() && s[i] == '.') {
-        out += s[i++];
-        for (; digit(i); ++i)
-            out += s[i];
-    }
-    return i == s.size();
-}
-
-// A value of a sum column from its field; none when the field is blank or no number.
-std::optional<Value> readSumValue(std::string_view field, std::string& image, std::string& digits)
-{
-    std::string_view s = field;
-    if (std::any_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; })) {
-        if (!asciiImage(s, image))
-            return std::nullopt;
-        s = image;
-    }
-    s = trimmed(s);
-    if (s.find(',') != std::string_view::npos) {
-        if (!withoutSeparators(s, digits))
-            return std::nullopt;
-        s = digits;
-    }
-    return s.empty() ? std::nullopt : readValue(s);
-}
-
-// An exact sum in units of 10^-places, where places is the most decimals of its own values (the
-// first value sets it, so it can be below zero): a value of a thousand decimals, or a whole number
-// of a hundred thousand zeros, makes its own cell's sum long, and no other.
-class Total {
-public:
-    void add(const Value& v)
-    {
-        if (v.missing)
-            return;
-        const std::int64_t needed = v.placesNeeded();
-        if (!seen_)
-            places_ = needed;
-        seen_ = true;
-        if (needed > places_)
-            rescale(needed - places_);
-        if (!big_ && !v.exact) {
-            std::int64_t term = v.mantissa;
-            if (scale(term, places_ - v.places) && sum(small_, term))
-                return;
-        }
-        toBig();
-        *big_ += v.exact ? v.exact->scaled(places_) : exact::Int(v.mantissa) * exact::Int::powerOfTen(places_ - v.places);
-    }
-    exact::Decimal value() const { return {big_ ? *big_ : exact::Int(small_), -places_}; }
-    // Whether any value was added: a sum of nothing but missing values is missing itself.
-    bool seen() const { return seen_; }
-
-private:
-    // Multiplies by 10^n: the sum takes more decimals.
-    void rescale(std::int64_t n)
-    {
-        places_ += n;
-        if (std::int64_t scaled = small_; !big_ && scale(scaled, n)) {
-            small_ = scaled;
-            return;
-        }
-        toBig(); // from the value before any step of the scaling above
-        *big_ = *big_ * exact::Int::powerOfTen(n);
-    }
-    static bool scale(std::int64_t& v, std::int64_t n)
-    {
-        for (; n > 0; --n) {
-            if (v > INT64_MAX / 10 || v < INT64_MIN / 10)
-                return false;
-            v *= 10;
-        }
-        return true;
-    }
-    static bool sum(std::int64_t& a, std::int64_t b)
-    {
-        if ((b > 0 && a > INT64_MAX - b) || (b < 0 && a < INT64_MIN - b))
-            return false;
-        a += b;
-        return true;
-    }
-    void toBig()
-    {
-        if (!big_)
-            big_ = std::make_unique<exact::Int>(small_);
-    }
-
-    std::int64_t small_ = 0;
-    std::int64_t places_ = 0;
-    bool seen_ = false;
-    std::unique_ptr<exact::Int> big_; // the value, once it has left the machine integer
-};
 
 // The title of a sum in the output: a column's name, unless it is one the output gives a column
 // or a member of its own (code, count, level, wkt), which a reader could not tell apart.
@@ -458,16 +267,15 @@ private:
         // is missing from its sum alone, and told of once per column at the end.
         values_.clear();
         for (std::size_t k = 0; k < sums_.size(); ++k) {
-            auto v = readSumValue(fields_[2 + k], image_, digits_);
-            if (!v) {
+            exact::SumValue v = exact::readSumValue(fields_[2 + k], sumScratch_);
+            if (v.missing) {
                 SumColumn& s = sums_[k];
                 if (s.missing++ == 0) {
                     s.firstMissingFile = f;
                     s.firstMissingLine = line;
                 }
-                v.emplace().missing = true;
             }
-            values_.push_back(std::move(*v));
+            values_.push_back(std::move(v));
         }
         add(*cell);
         return true;
@@ -495,7 +303,7 @@ private:
     void add(const grid::Cell& cell)
     {
         chunk_.push_back({grid::codeNumber(cell), chunk_.size()});
-        for (Value& v : values_)
+        for (exact::SumValue& v : values_)
             chunkValues_.push_back(std::move(v));
         if (chunk_.size() == kChunk)
             merge();
@@ -528,7 +336,7 @@ private:
         sortByCode();
 
         std::vector<Row> rows;
-        std::vector<Total> totals;
+        std::vector<exact::Sum> totals;
         rows.reserve(rows_.size() + chunk_.size());
         std::size_t i = 0; // in rows_
         std::size_t j = 0; // in chunk_
@@ -580,30 +388,9 @@ private:
     }
 
     // Empty when every value of the cell's sum was missing.
-    std::string sumText(std::size_t entry, std::size_t k) const
-    {
-        const Total& t = totals_[entry * sums_.size() + k];
-        return t.seen() ? t.value().text() : std::string();
-    }
+    std::string sumText(std::size_t entry, std::size_t k) const { return totals_[entry * sums_.size() + k].text(); }
 
-    grid::Cell cellOf(std::uint64_t code) const
-    {
-        std::string text;
-        appendNumber(text, code);
-        return grid::readCode(text).cell;
-    }
-
-    static void appendNumber(std::string& out, std::uint64_t v)
-    {
-        char buf[20];
-        int n = 0;
-        do {
-            buf[n++] = static_cast<char>('0' + v % 10);
-            v /= 10;
-        } while (v != 0);
-        while (n > 0)
-            out += buf[--n];
-    }
+    static grid::Cell cellOf(std::uint64_t code) { return grid::cellOfCodeNumber(code).cell; }
 
     // One line per sum that left values out. The records were counted, so these are no bad
     // records and leave the exit status as it is.
@@ -635,7 +422,7 @@ private:
             for (std::size_t e = 0; e < rows.size(); ++e) {
                 const Row& r = rows[e];
                 properties = "\"count\":";
-                appendNumber(properties, r.count);
+                appendInt(properties, r.count);
                 for (std::size_t k = 0; k < sums_.size(); ++k) {
                     properties += ',';
                     appendJsonString(properties, sumTitle(sums_[k].title));
@@ -678,9 +465,9 @@ private:
         std::string wkt;
         for (std::size_t e = 0; e < rows.size(); ++e) {
             const Row& r = rows[e];
-            appendNumber(out, r.code); // a code begins with a digit 1 to 9: its number has all its digits
+            appendInt(out, r.code); // a code begins with a digit 1 to 9: its number has all its digits
             out += d;
-            appendNumber(out, r.count);
+            appendInt(out, r.count);
             for (std::size_t k = 0; k < sums_.size(); ++k) {
                 out += d;
                 out += sumText(e, k);
@@ -727,16 +514,15 @@ private:
     std::vector<std::string> fields_;
     std::vector<char> found_;
     std::string scratch_;
-    std::string image_;  // a value's field in ASCII
-    std::string digits_; // a value's text without its thousands separators
-    std::vector<Value> values_;
+    exact::SumFieldScratch sumScratch_;
+    std::vector<exact::SumValue> values_;
     std::vector<SumColumn> sums_;
     static constexpr std::size_t kChunk = 1 << 20;
     std::vector<Pending> chunk_;
     std::vector<Pending> sortBuffer_; // the other buffer of the sort
-    std::vector<Value> chunkValues_;          // chunk record × sum column
-    std::vector<Row> rows_;                   // the result so far, in code order
-    std::vector<Total> totals_;               // result row × sum column
+    std::vector<exact::SumValue> chunkValues_; // chunk record × sum column
+    std::vector<Row> rows_;                    // the result so far, in code order
+    std::vector<exact::Sum> totals_;           // result row × sum column
 };
 
 } // namespace

@@ -341,40 +341,29 @@ FaultAt readExtension(std::string_view text, std::size_t i, CodeExtension& ext)
 
 } // namespace
 
-CodeResult readCode(std::string_view text, const CodeForm& form)
+namespace {
+
+// The cell of n digits, d(i) the i-th from the left: what readCode makes of a code's digits and
+// cellOfCodeNumber of a number's, so that the two cannot drift apart.
+template <class Digit>
+CodeResult cellOfDigits(std::size_t n, const Digit& d, TwofoldForm twofold, CodeResult res)
 {
-    CodeResult res;
     const auto fail = [&res](Fault f, std::size_t at) {
         res.fault = f;
         res.faultAt = at;
         return res;
     };
-    if (text.empty())
-        return fail(Fault::CodeEmpty, 0);
-    std::size_t n = 0;
-    while (n < text.size() && isDigit(text[n]))
-        ++n;
-    if (n == 0)
-        return fail(Fault::CodeCharacter, 0);
-    if (n < text.size()) {
-        if (!form.extension)
-            return fail(Fault::CodeCharacter, n);
-        if (const FaultAt f = readExtension(text, n, res.extension); f.fault != Fault::None)
-            return fail(f.fault, f.at);
-    }
-    const std::string_view code = text.substr(0, n);
     Level level;
     switch (n) {
     case 4: level = Level::First; break;
     case 6: level = Level::Second; break;
     case 7: level = Level::Fivefold; break;
     case 8: level = Level::Standard; break;
-    case 9: level = code[8] == '5' ? Level::Twofold : Level::Half; break;
+    case 9: level = d(8) == 5 ? Level::Twofold : Level::Half; break;
     case 10: level = Level::Quarter; break;
     case 11: level = Level::Eighth; break;
     default: return fail(Fault::CodeLength, n);
     }
-    const auto d = [&code](std::size_t i) { return std::int64_t{code[i] - '0'}; };
     if (d(0) == 0)
         return fail(Fault::FirstLevelPart, 0);
     if (d(2) == 0)
@@ -400,7 +389,7 @@ CodeResult readCode(std::string_view text, const CodeForm& form)
         if (!quadrant(6, 40))
             return fail(Fault::FivefoldDigit, 6);
     } else if (level == Level::Twofold) {
-        const bool even = form.twofold == TwofoldForm::EvenDigits;
+        const bool even = twofold == TwofoldForm::EvenDigits;
         for (std::size_t k = 6; k < 8; ++k) {
             if (even && d(k) % 2 != 0)
                 return fail(Fault::TwofoldOdd, k);
@@ -422,6 +411,44 @@ CodeResult readCode(std::string_view text, const CodeForm& form)
     const std::int64_t span = eighthsPerCell(level);
     res.cell = {level, r8 / span, c8 / span};
     return res;
+}
+
+} // namespace
+
+CodeResult readCode(std::string_view text, const CodeForm& form)
+{
+    CodeResult res;
+    const auto fail = [&res](Fault f, std::size_t at) {
+        res.fault = f;
+        res.faultAt = at;
+        return res;
+    };
+    if (text.empty())
+        return fail(Fault::CodeEmpty, 0);
+    std::size_t n = 0;
+    while (n < text.size() && isDigit(text[n]))
+        ++n;
+    if (n == 0)
+        return fail(Fault::CodeCharacter, 0);
+    if (n < text.size()) {
+        if (!form.extension)
+            return fail(Fault::CodeCharacter, n);
+        if (const FaultAt f = readExtension(text, n, res.extension); f.fault != Fault::None)
+            return fail(f.fault, f.at);
+    }
+    return cellOfDigits(n, [&text](std::size_t i) { return std::int64_t{text[i] - '0'}; }, form.twofold, res);
+}
+
+CodeResult cellOfCodeNumber(std::uint64_t number, TwofoldForm form)
+{
+    // A number's decimal digits, the most significant first: at most 20, so a number too long
+    // for a code is CodeLength as its text would be.
+    std::array<std::int64_t, 20> digits{};
+    std::size_t n = 0;
+    for (std::uint64_t v = number; n == 0 || v != 0; v /= 10)
+        digits[n++] = static_cast<std::int64_t>(v % 10);
+    std::reverse(digits.begin(), digits.begin() + static_cast<std::ptrdiff_t>(n));
+    return cellOfDigits(n, [&digits](std::size_t i) { return digits[i]; }, form, {});
 }
 
 Bounds boundsOf(const Cell& cell)

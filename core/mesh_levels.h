@@ -213,6 +213,11 @@ struct Point {
 };
 Point centreOf(const Cell& cell);
 
+// The cell whose code is the number's decimal digits, read as readCode reads them without an
+// extension (the same cells, the same faults and places): codeNumber's inverse, for callers that
+// keep codes as numbers. The number 0 is one digit, CodeLength.
+CodeResult cellOfCodeNumber(std::uint64_t number, TwofoldForm form = TwofoldForm::EvenDigits);
+
 // The cell of the coarser level that holds it (Fault::LevelMismatch unless nests(level, cell.level)
 // or level == cell.level).
 CellResult parentOf(const Cell& cell, Level level);

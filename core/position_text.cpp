@@ -65,24 +65,19 @@ constexpr std::array<Token, 128> kAscii = [] {
 
 Token wide(char32_t c)
 {
-    if (c >= 0xFF10 && c <= 0xFF19) // ０-９
-        return {Sym::Digit, static_cast<std::uint8_t>(c - 0xFF10), 1};
     switch (c) {
-    case 0x3000: return {Sym::Blank}; // ideographic space
-    case 0xFF0B: return {Sym::Plus}; // ＋
-    case 0xFF0D: return {Sym::Minus}; // －
-    case 0xFF0E: return {Sym::Point}; // ．
-    case 0xFF25: // Ｅ
-    case 0xFF45: return {Sym::Exponent}; // ｅ
-    case 0xFF07: return {Sym::Apostrophe}; // ＇
-    case 0xFF02: return {Sym::Second}; // ＂
     case 0x00B0: // °
     case 0x5EA6: return {Sym::Degree}; // 度
     case 0x2032: return {Sym::Prime}; // ′
     case 0x5206: return {Sym::Minute}; // 分
     case 0x2033: // ″
     case 0x79D2: return {Sym::Second}; // 秒
-    default: return {};
+    default: {
+        // A full-width form is what its ASCII image is: ０-９, ＋, －, ．, ｅ, Ｅ, ＇, ＂ and the
+        // ideographic space have a token, every other form is Other as its image is.
+        const char image = fullWidthImage(c);
+        return image != '\0' ? kAscii[static_cast<unsigned char>(image)] : Token{};
+    }
     }
 }
 

@@ -71,6 +71,17 @@ struct Angle {
     exact::Decimal seconds;
 };
 
+// The ASCII character a full-width form reads as, its NFKC image: U+FF01 to U+FF5E are U+0021 to
+// U+007E (０ is '0', ， is ','), the ideographic space U+3000 is a space; 0 for any other
+// character. The reader takes the images it has a use for (the "width" line above); a reader of
+// other numbers (a sum's values with thousands separators) takes the same images.
+constexpr char fullWidthImage(char32_t c)
+{
+    if (c >= 0xFF01 && c <= 0xFF5E)
+        return static_cast<char>(c - 0xFF01 + 0x21); // the forms block mirrors ASCII
+    return c == 0x3000 ? ' ' : '\0';
+}
+
 // The angle is meaningful only when fault.fault is Fault::None (it is zero otherwise).
 struct AngleRead {
     FaultAt fault;

@@ -9,6 +9,7 @@
 #include "cli/io.h"
 #include "cli/options.h"
 #include "core/exact_decimal.h"
+#include "core/exact_sum.h"
 #include "fuzz/long_runs.h"
 
 #include <algorithm>
@@ -102,6 +103,26 @@ void checkValue(const exact::Decimal& d)
                      : (c.exponent == 4 && c.digits == exact::Int(d.digits.sign())));
 }
 
+// A sum's value reader takes every text readDecimal takes, at the same value, and a sum of it twice
+// is twice it.
+void checkSumValue(const std::string& text, const exact::Decimal& d)
+{
+    exact::SumFieldScratch scratch;
+    const exact::SumValue v = exact::readSumValue(text, scratch);
+    check(!v.missing);
+    // A long value is summed in its own unit, so its digits and exponent are d's: compared as they
+    // are, since compare() would scale a value of 100,000 zeros out to its digits. A short one
+    // keeps the places of its text ("1.50" is 150 hundredths), and compares cheaply.
+    const auto same = [&v](const exact::Decimal& a, const exact::Decimal& b) {
+        return v.exact ? a.digits == b.digits && a.exponent == b.exponent : compare(a, b) == 0;
+    };
+    exact::Sum sum;
+    sum.add(v);
+    check(same(sum.value(), d));
+    sum.add(v);
+    check(same(sum.value(), exact::Decimal{d.digits * exact::Int(2), d.exponent}));
+}
+
 // The value in the 777th of 5,000 rows, each in a level 6 cell of its own (1/960° by 1/640°:
 // rows 0.001° apart and columns 0.0016° apart never share one) near 35.5 N 139.5 E.
 void checkSums(const std::string& value)
@@ -132,8 +153,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (mesh::fuzz::significantDigits(text) > 20000)
         return 0;
     const auto d = exact::readDecimal(text);
-    if (d)
+    if (d) {
         checkValue(*d);
+        checkSumValue(text, *d);
+    }
     // A value the column's sums take, when the first byte asks for it: each run costs 5,000 rows.
     if (size > 0 && data[0] == '+' && d)
         checkSums(text);

@@ -115,8 +115,10 @@ TEST(Cell, MessagesNameThePartAtFaultAndQuoteTheCodeSafely)
         {"1000\n", "meshcode: 1000: the first-level longitude part 00 is below 10\n"},
         {"0510\n", "meshcode: 0510: the first-level latitude part 05 is below 10\n"},
         {"５３３９\n", "meshcode: ５３３９: '５' is not a digit (character 1)\n"},
-        {"\x1b[2J5339\n", "meshcode: \\x1b[2J5339: '\\x1b' is not a digit (character 1)\n"},
-        {std::string("5339\0\n", 6), "meshcode: 5339\\x00: '\\x00' is not a digit (character 5)\n"},
+        {"5\x1b[2J339\n", "meshcode: 5\\x1b[2J339: '\\x1b' is not a digit (character 2)\n"},
+        {std::string("53\0" "39\n", 6), "meshcode: 53\\x0039: '\\x00' is not a digit (character 3)\n"},
+        // Control characters around a code are trimmed, as every command trims a code.
+        {"\x1b[2J5339\n", "meshcode: [2J5339: '[' is not a digit (character 1)\n"},
         {"53\xff\n", "meshcode: 53\\xff: '\\xff' is not a digit (character 3)\n"},
         {longCode + "\n", "meshcode: " + longCode.substr(0, 40) + "...: 100 digits: a code has 4, 6, 7, 8, 9, 10 or 11 digits\n"},
         {"5339.N\n", "meshcode: 5339.N: bad extension (character 6): it is \".\" with an elevation code of two digits or "
@@ -222,6 +224,46 @@ std::vector<std::vector<std::string>> throughCellAndConvert(const std::vector<st
         convertArgs.push_back("--decimal");
     EXPECT_EQ(io.run(convertArgs), 0) << io.err;
     return records(io.out, '\t');
+}
+
+// Every byte at or below 0x20 around a code is trimmed, on the command line and on standard input,
+// as parent, children, distance and compact trim it: a code pasted with a stray control character
+// names the same cell in every command.
+TEST(Cell, TrimsACodeAsEveryCommandDoes)
+{
+    struct Case {
+        std::string given;
+        const char* code; // as the table writes it, trimmed
+    };
+    const Case cases[] = {
+        {"53394611\v", "53394611"},
+        {"\f533946", "533946"},
+        {std::string("5339\0", 5), "5339"},
+        {"\x1b" "5339 \t", "5339"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        for (const bool fromInput : {false, true}) {
+            MemoryIo io;
+            std::vector<std::string> args = {"cell", "--csv"};
+            if (fromInput)
+                io.standardInput = c.given + "\n";
+            else
+                args.push_back(c.given);
+            ASSERT_EQ(io.run(args), 0) << io.err;
+            EXPECT_EQ(records(io.out, ',').at(1).at(0), c.code);
+        }
+        MemoryIo io;
+        EXPECT_EQ(io.run({"parent", "--level=1", c.given}), 0) << io.err;
+        EXPECT_EQ(io.out, std::string(c.code).substr(0, 4) + "\n");
+    }
+    // DEL lies above 0x20: part of the code, and no digit, in both.
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"cell", "--lang=en", "5339\x7f"},
+                                                 std::vector<std::string>{"parent", "--level=1", "--lang=en", "5339\x7f"}}) {
+        MemoryIo io;
+        EXPECT_EQ(io.run(args), 1);
+        EXPECT_EQ(io.err, "meshcode: 5339\\x7f: '\\x7f' is not a digit (character 5)\n");
+    }
 }
 
 TEST(Cell, TheCentreConvertsBackToTheCodeInBothConventions)

@@ -24,6 +24,8 @@ std::string pointsWith(const std::vector<std::string>& values)
     return csv;
 }
 
+// Which texts are numbers is the model's (tests/core/exact_sum_test.cpp); here, that the command
+// writes the sum, counts every point, and names how many values were left out and where the first was.
 TEST(CountSums, BlankValuesAndTextsThatAreNoNumberAreLeftOutOfTheSumAlone)
 {
     struct Case {
@@ -33,22 +35,13 @@ TEST(CountSums, BlankValuesAndTextsThatAreNoNumberAreLeftOutOfTheSumAlone)
     };
     const Case cases[] = {
         {{"1", "2", "3"}, "6", ""},
-        // Thousands separators: groups of three after a first group of one to three digits.
         {{"1,327", "12,345,678.5", "-1,000"}, "12346005.5", ""},
-        {{"+1,000", "1,000,000", "999"}, "1001999", ""},
-        // Full-width digits, sign, point and comma, as the coordinate reader takes them; the
-        // ideographic space alone is blank.
         {{"１，３２７", "－２．５", "\u3000"}, "1324.5",
          "meshcode: 人数: 1 value was blank or no number and was left out of the sums (first at p.csv:4)\n"},
         {{"", "  ", "5"}, "5",
          "meshcode: 人数: 2 values were blank or no number and were left out of the sums (first at p.csv:2)\n"},
-        {{"abc", "1e3", "12,345e1"}, "1000",
-         "meshcode: 人数: 2 values were blank or no number and were left out of the sums (first at p.csv:2)\n"},
-        // Malformed groups are no number, nor is a decimal comma.
         {{"7", "1,32", "1234,567"}, "7",
          "meshcode: 人数: 2 values were blank or no number and were left out of the sums (first at p.csv:3)\n"},
-        {{"0,5", ",123", "1,,000"}, "",
-         "meshcode: 人数: 3 values were blank or no number and were left out of the sums (first at p.csv:2)\n"},
         {{"", "", ""}, "",
          "meshcode: 人数: 3 values were blank or no number and were left out of the sums (first at p.csv:2)\n"},
     };

@@ -197,5 +197,42 @@ TEST(ReadCode, EveryCodeOfEveryCellReadsBackToThatCell)
     }
 }
 
+// A code kept as its number reads as its digits do: the same cell for every cell of every level
+// (codeNumber back to the cell), and the same fault at the same place for numbers that are no code.
+TEST(CellOfCodeNumber, ReadsAsTheDigitsOfItsCode)
+{
+    std::mt19937_64 random(20270104);
+    std::uniform_int_distribution<std::int64_t> index(kAreaBegin, kAreaEnd - 1);
+    for (int n = 0; n < 20000; ++n) {
+        const std::int64_t row8 = index(random);
+        const std::int64_t column8 = index(random);
+        for (const Level level : kLevels) {
+            const std::int64_t span = eighthsPerCell(level);
+            const Cell cell{level, row8 / span, column8 / span};
+            const CodeResult r = cellOfCodeNumber(codeNumber(cell));
+            ASSERT_EQ(r.fault, Fault::None) << codeOf(cell);
+            ASSERT_EQ(r.cell, cell) << codeOf(cell);
+        }
+    }
+    const std::uint64_t numbers[] = {
+        0,           5,           53394,          533946112345, 18446744073709551615u, // lengths
+        539,         1039,        533985,         5339459,       533945305,   533945007,
+        5339450050,  5339450010,  53394611235,    5339460,       533946225,   53394611,
+    };
+    for (const std::uint64_t number : numbers) {
+        std::string text;
+        for (std::uint64_t v = number; text.empty() || v != 0; v /= 10)
+            text.insert(text.begin(), static_cast<char>('0' + v % 10));
+        SCOPED_TRACE(text);
+        for (const TwofoldForm form : {TwofoldForm::EvenDigits, TwofoldForm::RowColumn}) {
+            const CodeResult expected = readCode(text, {form, false});
+            const CodeResult r = cellOfCodeNumber(number, form);
+            EXPECT_EQ(r.fault, expected.fault);
+            EXPECT_EQ(r.faultAt, expected.faultAt);
+            EXPECT_EQ(r.cell, expected.cell);
+        }
+    }
+}
+
 } // namespace
 } // namespace mesh::grid
