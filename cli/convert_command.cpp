@@ -8,6 +8,7 @@
 #include "cli/diagnostics.h"
 #include "cli/geometry_output.h"
 #include "cli/io.h"
+#include "cli/level_names.h"
 #include "cli/ordered_pipeline.h"
 #include "cli/output_guard.h"
 #include "cli/output_writer.h"
@@ -19,6 +20,7 @@
 #include <algorithm>
 #include <memory>
 #include <optional>
+#include <span>
 #include <vector>
 
 namespace mesh::cli {
@@ -220,10 +222,8 @@ private:
             quoted += "\":";
             return quoted;
         };
-        static const std::vector<grid::Level> kSix = {grid::Level::Second, grid::Level::Fivefold,
-                                                      grid::Level::Twofold, grid::Level::Standard,
-                                                      grid::Level::Half, grid::Level::Quarter};
-        const std::vector<grid::Level>& levels = o_.levels.empty() ? kSix : o_.levels;
+        const std::span<const grid::Level> levels =
+            o_.levels.empty() ? std::span<const grid::Level>(kWindowLevels) : std::span<const grid::Level>(o_.levels);
         std::vector<std::string> codeNames;
         for (const grid::Level level : levels)
             codeNames.push_back(unique("code_" + std::string(grid::levelKey(level))));

@@ -15,21 +15,6 @@ constexpr std::size_t kFlushAt = 1 << 20;
 
 } // namespace
 
-std::string_view levelTitle(grid::Level level)
-{
-    switch (level) {
-    case grid::Level::First: return "第1次地域区画";
-    case grid::Level::Second: return "第2次地域区画";
-    case grid::Level::Fivefold: return "5倍地域メッシュ";
-    case grid::Level::Twofold: return "2倍地域メッシュ";
-    case grid::Level::Standard: return "基準地域メッシュ";
-    case grid::Level::Half: return "1/2地域メッシュ";
-    case grid::Level::Quarter: return "1/4地域メッシュ";
-    case grid::Level::Eighth: return "1/8地域メッシュ";
-    }
-    return {};
-}
-
 std::optional<GeometryFormat> geometryFormatNamed(std::string_view name)
 {
     if (name == "codes")

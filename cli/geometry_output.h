@@ -20,9 +20,6 @@ enum class GeometryFormat { Codes, Geojson, Wkt };
 // 1/8 cell), so the choice changes the member and never a coordinate.
 enum class GeojsonCrs { Crs84, Epsg4326, Epsg6668, Epsg4612 };
 
-// The column title of a level's codes, as convert writes the titles of the window's six.
-std::string_view levelTitle(grid::Level level);
-
 // "codes", "geojson", "wkt".
 std::optional<GeometryFormat> geometryFormatNamed(std::string_view name);
 // "EPSG:6668", "EPSG:4326", "EPSG:4612", "CRS84", in any case.
