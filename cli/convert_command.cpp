@@ -233,9 +233,8 @@ private:
                                                                               : "field_" + numberText(i + 1)));
 
         std::string out;
-        appendCollectionStart(out, o_.crs);
+        FeatureCollectionText collection(out, o_.crs);
         std::string_view rest = features_;
-        bool first = true;
         while (!rest.empty()) {
             const std::size_t end = rest.find(kRecordEnd);
             std::string_view record = rest.substr(0, end);
@@ -249,46 +248,51 @@ private:
                 s.remove_prefix(cut == std::string_view::npos ? s.size() : cut + 1);
                 return piece;
             };
-            out += first ? "\n" : ",\n";
-            first = false;
-            out += "{\"type\":\"Feature\",\"geometry\":{\"type\":\"Point\",\"coordinates\":[";
-            out += next(place);
-            out += ',';
-            out += next(place);
-            out += "]},\"properties\":{";
-            bool firstProperty = true;
-            for (std::size_t i = 0; !fields.empty(); ++i) {
-                const std::string_view value = next(fields);
-                if (!firstProperty)
-                    out += ',';
-                firstProperty = false;
-                out += names[i];
-                if (value.empty()) {
-                    out += "null";
-                } else if (textColumns_[i]) {
-                    out += '"';
-                    out += value;
-                    out += '"';
-                } else {
-                    out += value;
-                }
-            }
-            for (const std::string& name : codeNames) {
-                if (!firstProperty)
-                    out += ',';
-                firstProperty = false;
-                out += name;
-                out += '"';
+            const auto coordinates = [&] {
+                out += '[';
                 out += next(place);
-                out += '"';
-            }
-            out += "}}";
+                out += ',';
+                out += next(place);
+                out += ']';
+            };
+            const auto properties = [&] {
+                bool firstProperty = true;
+                for (std::size_t i = 0; !fields.empty(); ++i) {
+                    const std::string_view value = next(fields);
+                    if (!firstProperty)
+                        out += ',';
+                    firstProperty = false;
+                    out += names[i];
+                    if (value.empty()) {
+                        out += "null";
+                    } else if (textColumns_[i]) {
+                        out += '"';
+                        out += value;
+                        out += '"';
+                    } else {
+                        out += value;
+                    }
+                }
+                for (const std::string& name : codeNames) {
+                    if (!firstProperty)
+                        out += ',';
+                    firstProperty = false;
+                    out += name;
+                    out += '"';
+                    out += next(place);
+                    out += '"';
+                }
+            };
+            collection.feature("Point", properties, coordinates, FeatureCollectionText::Order::GeometryFirst);
             if (out.size() >= (1 << 20)) {
                 writer_->write(out);
                 out.clear();
             }
         }
-        out += "\n]}\n";
+        // convert's collection keeps its own line between the brackets even when it is empty.
+        if (collection.empty())
+            out += '\n';
+        collection.finish();
         writer_->write(out);
     }
 

@@ -54,15 +54,20 @@ std::string_view crsUrn(GeojsonCrs crs)
     return {};
 }
 
-void appendCollectionStart(std::string& out, std::optional<GeojsonCrs> crs)
+FeatureCollectionText::FeatureCollectionText(std::string& out, std::optional<GeojsonCrs> crs) : out_(out)
 {
-    out += "{\"type\":\"FeatureCollection\",";
+    out_ += "{\"type\":\"FeatureCollection\",";
     if (crs) {
-        out += "\"crs\":{\"type\":\"name\",\"properties\":{\"name\":\"";
-        out += crsUrn(*crs);
-        out += "\"}},";
+        out_ += "\"crs\":{\"type\":\"name\",\"properties\":{\"name\":\"";
+        out_ += crsUrn(*crs);
+        out_ += "\"}},";
     }
-    out += "\"features\":[";
+    out_ += "\"features\":[";
+}
+
+void FeatureCollectionText::finish()
+{
+    out_ += first_ ? "]}\n" : "\n]}\n";
 }
 
 void appendJsonString(std::string& out, std::string_view text)
@@ -173,8 +178,7 @@ CellWriter::CellWriter(ByteSink& sink, GeometryFormat format, const CellLayout& 
         buffer_ += "wkt\n";
         break;
     case GeometryFormat::Geojson:
-        buffer_.clear();
-        appendCollectionStart(buffer_, layout.crs);
+        collection_.emplace(buffer_, layout.crs);
         break;
     }
 }
@@ -214,26 +218,30 @@ void CellWriter::cell(const grid::Cell& c, std::string_view properties)
         buffer_ += "\"\n";
         break;
     case GeometryFormat::Geojson:
-        buffer_ += first_ ? "\n" : ",\n";
-        first_ = false;
-        buffer_ += "{\"type\":\"Feature\",\"properties\":{\"code\":\"";
-        grid::appendCode(buffer_, c);
-        buffer_ += "\",\"level\":\"";
-        buffer_ += grid::levelKey(c.level);
-        buffer_ += '"';
-        if (label_) {
-            buffer_ += ',';
-            appendJsonString(buffer_, label_->name);
-            buffer_ += ':';
-            buffer_ += labelJson_;
-        }
-        if (!properties.empty()) {
-            buffer_ += ',';
-            buffer_ += properties;
-        }
-        buffer_ += "},\"geometry\":{\"type\":\"Polygon\",\"coordinates\":[";
-        appendGeojsonRing(buffer_, c);
-        buffer_ += "]}}";
+        collection_->feature(
+            "Polygon",
+            [&] {
+                buffer_ += "\"code\":\"";
+                grid::appendCode(buffer_, c);
+                buffer_ += "\",\"level\":\"";
+                buffer_ += grid::levelKey(c.level);
+                buffer_ += '"';
+                if (label_) {
+                    buffer_ += ',';
+                    appendJsonString(buffer_, label_->name);
+                    buffer_ += ':';
+                    buffer_ += labelJson_;
+                }
+                if (!properties.empty()) {
+                    buffer_ += ',';
+                    buffer_ += properties;
+                }
+            },
+            [&] {
+                buffer_ += '[';
+                appendGeojsonRing(buffer_, c);
+                buffer_ += ']';
+            });
         break;
     }
     flushIfFull();
@@ -286,8 +294,8 @@ void CellWriter::flushIfFull()
 
 void CellWriter::finish()
 {
-    if (format_ == GeometryFormat::Geojson)
-        buffer_ += first_ ? "]}\n" : "\n]}\n";
+    if (collection_)
+        collection_->finish();
     sink_.write(buffer_);
     buffer_.clear();
 }

@@ -26,9 +26,63 @@ std::optional<GeometryFormat> geometryFormatNamed(std::string_view name);
 std::optional<GeojsonCrs> geojsonCrsNamed(std::string_view name);
 // "urn:ogc:def:crs:EPSG::6668", "urn:ogc:def:crs:OGC:1.3:CRS84": the names GDAL writes and reads.
 std::string_view crsUrn(GeojsonCrs crs);
-// The opening of a FeatureCollection up to its first feature, with the crs member when one is
-// named.
-void appendCollectionStart(std::string& out, std::optional<GeojsonCrs> crs);
+
+// A GeoJSON FeatureCollection written into a text a feature at a time, the frame here and the
+// members by the caller; the text may be written out and cleared between features.
+//   {"type":"FeatureCollection","features":[
+//   {"type":"Feature","properties":{"code":"53394611"},"geometry":{"type":"Polygon","coordinates":[…]}},
+//   {"type":"Feature",…}
+//   ]}
+// An empty collection is "[]}" on the opening's line.
+class FeatureCollectionText {
+public:
+    // Writes the opening, with the crs member when one is named.
+    FeatureCollectionText(std::string& out, std::optional<GeojsonCrs> crs);
+    FeatureCollectionText(const FeatureCollectionText&) = delete;
+    FeatureCollectionText& operator=(const FeatureCollectionText&) = delete;
+
+    // Which member a feature holds first: its properties, or (convert's points) its geometry.
+    enum class Order { PropertiesFirst, GeometryFirst };
+
+    // One feature: `properties()` appends the members of its properties (none for "{}"),
+    // `coordinates()` its geometry's coordinates, brackets and all.
+    template <typename Properties, typename Coordinates>
+    void feature(std::string_view geometryType, Properties&& properties, Coordinates&& coordinates,
+                 Order order = Order::PropertiesFirst)
+    {
+        out_ += first_ ? "\n{\"type\":\"Feature\"," : ",\n{\"type\":\"Feature\",";
+        first_ = false;
+        const auto writeProperties = [&] {
+            out_ += "\"properties\":{";
+            properties();
+            out_ += '}';
+        };
+        const auto writeGeometry = [&] {
+            out_ += "\"geometry\":{\"type\":\"";
+            out_ += geometryType;
+            out_ += "\",\"coordinates\":";
+            coordinates();
+            out_ += '}';
+        };
+        if (order == Order::PropertiesFirst) {
+            writeProperties();
+            out_ += ',';
+            writeGeometry();
+        } else {
+            writeGeometry();
+            out_ += ',';
+            writeProperties();
+        }
+        out_ += '}';
+    }
+    bool empty() const { return first_; }
+    // Closes the collection and its line; call once, after the last feature.
+    void finish();
+
+private:
+    std::string& out_;
+    bool first_ = true;
+};
 
 // The shortest decimal text that reads back as exactly this double (no exponent for the
 // magnitudes of positions).
@@ -90,7 +144,7 @@ private:
     std::string labelJson_ = "null";
     grid::Level level_ = grid::Level::First;
     std::string buffer_;
-    bool first_ = true;
+    std::optional<FeatureCollectionText> collection_; // GeoJSON's frame, in buffer_
 };
 
 } // namespace mesh::cli

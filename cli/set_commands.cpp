@@ -157,30 +157,38 @@ void runDissolve(const GisOptions& o, Diagnostics& diagnostics, Io& io)
         }
         const bool geojson = o.format == GeometryFormat::Geojson;
         std::string out;
+        std::optional<FeatureCollectionText> collection;
         if (geojson)
-            appendCollectionStart(out, o.crs);
+            collection.emplace(out, o.crs);
         else
             out += "polygon,wkt\n"; // a second column makes the file CSV to GDAL
         for (std::size_t k = 0; k < r.polygons.size(); ++k) {
             const grid::OutlinePolygon& p = r.polygons[k];
-            if (geojson)
-                out += k == 0 ? "\n{\"type\":\"Feature\",\"properties\":{},\"geometry\":{\"type\":\"Polygon\",\"coordinates\":["
-                              : ",\n{\"type\":\"Feature\",\"properties\":{},\"geometry\":{\"type\":\"Polygon\",\"coordinates\":[";
-            else
+            const auto rings = [&] {
+                for (std::size_t i = 0; i < p.rings.size(); ++i) {
+                    if (i != 0)
+                        out += geojson ? "," : ", ";
+                    appendRing(out, p.rings[i], geojson);
+                }
+            };
+            if (geojson) {
+                collection->feature("Polygon", [] {}, [&] {
+                    out += '[';
+                    rings();
+                    out += ']';
+                });
+            } else {
                 out.append(numberText(k + 1)).append(",\"POLYGON(");
-            for (std::size_t i = 0; i < p.rings.size(); ++i) {
-                if (i != 0)
-                    out += geojson ? "," : ", ";
-                appendRing(out, p.rings[i], geojson);
+                rings();
+                out += ")\"\n";
             }
-            out += geojson ? "]}}" : ")\"\n";
             if (out.size() >= (1 << 16)) {
                 sink->write(out);
                 out.clear();
             }
         }
-        if (geojson)
-            out += r.polygons.empty() ? "]}\n" : "\n]}\n";
+        if (collection)
+            collection->finish();
         sink->write(out);
         sink->commit();
     } catch (const IoError& e) {
