@@ -18,8 +18,6 @@
 
 namespace mesh::cli {
 
-inline constexpr std::size_t kNoColumn = static_cast<std::size_t>(-1);
-
 // The fields of a record that hold the position, 0-based; kNoColumn for none.
 struct Columns {
     std::size_t latitude = 0;

@@ -334,30 +334,14 @@ private:
 
     std::optional<Columns> columnsOf(const std::vector<std::string>& header)
     {
-        Columns c;
-        const auto resolve = [&](const Column& col, std::size_t& out) {
-            if (!col.given()) {
-                out = kNoColumn;
-                return true;
-            }
-            if (col.number != 0) {
-                out = col.number - 1;
-                return true;
-            }
-            for (std::size_t i = 0; i < header.size(); ++i) {
-                if (header[i] == col.name) {
-                    out = i;
-                    return true;
-                }
-            }
+        const Column chosen[] = {o_.latitude, o_.longitude, o_.elevation};
+        const ColumnsFound found = findColumns(chosen, header, lang_);
+        if (!found.missing.empty()) {
             beforeFault();
-            diagnostics_.fatal(diagnostics_.inputName(names_[file_]), missingColumnText(col.name, header, lang_));
-            return false;
-        };
-        if (!resolve(o_.latitude, c.latitude) || !resolve(o_.longitude, c.longitude) ||
-            !resolve(o_.elevation, c.elevation))
+            diagnostics_.fatal(diagnostics_.inputName(names_[file_]), found.missing);
             return std::nullopt;
-        return c;
+        }
+        return Columns{found.fields[0], found.fields[1], found.fields[2]};
     }
 
     const ConvertOptions& o_;

@@ -1,6 +1,7 @@
 // The command line of `meshcode`: its two commands and their options.
 #pragma once
 
+#include "cli/columns.h"
 #include "core/fault.h"
 #include "cli/geometry_output.h"
 #include "core/mesh_levels.h"
@@ -23,13 +24,6 @@ class Io;
 
 // Japanese when the first of LC_ALL, LC_MESSAGES and LANG that is set begins with "ja".
 Language languageFromEnvironment(const Io& io);
-
-// A column chosen by its number from 1, or by the name in the header.
-struct Column {
-    std::size_t number = 0; // 0 with an empty name: no such column
-    std::string name;
-    bool given() const { return number != 0 || !name.empty(); }
-};
 
 enum class ConvertOutput { Csv, Geojson };
 
