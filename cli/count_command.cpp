@@ -574,20 +574,8 @@ private:
     grid::Cell cellOf(std::uint64_t code) const
     {
         std::string text;
-        appendNumber(text, code);
+        appendInt(text, code);
         return grid::readCode(text).cell;
-    }
-
-    static void appendNumber(std::string& out, std::uint64_t v)
-    {
-        char buf[20];
-        int n = 0;
-        do {
-            buf[n++] = static_cast<char>('0' + v % 10);
-            v /= 10;
-        } while (v != 0);
-        while (n > 0)
-            out += buf[--n];
     }
 
     // One line per sum that left values out. The records were counted, so these are no bad
@@ -620,7 +608,7 @@ private:
             for (std::size_t e = 0; e < rows.size(); ++e) {
                 const Row& r = rows[e];
                 properties = "\"count\":";
-                appendNumber(properties, r.count);
+                appendInt(properties, r.count);
                 for (std::size_t k = 0; k < sums_.size(); ++k) {
                     properties += ',';
                     appendJsonString(properties, sumTitle(sums_[k].title));
@@ -663,9 +651,9 @@ private:
         std::string wkt;
         for (std::size_t e = 0; e < rows.size(); ++e) {
             const Row& r = rows[e];
-            appendNumber(out, r.code); // a code begins with a digit 1 to 9: its number has all its digits
+            appendInt(out, r.code); // a code begins with a digit 1 to 9: its number has all its digits
             out += d;
-            appendNumber(out, r.count);
+            appendInt(out, r.count);
             for (std::size_t k = 0; k < sums_.size(); ++k) {
                 out += d;
                 out += sumText(e, k);
