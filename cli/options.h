@@ -1,16 +1,14 @@
-// The command line of `meshcode`: its two commands and their options.
+// The command line of `meshcode`: its commands and the options of each, read into one value.
 #pragma once
 
 #include "cli/columns.h"
-#include "core/fault.h"
 #include "cli/geometry_output.h"
-#include "core/mesh_levels.h"
 #include "cli/row_converter.h"
 #include "cli/text_codec.h"
+#include "core/fault.h"
+#include "core/mesh_levels.h"
 
 #include <array>
-#include <cstdint>
-
 #include <cstddef>
 #include <cstdint>
 #include <optional>
