@@ -80,7 +80,7 @@ public:
         if (stopped_)
             diagnostics_.fatal(stoppedText(rows_, *stopped_, o_.windowTexts, lang_));
         else if (!writer_->broken() && !rejects_->broken())
-            diagnostics_.summary(o_.format == ConvertOutput::Geojson ? featureCount_ : rows_);
+            diagnostics_.summary(o_.format == ConvertOutput::Geojson ? featureCount_ : rows_, badKindText);
         if (o_.format == ConvertOutput::Geojson && !diagnostics_.fatalReported())
             writeFeatures();
         rejects_->finish();

@@ -298,7 +298,7 @@ public:
             return;
         }
         reportMissing();
-        diagnostics_.summary(counted_, true);
+        diagnostics_.summary(counted_, badKindText, true);
         rejects_->finish();
     }
 
