@@ -3,6 +3,7 @@
 
 #include "core/mesh_levels.h"
 #include "core/requests.h"
+#include "core/text.h"
 
 #include <algorithm>
 #include <array>
@@ -79,15 +80,10 @@ void OptionContext::levelList(const GivenOption& g, std::vector<grid::Level>& ou
 
 std::optional<std::size_t> positiveNumber(std::string_view s)
 {
-    if (s.empty() || s.size() > 9)
+    const std::optional<std::uint64_t> v = readWhole(s, 9);
+    if (!v || *v == 0)
         return std::nullopt;
-    std::size_t v = 0;
-    for (const char c : s) {
-        if (c < '0' || c > '9')
-            return std::nullopt;
-        v = v * 10 + static_cast<std::size_t>(c - '0');
-    }
-    return v == 0 ? std::nullopt : std::optional<std::size_t>(v);
+    return static_cast<std::size_t>(*v);
 }
 
 std::optional<Language> languageNamed(std::string_view s)
@@ -275,15 +271,8 @@ void bbox(C& c, const G& g)
 
 void maxCells(C& c, const G& g)
 {
-    const std::string& v = *g.value;
-    std::uint64_t m = 0;
-    bool ok = !v.empty() && v.size() <= 18;
-    for (const char ch : v) {
-        ok = ok && ch >= '0' && ch <= '9';
-        m = m * 10 + static_cast<std::uint64_t>(ch - '0');
-    }
-    if (ok)
-        c.cl.gis.maxCells = m;
+    if (const auto m = readWhole(*g.value, 18))
+        c.cl.gis.maxCells = *m;
     else
         c.badValue(g);
 }
