@@ -300,7 +300,8 @@ bool ExactRowWriter::writeRow(std::int64_t latitude, std::int64_t longitudeHalve
         *e++ = '.';
         if (hundreds < 10)
             *e++ = '0';
-        e = writeInt(e, hundreds);
+        char digits[kIntTextMax]; // writeInt's room, more than is left of extension
+        e = put(e, std::string_view(digits, writeInt(digits, hundreds)));
         if (settings_.tokyo)
             *e++ = 'N';
     }
