@@ -283,7 +283,8 @@ private:
                     out += '"';
                 }
             };
-            collection.feature("Point", properties, coordinates, FeatureCollectionText::Order::GeometryFirst);
+            collection.feature(FeatureCollectionText::Geometry::Point, properties, coordinates,
+                               FeatureCollectionText::Order::GeometryFirst);
             if (out.size() >= (1 << 20)) {
                 writer_->write(out);
                 out.clear();

@@ -65,6 +65,17 @@ FeatureCollectionText::FeatureCollectionText(std::string& out, std::optional<Geo
     out_ += "\"features\":[";
 }
 
+const FeatureCollectionText::Frame& FeatureCollectionText::frameOf(Geometry geometry, Order order)
+{
+    static constexpr Frame kFrames[2][2] = {
+        {{"{\"type\":\"Feature\",\"properties\":{", "},\"geometry\":{\"type\":\"Point\",\"coordinates\":"},
+         {"{\"type\":\"Feature\",\"geometry\":{\"type\":\"Point\",\"coordinates\":", "},\"properties\":{"}},
+        {{"{\"type\":\"Feature\",\"properties\":{", "},\"geometry\":{\"type\":\"Polygon\",\"coordinates\":"},
+         {"{\"type\":\"Feature\",\"geometry\":{\"type\":\"Polygon\",\"coordinates\":", "},\"properties\":{"}},
+    };
+    return kFrames[geometry == Geometry::Polygon][order == Order::GeometryFirst];
+}
+
 void FeatureCollectionText::finish()
 {
     out_ += first_ ? "]}\n" : "\n]}\n";
@@ -219,7 +230,7 @@ void CellWriter::cell(const grid::Cell& c, std::string_view properties)
         break;
     case GeometryFormat::Geojson:
         collection_->feature(
-            "Polygon",
+            FeatureCollectionText::Geometry::Polygon,
             [&] {
                 buffer_ += "\"code\":\"";
                 grid::appendCode(buffer_, c);

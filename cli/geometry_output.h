@@ -41,45 +41,44 @@ public:
     FeatureCollectionText(const FeatureCollectionText&) = delete;
     FeatureCollectionText& operator=(const FeatureCollectionText&) = delete;
 
+    enum class Geometry { Point, Polygon };
     // Which member a feature holds first: its properties, or (convert's points) its geometry.
     enum class Order { PropertiesFirst, GeometryFirst };
 
     // One feature: `properties()` appends the members of its properties (none for "{}"),
     // `coordinates()` its geometry's coordinates, brackets and all.
     template <typename Properties, typename Coordinates>
-    void feature(std::string_view geometryType, Properties&& properties, Coordinates&& coordinates,
+    void feature(Geometry geometry, Properties&& properties, Coordinates&& coordinates,
                  Order order = Order::PropertiesFirst)
     {
-        out_ += first_ ? "\n{\"type\":\"Feature\"," : ",\n{\"type\":\"Feature\",";
+        const Frame& frame = frameOf(geometry, order);
+        out_ += first_ ? std::string_view("\n") : std::string_view(",\n");
         first_ = false;
-        const auto writeProperties = [&] {
-            out_ += "\"properties\":{";
+        out_ += frame.open;
+        if (order == Order::PropertiesFirst)
             properties();
-            out_ += '}';
-        };
-        const auto writeGeometry = [&] {
-            out_ += "\"geometry\":{\"type\":\"";
-            out_ += geometryType;
-            out_ += "\",\"coordinates\":";
+        else
             coordinates();
-            out_ += '}';
-        };
-        if (order == Order::PropertiesFirst) {
-            writeProperties();
-            out_ += ',';
-            writeGeometry();
-        } else {
-            writeGeometry();
-            out_ += ',';
-            writeProperties();
-        }
-        out_ += '}';
+        out_ += frame.between;
+        if (order == Order::PropertiesFirst)
+            coordinates();
+        else
+            properties();
+        out_ += std::string_view("}}");
     }
     bool empty() const { return first_; }
     // Closes the collection and its line; call once, after the last feature.
     void finish();
 
 private:
+    // The frame's texts before the first member's contents and between the two; a few appends
+    // a feature, since a cover may write millions of them.
+    struct Frame {
+        std::string_view open;
+        std::string_view between;
+    };
+    static const Frame& frameOf(Geometry geometry, Order order);
+
     std::string& out_;
     bool first_ = true;
 };

@@ -172,7 +172,7 @@ void runDissolve(const GisOptions& o, Diagnostics& diagnostics, Io& io)
                 }
             };
             if (geojson) {
-                collection->feature("Polygon", [] {}, [&] {
+                collection->feature(FeatureCollectionText::Geometry::Polygon, [] {}, [&] {
                     out += '[';
                     rings();
                     out += ']';

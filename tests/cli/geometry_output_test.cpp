@@ -8,7 +8,7 @@ namespace mesh::cli {
 namespace {
 
 struct Feature {
-    std::string_view type;
+    FeatureCollectionText::Geometry geometry;
     std::string_view properties;
     std::string_view coordinates;
     FeatureCollectionText::Order order = FeatureCollectionText::Order::PropertiesFirst;
@@ -22,7 +22,7 @@ std::string collection(std::optional<GeojsonCrs> crs, const std::vector<Feature>
     std::string out;
     FeatureCollectionText text(out, crs);
     for (const Feature& f : features) {
-        text.feature(f.type, [&] { out += f.properties; }, [&] { out += f.coordinates; }, f.order);
+        text.feature(f.geometry, [&] { out += f.properties; }, [&] { out += f.coordinates; }, f.order);
         written += out;
         out.clear();
     }
@@ -33,6 +33,8 @@ std::string collection(std::optional<GeojsonCrs> crs, const std::vector<Feature>
 TEST(FeatureCollectionText, FramesEachFeatureAroundItsMembers)
 {
     using Order = FeatureCollectionText::Order;
+    constexpr auto kPoint = FeatureCollectionText::Geometry::Point;
+    constexpr auto kPolygon = FeatureCollectionText::Geometry::Polygon;
     struct Case {
         const char* what;
         std::optional<GeojsonCrs> crs;
@@ -45,12 +47,18 @@ TEST(FeatureCollectionText, FramesEachFeatureAroundItsMembers)
         {"a crs member names the system", GeojsonCrs::Epsg6668, {},
          "{\"type\":\"FeatureCollection\",\"crs\":{\"type\":\"name\",\"properties\":{\"name\":"
          "\"urn:ogc:def:crs:EPSG::6668\"}},\"features\":[]}\n"},
-        {"a polygon with its properties first", std::nullopt, {{"Polygon", "\"code\":\"5339\"", "[[[1,2]]]"}},
+        {"a polygon with its properties first", std::nullopt, {{kPolygon, "\"code\":\"5339\"", "[[[1,2]]]"}},
          "{\"type\":\"FeatureCollection\",\"features\":[\n"
          "{\"type\":\"Feature\",\"properties\":{\"code\":\"5339\"},\"geometry\":{\"type\":\"Polygon\","
          "\"coordinates\":[[[1,2]]]}}\n]}\n"},
+        {"a point with its properties first, a polygon with its geometry first", std::nullopt,
+         {{kPoint, "", "[1,2]"}, {kPolygon, "\"b\":null", "[]", Order::GeometryFirst}},
+         "{\"type\":\"FeatureCollection\",\"features\":[\n"
+         "{\"type\":\"Feature\",\"properties\":{},\"geometry\":{\"type\":\"Point\",\"coordinates\":[1,2]}},\n"
+         "{\"type\":\"Feature\",\"geometry\":{\"type\":\"Polygon\",\"coordinates\":[]},\"properties\":{\"b\":null}}\n"
+         "]}\n"},
         {"a point with its geometry first, then empty properties; a feature a line", GeojsonCrs::Crs84,
-         {{"Point", "\"a\":1", "[139.7,35.6]", Order::GeometryFirst}, {"Polygon", "", "[]"}},
+         {{kPoint, "\"a\":1", "[139.7,35.6]", Order::GeometryFirst}, {kPolygon, "", "[]"}},
          "{\"type\":\"FeatureCollection\",\"crs\":{\"type\":\"name\",\"properties\":{\"name\":"
          "\"urn:ogc:def:crs:OGC:1.3:CRS84\"}},\"features\":[\n"
          "{\"type\":\"Feature\",\"geometry\":{\"type\":\"Point\",\"coordinates\":[139.7,35.6]},"
@@ -68,7 +76,7 @@ TEST(FeatureCollectionText, EmptyUntilTheFirstFeature)
     std::string out;
     FeatureCollectionText text(out, std::nullopt);
     EXPECT_TRUE(text.empty());
-    text.feature("Point", [] {}, [&] { out += "[0,0]"; });
+    text.feature(FeatureCollectionText::Geometry::Point, [] {}, [&] { out += "[0,0]"; });
     EXPECT_FALSE(text.empty());
 }
 
