@@ -46,11 +46,16 @@ Column OptionContext::column(const GivenOption& g)
     return c;
 }
 
+void OptionContext::refuse(const GivenOption& g, const Refusal& refusal)
+{
+    error(std::string(g.name) + "=" + *g.value + ": " + refusal.describe(language()));
+}
+
 std::optional<grid::Level> OptionContext::level(const GivenOption& g)
 {
     const grid::LevelRequest l = grid::levelRequested(*g.value);
     if (l.refusal) {
-        error(std::string(g.name) + "=" + *g.value + ": " + l.refusal.describe(language()));
+        refuse(g, l.refusal);
         return std::nullopt;
     }
     return l.level;
@@ -101,6 +106,25 @@ using namespace command;
 using C = OptionContext;
 using G = GivenOption;
 
+// A value chosen by one of its names; any other name is a bad value.
+template <typename T>
+struct Named {
+    std::string_view name;
+    T value;
+};
+
+template <typename T, std::size_t N>
+void choose(C& c, const G& g, const Named<T> (&names)[N], T& out)
+{
+    for (const Named<T>& n : names) {
+        if (*g.value == n.name) {
+            out = n.value;
+            return;
+        }
+    }
+    c.badValue(g);
+}
+
 // A size in bytes: digits with an optional K, M or G (binary multiples), from 1 byte to 1 TiB.
 std::optional<std::uint64_t> byteSize(std::string_view s)
 {
@@ -147,16 +171,11 @@ void encoding(C& c, const G& g)
 
 void lineFormat(C& c, const G& g)
 {
-    const std::string& v = *g.value;
-    LineFormat& f = c.cl.convert.settings.format;
-    if (v == "dd.mmss" || v == "1")
-        f = LineFormat::Packed;
-    else if (v == "dms" || v == "2")
-        f = LineFormat::Marked;
-    else if (v == "dd.dddd" || v == "3")
-        f = LineFormat::DecimalDegrees;
-    else
-        c.badValue(g);
+    static constexpr Named<LineFormat> kNames[] = {
+        {"dd.mmss", LineFormat::Packed},         {"1", LineFormat::Packed}, {"dms", LineFormat::Marked},
+        {"2", LineFormat::Marked},               {"dd.dddd", LineFormat::DecimalDegrees},
+        {"3", LineFormat::DecimalDegrees}};
+    choose(c, g, kNames, c.cl.convert.settings.format);
 }
 
 // The output format; the summary line's formats, which --format named before it meant the
@@ -220,20 +239,12 @@ void maxGeojson(C& c, const G& g)
 
 void cellFormat(C& c, const G& g)
 {
-    const std::string& v = *g.value;
-    CellOutput& out = c.cl.cell.output;
-    if (v == "text")
-        out = CellOutput::Text;
-    else if (v == "csv")
-        out = CellOutput::Csv;
-    else if (v == "tsv")
-        out = CellOutput::Tsv;
-    else if (v == "geojson")
-        out = CellOutput::Geojson;
-    else if (v == "wkt")
-        out = CellOutput::Wkt;
-    else
-        c.badValue(g);
+    static constexpr Named<CellOutput> kNames[] = {{"text", CellOutput::Text},
+                                                   {"csv", CellOutput::Csv},
+                                                   {"tsv", CellOutput::Tsv},
+                                                   {"geojson", CellOutput::Geojson},
+                                                   {"wkt", CellOutput::Wkt}};
+    choose(c, g, kNames, c.cl.cell.output);
 }
 
 void geometryFormat(C& c, const G& g)
@@ -297,7 +308,7 @@ void distance(C& c, const G& g)
         return c.badValue(g);
     const auto steps = static_cast<std::int64_t>(*d) * (negative ? -1 : 1);
     if (const Refusal refusal = grid::checkNeighbourDistance(steps))
-        return c.error(std::string(g.name) + "=" + std::string(v) + ": " + refusal.describe(c.language()));
+        return c.refuse(g, refusal);
     c.cl.gis.distance = steps;
 }
 
@@ -305,7 +316,7 @@ void twofoldForm(C& c, const G& g)
 {
     const grid::TwofoldFormRequest request = grid::twofoldFormRequested(*g.value);
     if (request.refusal)
-        return c.error(std::string(g.name) + "=" + *g.value + ": " + request.refusal.describe(c.language()));
+        return c.refuse(g, request.refusal);
     c.cl.cell.twofold = request.form;
     c.cl.gis.twofold = request.form;
 }
@@ -327,14 +338,9 @@ void perFeature(C& c, const G& g)
 
 void countFormat(C& c, const G& g)
 {
-    if (*g.value == "csv")
-        c.cl.count.format = CountOutput::Csv;
-    else if (*g.value == "geojson")
-        c.cl.count.format = CountOutput::Geojson;
-    else if (*g.value == "wkt")
-        c.cl.count.format = CountOutput::Wkt;
-    else
-        c.badValue(g);
+    static constexpr Named<CountOutput> kNames[] = {
+        {"csv", CountOutput::Csv}, {"geojson", CountOutput::Geojson}, {"wkt", CountOutput::Wkt}};
+    choose(c, g, kNames, c.cl.count.format);
 }
 
 // clang-format off
