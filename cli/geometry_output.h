@@ -66,6 +66,7 @@ public:
             properties();
         out_ += std::string_view("}}");
     }
+    // No feature yet.
     bool empty() const { return first_; }
     // Closes the collection and its line; call once, after the last feature.
     void finish();
