@@ -2,6 +2,8 @@
 // name the header lacks.
 #include "cli/columns.h"
 
+#include "core/text.h"
+
 #include <gtest/gtest.h>
 
 namespace mesh::cli {
@@ -48,8 +50,10 @@ TEST(FindColumns, ByNumberByNameOrTheMissingName)
 TEST(FindColumns, TheMessageListsTwentyColumnsEscapedInTheLanguage)
 {
     std::vector<std::string> wide;
-    for (int i = 1; i <= 21; ++i)
-        wide.push_back("c" + std::to_string(i));
+    for (std::int64_t i = 1; i <= 21; ++i) {
+        wide.emplace_back("c");
+        appendInt(wide.back(), i);
+    }
     const std::string listed20 = "c1, c2, c3, c4, c5, c6, c7, c8, c9, c10, c11, c12, c13, c14, c15, c16, c17, c18, c19, c20";
     EXPECT_EQ(findColumns(std::vector{name("緯度")}, wide, Language::Japanese).missing,
               "見出しにない列です: 緯度 (見出しの列: " + listed20 + ", ...)");
