@@ -2,6 +2,7 @@
 #include "cli/convert_batch.h"
 
 #include "cli/geometry_output.h"
+#include "cli/level_names.h"
 #include "core/geojson_areas.h"
 #include "core/position_text.h"
 #include "core/fault.h"
@@ -13,24 +14,14 @@
 
 #include <algorithm>
 #include <cstring>
+#include <span>
 
 namespace mesh::cli {
 
-const std::array<std::string_view, 10> kAddedColumns = {
-    "北緯",
-    "東経",
-    "標高",
-    "座標",
-    "第2次地域区画",
-    "5倍地域メッシュ",
-    "2倍地域メッシュ",
-    "基準地域メッシュ",
-    "1/2地域メッシュ",
-    "1/4地域メッシュ",
-};
-
-
 namespace {
+
+// The window's boxes and line, as the header names them; the titles of the codes follow them.
+constexpr std::array<std::string_view, 4> kAddedColumns = {"北緯", "東経", "標高", "座標"};
 
 bool allAscii(std::string_view s)
 {
@@ -85,14 +76,13 @@ public:
                 if (const auto u = unwritable(record, b))
                     b.messages.problem(diagnostics_.inputName(names_[b.file]) + ":" + numberText(r.line),
                                        unwritableText(*u, output_, lang_));
-                for (std::size_t i = firstColumn(); i < (chosenLevels() ? 4 : kAddedColumns.size()); ++i) {
+                for (std::size_t i = firstColumn(); i < kAddedColumns.size(); ++i) {
                     added.append(std::string_view(&delim, 1));
                     std::string field;
                     appendField(field, kAddedColumns[i], delim);
                     added.append(field);
                 }
-                if (chosenLevels())
-                    appendLevelTitles(added);
+                appendLevelTitles(added);
             } else {
                 ++b.rows;
                 if (!writable(record, r, b) || !convertRecord(record, r, b, wanted, added)) {
@@ -136,10 +126,7 @@ private:
     {
         const std::size_t latitude = b.columns.latitude;
         const std::size_t longitude = b.columns.longitude;
-        static const std::vector<grid::Level> kSix = {grid::Level::Second, grid::Level::Fivefold,
-                                                      grid::Level::Twofold, grid::Level::Standard,
-                                                      grid::Level::Half, grid::Level::Quarter};
-        const std::vector<grid::Level>& levels = options_.levels.empty() ? kSix : options_.levels;
+        const std::span<const grid::Level> levels = shownLevels();
         for (const BatchRecord& r : b.records) {
             const std::string_view record = std::string_view(b.text).substr(r.offset, r.length);
             allFields(record, b.textEncoding);
@@ -230,11 +217,15 @@ private:
     bool chosenLevels() const { return !options_.levels.empty(); }
     // The first added column written: the codes alone leave out the boxes and the line.
     std::size_t firstColumn() const { return options_.settings.positionTexts ? 0 : 4; }
+    std::span<const grid::Level> shownLevels() const
+    {
+        return chosenLevels() ? std::span<const grid::Level>(options_.levels) : kWindowLevels;
+    }
     void appendLevelTitles(ByteBuffer& out) const
     {
-        for (const grid::Level level : options_.levels) {
+        for (const grid::Level level : shownLevels()) {
             std::string field(1, options_.delimiter);
-            appendField(field, levelTitle(level), options_.delimiter);
+            appendField(field, levelColumnTitle(level), options_.delimiter);
             out.append(field);
         }
     }

@@ -18,11 +18,6 @@
 
 namespace mesh::cli {
 
-// The names of the ten added columns, as the header gets them.
-extern const std::array<std::string_view, 10> kAddedColumns;
-
-inline constexpr std::size_t kNoColumn = static_cast<std::size_t>(-1);
-
 // The fields of a record that hold the position, 0-based; kNoColumn for none.
 struct Columns {
     std::size_t latitude = 0;

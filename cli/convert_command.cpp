@@ -8,6 +8,7 @@
 #include "cli/diagnostics.h"
 #include "cli/geometry_output.h"
 #include "cli/io.h"
+#include "cli/level_names.h"
 #include "cli/ordered_pipeline.h"
 #include "cli/output_guard.h"
 #include "cli/output_writer.h"
@@ -19,6 +20,7 @@
 #include <algorithm>
 #include <memory>
 #include <optional>
+#include <span>
 #include <vector>
 
 namespace mesh::cli {
@@ -78,7 +80,7 @@ public:
         if (stopped_)
             diagnostics_.fatal(stoppedText(rows_, *stopped_, o_.windowTexts, lang_));
         else if (!writer_->broken() && !rejects_->broken())
-            diagnostics_.summary(o_.format == ConvertOutput::Geojson ? featureCount_ : rows_);
+            diagnostics_.summary(o_.format == ConvertOutput::Geojson ? featureCount_ : rows_, badKindText);
         if (o_.format == ConvertOutput::Geojson && !diagnostics_.fatalReported())
             writeFeatures();
         rejects_->finish();
@@ -220,10 +222,8 @@ private:
             quoted += "\":";
             return quoted;
         };
-        static const std::vector<grid::Level> kSix = {grid::Level::Second, grid::Level::Fivefold,
-                                                      grid::Level::Twofold, grid::Level::Standard,
-                                                      grid::Level::Half, grid::Level::Quarter};
-        const std::vector<grid::Level>& levels = o_.levels.empty() ? kSix : o_.levels;
+        const std::span<const grid::Level> levels =
+            o_.levels.empty() ? std::span<const grid::Level>(kWindowLevels) : std::span<const grid::Level>(o_.levels);
         std::vector<std::string> codeNames;
         for (const grid::Level level : levels)
             codeNames.push_back(unique("code_" + std::string(grid::levelKey(level))));
@@ -233,9 +233,8 @@ private:
                                                                               : "field_" + numberText(i + 1)));
 
         std::string out;
-        appendCollectionStart(out, o_.crs);
+        FeatureCollectionText collection(out, o_.crs);
         std::string_view rest = features_;
-        bool first = true;
         while (!rest.empty()) {
             const std::size_t end = rest.find(kRecordEnd);
             std::string_view record = rest.substr(0, end);
@@ -249,46 +248,52 @@ private:
                 s.remove_prefix(cut == std::string_view::npos ? s.size() : cut + 1);
                 return piece;
             };
-            out += first ? "\n" : ",\n";
-            first = false;
-            out += "{\"type\":\"Feature\",\"geometry\":{\"type\":\"Point\",\"coordinates\":[";
-            out += next(place);
-            out += ',';
-            out += next(place);
-            out += "]},\"properties\":{";
-            bool firstProperty = true;
-            for (std::size_t i = 0; !fields.empty(); ++i) {
-                const std::string_view value = next(fields);
-                if (!firstProperty)
-                    out += ',';
-                firstProperty = false;
-                out += names[i];
-                if (value.empty()) {
-                    out += "null";
-                } else if (textColumns_[i]) {
-                    out += '"';
-                    out += value;
-                    out += '"';
-                } else {
-                    out += value;
-                }
-            }
-            for (const std::string& name : codeNames) {
-                if (!firstProperty)
-                    out += ',';
-                firstProperty = false;
-                out += name;
-                out += '"';
+            const auto coordinates = [&] {
+                out += '[';
                 out += next(place);
-                out += '"';
-            }
-            out += "}}";
+                out += ',';
+                out += next(place);
+                out += ']';
+            };
+            const auto properties = [&] {
+                bool firstProperty = true;
+                for (std::size_t i = 0; !fields.empty(); ++i) {
+                    const std::string_view value = next(fields);
+                    if (!firstProperty)
+                        out += ',';
+                    firstProperty = false;
+                    out += names[i];
+                    if (value.empty()) {
+                        out += "null";
+                    } else if (textColumns_[i]) {
+                        out += '"';
+                        out += value;
+                        out += '"';
+                    } else {
+                        out += value;
+                    }
+                }
+                for (const std::string& name : codeNames) {
+                    if (!firstProperty)
+                        out += ',';
+                    firstProperty = false;
+                    out += name;
+                    out += '"';
+                    out += next(place);
+                    out += '"';
+                }
+            };
+            collection.feature(FeatureCollectionText::Geometry::Point, properties, coordinates,
+                               FeatureCollectionText::Order::GeometryFirst);
             if (out.size() >= (1 << 20)) {
                 writer_->write(out);
                 out.clear();
             }
         }
-        out += "\n]}\n";
+        // convert's collection keeps its own line between the brackets even when it is empty.
+        if (collection.empty())
+            out += '\n';
+        collection.finish();
         writer_->write(out);
     }
 
@@ -330,30 +335,14 @@ private:
 
     std::optional<Columns> columnsOf(const std::vector<std::string>& header)
     {
-        Columns c;
-        const auto resolve = [&](const Column& col, std::size_t& out) {
-            if (!col.given()) {
-                out = kNoColumn;
-                return true;
-            }
-            if (col.number != 0) {
-                out = col.number - 1;
-                return true;
-            }
-            for (std::size_t i = 0; i < header.size(); ++i) {
-                if (header[i] == col.name) {
-                    out = i;
-                    return true;
-                }
-            }
+        const Column chosen[] = {o_.latitude, o_.longitude, o_.elevation};
+        const ColumnsFound found = findColumns(chosen, header, lang_);
+        if (!found.missing.empty()) {
             beforeFault();
-            diagnostics_.fatal(diagnostics_.inputName(names_[file_]), missingColumnText(col.name, header, lang_));
-            return false;
-        };
-        if (!resolve(o_.latitude, c.latitude) || !resolve(o_.longitude, c.longitude) ||
-            !resolve(o_.elevation, c.elevation))
+            diagnostics_.fatal(diagnostics_.inputName(names_[file_]), found.missing);
             return std::nullopt;
-        return c;
+        }
+        return Columns{found.fields[0], found.fields[1], found.fields[2]};
     }
 
     const ConvertOptions& o_;

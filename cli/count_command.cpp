@@ -28,7 +28,6 @@ namespace mesh::cli {
 namespace {
 
 constexpr std::size_t kBlockSize = 1 << 20; // bytes of output written at a time
-constexpr std::size_t kNoColumn = static_cast<std::size_t>(-1);
 
 
 // The title of a sum in the output: a column's name, unless it is one the output gives a column
@@ -108,7 +107,7 @@ public:
             return;
         }
         reportMissing();
-        diagnostics_.summary(counted_, true);
+        diagnostics_.summary(counted_, badKindText, true);
         rejects_->finish();
     }
 
@@ -134,30 +133,16 @@ private:
     }
 
 
-    bool resolve(const Column& col, const std::vector<std::string>& header, std::size_t f, std::size_t& out)
-    {
-        if (col.number != 0) {
-            out = col.number - 1;
-            return true;
-        }
-        for (std::size_t i = 0; i < header.size(); ++i) {
-            if (header[i] == col.name) {
-                out = i;
-                return true;
-            }
-        }
-        diagnostics_.fatal(displayName(f) + ": " + missingColumnText(col.name, header, lang_));
-        return false;
-    }
-
     bool columnsOf(const std::vector<std::string>& header, std::size_t f)
     {
-        columns_.assign(2 + o_.sums.size(), kNoColumn);
-        if (!resolve(in_.latitude, header, f, columns_[0]) || !resolve(in_.longitude, header, f, columns_[1]))
+        std::vector<Column> chosen{in_.latitude, in_.longitude};
+        chosen.insert(chosen.end(), o_.sums.begin(), o_.sums.end());
+        ColumnsFound found = findColumns(chosen, header, lang_);
+        if (!found.missing.empty()) {
+            diagnostics_.fatal(displayName(f) + ": " + found.missing);
             return false;
-        for (std::size_t k = 0; k < o_.sums.size(); ++k)
-            if (!resolve(o_.sums[k], header, f, columns_[2 + k]))
-                return false;
+        }
+        columns_ = std::move(found.fields);
         return true;
     }
 

@@ -3,8 +3,6 @@
 
 #include "cli/io.h"
 #include "core/fault.h"
-#include "cli/row_converter.h"
-#include "cli/row_messages.h"
 #include "core/text.h"
 
 #include <algorithm>
@@ -143,7 +141,7 @@ std::uint64_t Diagnostics::badRecords() const
     return bad_;
 }
 
-void Diagnostics::summary(std::uint64_t written, bool counted)
+void Diagnostics::summary(std::uint64_t written, BadKindText kindText, bool counted)
 {
     std::lock_guard lock(mutex_);
     if (quiet_ || bad_ == 0)
@@ -155,9 +153,9 @@ void Diagnostics::summary(std::uint64_t written, bool counted)
         text += kPrefix;
         text += language_ == Language::Japanese
                     ? "ほかに " + numberText(k.count - k.shown) + " レコードが同じ理由で不正です (" +
-                          badKindText(kind, language_) + ")\n"
+                          kindText(kind, language_) + ")\n"
                     : numberText(k.count - k.shown) + " more bad records of this kind not shown (" +
-                          badKindText(kind, language_) + ")\n";
+                          kindText(kind, language_) + ")\n";
     }
     text += kPrefix;
     if (language_ == Language::Japanese)

@@ -19,6 +19,9 @@ class ByteSink;
 // What is wrong with a bad record whatever its text (see row_messages.h): records bad in the same
 // way are counted together.
 using BadKind = std::uint32_t;
+// A kind in a few words, for the count of the messages of that kind not shown; the command that
+// makes the kinds names them.
+using BadKindText = std::string (*)(BadKind kind, Language language);
 
 // Messages made ahead of their turn (on a worker thread, or before the output they follow) and
 // written later, whole and in order, by Diagnostics::write.
@@ -76,7 +79,7 @@ public:
     std::uint64_t badRecords() const;
     // After the records of a run: how many messages of each kind were not shown, and one line with
     // the records read, bad and `written` (counted: how many were counted), when any was bad.
-    void summary(std::uint64_t written, bool counted = false);
+    void summary(std::uint64_t written, BadKindText kindText, bool counted = false);
 
     // The progress line: "\rmeshcode: text", overwritten by the next one and cleared before any
     // message.

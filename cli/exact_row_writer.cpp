@@ -57,17 +57,6 @@ char* put(char* p, std::string_view s)
     return p + s.size();
 }
 
-char* putWhole(char* p, std::int64_t v) // v >= 0, as the model's integer texts write it
-{
-    char digits[20];
-    char* d = std::end(digits);
-    do {
-        *--d = static_cast<char>('0' + v % 10);
-        v /= 10;
-    } while (v != 0);
-    return put(p, std::string_view(d, static_cast<std::size_t>(std::end(digits) - d)));
-}
-
 // An axis of a shown position, whole hundredths of a second, as its boxes and lines write it:
 // "dd°mm'ss" once (the degrees in Width digits, the degree sign in UTF-8), padded so that it is
 // copied 16 bytes at once, and the hundredths of a second. 32-bit arithmetic: a shown position
@@ -228,7 +217,7 @@ char* ExactRowWriter::writeBoxesAndLine(char* p, std::int64_t latitude, std::int
     if (settings_.lineElevation) {
         *p++ = ',';
         if (elevation < 8000)
-            p = putWhole(p, elevation);
+            p = writeInt(p, elevation);
     }
     if (marked) {
         *p++ = '"';
@@ -311,7 +300,8 @@ bool ExactRowWriter::writeRow(std::int64_t latitude, std::int64_t longitudeHalve
         *e++ = '.';
         if (hundreds < 10)
             *e++ = '0';
-        e = putWhole(e, hundreds);
+        char digits[kIntTextMax]; // writeInt's room, more than is left of extension
+        e = put(e, std::string_view(digits, writeInt(digits, hundreds)));
         if (settings_.tokyo)
             *e++ = 'N';
     }

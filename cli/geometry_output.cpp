@@ -15,21 +15,6 @@ constexpr std::size_t kFlushAt = 1 << 20;
 
 } // namespace
 
-std::string_view levelTitle(grid::Level level)
-{
-    switch (level) {
-    case grid::Level::First: return "第1次地域区画";
-    case grid::Level::Second: return "第2次地域区画";
-    case grid::Level::Fivefold: return "5倍地域メッシュ";
-    case grid::Level::Twofold: return "2倍地域メッシュ";
-    case grid::Level::Standard: return "基準地域メッシュ";
-    case grid::Level::Half: return "1/2地域メッシュ";
-    case grid::Level::Quarter: return "1/4地域メッシュ";
-    case grid::Level::Eighth: return "1/8地域メッシュ";
-    }
-    return {};
-}
-
 std::optional<GeometryFormat> geometryFormatNamed(std::string_view name)
 {
     if (name == "codes")
@@ -69,15 +54,31 @@ std::string_view crsUrn(GeojsonCrs crs)
     return {};
 }
 
-void appendCollectionStart(std::string& out, std::optional<GeojsonCrs> crs)
+FeatureCollectionText::FeatureCollectionText(std::string& out, std::optional<GeojsonCrs> crs) : out_(out)
 {
-    out += "{\"type\":\"FeatureCollection\",";
+    out_ += "{\"type\":\"FeatureCollection\",";
     if (crs) {
-        out += "\"crs\":{\"type\":\"name\",\"properties\":{\"name\":\"";
-        out += crsUrn(*crs);
-        out += "\"}},";
+        out_ += "\"crs\":{\"type\":\"name\",\"properties\":{\"name\":\"";
+        out_ += crsUrn(*crs);
+        out_ += "\"}},";
     }
-    out += "\"features\":[";
+    out_ += "\"features\":[";
+}
+
+const FeatureCollectionText::Frame& FeatureCollectionText::frameOf(Geometry geometry, Order order)
+{
+    static constexpr Frame kFrames[2][2] = {
+        {{"{\"type\":\"Feature\",\"properties\":{", "},\"geometry\":{\"type\":\"Point\",\"coordinates\":"},
+         {"{\"type\":\"Feature\",\"geometry\":{\"type\":\"Point\",\"coordinates\":", "},\"properties\":{"}},
+        {{"{\"type\":\"Feature\",\"properties\":{", "},\"geometry\":{\"type\":\"Polygon\",\"coordinates\":"},
+         {"{\"type\":\"Feature\",\"geometry\":{\"type\":\"Polygon\",\"coordinates\":", "},\"properties\":{"}},
+    };
+    return kFrames[geometry == Geometry::Polygon][order == Order::GeometryFirst];
+}
+
+void FeatureCollectionText::finish()
+{
+    out_ += first_ ? "]}\n" : "\n]}\n";
 }
 
 void appendJsonString(std::string& out, std::string_view text)
@@ -188,8 +189,7 @@ CellWriter::CellWriter(ByteSink& sink, GeometryFormat format, const CellLayout& 
         buffer_ += "wkt\n";
         break;
     case GeometryFormat::Geojson:
-        buffer_.clear();
-        appendCollectionStart(buffer_, layout.crs);
+        collection_.emplace(buffer_, layout.crs);
         break;
     }
 }
@@ -229,26 +229,30 @@ void CellWriter::cell(const grid::Cell& c, std::string_view properties)
         buffer_ += "\"\n";
         break;
     case GeometryFormat::Geojson:
-        buffer_ += first_ ? "\n" : ",\n";
-        first_ = false;
-        buffer_ += "{\"type\":\"Feature\",\"properties\":{\"code\":\"";
-        grid::appendCode(buffer_, c);
-        buffer_ += "\",\"level\":\"";
-        buffer_ += grid::levelKey(c.level);
-        buffer_ += '"';
-        if (label_) {
-            buffer_ += ',';
-            appendJsonString(buffer_, label_->name);
-            buffer_ += ':';
-            buffer_ += labelJson_;
-        }
-        if (!properties.empty()) {
-            buffer_ += ',';
-            buffer_ += properties;
-        }
-        buffer_ += "},\"geometry\":{\"type\":\"Polygon\",\"coordinates\":[";
-        appendGeojsonRing(buffer_, c);
-        buffer_ += "]}}";
+        collection_->feature(
+            FeatureCollectionText::Geometry::Polygon,
+            [&] {
+                buffer_ += "\"code\":\"";
+                grid::appendCode(buffer_, c);
+                buffer_ += "\",\"level\":\"";
+                buffer_ += grid::levelKey(c.level);
+                buffer_ += '"';
+                if (label_) {
+                    buffer_ += ',';
+                    appendJsonString(buffer_, label_->name);
+                    buffer_ += ':';
+                    buffer_ += labelJson_;
+                }
+                if (!properties.empty()) {
+                    buffer_ += ',';
+                    buffer_ += properties;
+                }
+            },
+            [&] {
+                buffer_ += '[';
+                appendGeojsonRing(buffer_, c);
+                buffer_ += ']';
+            });
         break;
     }
     flushIfFull();
@@ -301,8 +305,8 @@ void CellWriter::flushIfFull()
 
 void CellWriter::finish()
 {
-    if (format_ == GeometryFormat::Geojson)
-        buffer_ += first_ ? "]}\n" : "\n]}\n";
+    if (collection_)
+        collection_->finish();
     sink_.write(buffer_);
     buffer_.clear();
 }

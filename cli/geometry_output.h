@@ -20,18 +20,69 @@ enum class GeometryFormat { Codes, Geojson, Wkt };
 // 1/8 cell), so the choice changes the member and never a coordinate.
 enum class GeojsonCrs { Crs84, Epsg4326, Epsg6668, Epsg4612 };
 
-// The column title of a level's codes, as convert writes the titles of the window's six.
-std::string_view levelTitle(grid::Level level);
-
 // "codes", "geojson", "wkt".
 std::optional<GeometryFormat> geometryFormatNamed(std::string_view name);
 // "EPSG:6668", "EPSG:4326", "EPSG:4612", "CRS84", in any case.
 std::optional<GeojsonCrs> geojsonCrsNamed(std::string_view name);
 // "urn:ogc:def:crs:EPSG::6668", "urn:ogc:def:crs:OGC:1.3:CRS84": the names GDAL writes and reads.
 std::string_view crsUrn(GeojsonCrs crs);
-// The opening of a FeatureCollection up to its first feature, with the crs member when one is
-// named.
-void appendCollectionStart(std::string& out, std::optional<GeojsonCrs> crs);
+
+// A GeoJSON FeatureCollection written into a text a feature at a time, the frame here and the
+// members by the caller; the text may be written out and cleared between features.
+//   {"type":"FeatureCollection","features":[
+//   {"type":"Feature","properties":{"code":"53394611"},"geometry":{"type":"Polygon","coordinates":[…]}},
+//   {"type":"Feature",…}
+//   ]}
+// An empty collection is "[]}" on the opening's line.
+class FeatureCollectionText {
+public:
+    // Writes the opening, with the crs member when one is named.
+    FeatureCollectionText(std::string& out, std::optional<GeojsonCrs> crs);
+    FeatureCollectionText(const FeatureCollectionText&) = delete;
+    FeatureCollectionText& operator=(const FeatureCollectionText&) = delete;
+
+    enum class Geometry { Point, Polygon };
+    // Which member a feature holds first: its properties, or (convert's points) its geometry.
+    enum class Order { PropertiesFirst, GeometryFirst };
+
+    // One feature: `properties()` appends the members of its properties (none for "{}"),
+    // `coordinates()` its geometry's coordinates, brackets and all.
+    template <typename Properties, typename Coordinates>
+    void feature(Geometry geometry, Properties&& properties, Coordinates&& coordinates,
+                 Order order = Order::PropertiesFirst)
+    {
+        const Frame& frame = frameOf(geometry, order);
+        out_ += first_ ? std::string_view("\n") : std::string_view(",\n");
+        first_ = false;
+        out_ += frame.open;
+        if (order == Order::PropertiesFirst)
+            properties();
+        else
+            coordinates();
+        out_ += frame.between;
+        if (order == Order::PropertiesFirst)
+            coordinates();
+        else
+            properties();
+        out_ += std::string_view("}}");
+    }
+    // No feature yet.
+    bool empty() const { return first_; }
+    // Closes the collection and its line; call once, after the last feature.
+    void finish();
+
+private:
+    // The frame's texts before the first member's contents and between the two; a few appends
+    // a feature, since a cover may write millions of them.
+    struct Frame {
+        std::string_view open;
+        std::string_view between;
+    };
+    static const Frame& frameOf(Geometry geometry, Order order);
+
+    std::string& out_;
+    bool first_ = true;
+};
 
 // The shortest decimal text that reads back as exactly this double (no exponent for the
 // magnitudes of positions).
@@ -93,7 +144,7 @@ private:
     std::string labelJson_ = "null";
     grid::Level level_ = grid::Level::First;
     std::string buffer_;
-    bool first_ = true;
+    std::optional<FeatureCollectionText> collection_; // GeoJSON's frame, in buffer_
 };
 
 } // namespace mesh::cli

@@ -185,6 +185,16 @@ std::string codeFaultText(const grid::CodeResult& r, std::string_view code, Lang
     return text;
 }
 
+std::optional<grid::Cell> cellOfCode(std::string_view given, grid::TwofoldForm form, Diagnostics& diagnostics)
+{
+    const std::string_view code = trimmed(given);
+    const grid::CodeResult r = grid::readCode(code, {form});
+    if (r.fault == grid::Fault::None)
+        return r.cell;
+    diagnostics.problem(escapedInput(code), codeFaultText(r, code, diagnostics.language()));
+    return std::nullopt;
+}
+
 std::vector<std::string> codesFromStandardInput(Io& io)
 {
     const std::unique_ptr<ByteSource> in = io.openInput("-");
@@ -355,12 +365,10 @@ void runRelatives(CommandLine::Action action, const GisOptions& o, Diagnostics& 
         std::string json;
         for (const std::string& given : codes) {
             const std::string_view code = trimmed(given);
-            const grid::CodeResult r = grid::readCode(code, {o.twofold});
-            if (r.fault != grid::Fault::None) {
-                diagnostics.problem(escapedInput(code), codeFaultText(r, code, lang));
+            const std::optional<grid::Cell> found = cellOfCode(code, o.twofold, diagnostics);
+            if (!found)
                 continue;
-            }
-            const grid::Cell& cell = r.cell;
+            const grid::Cell& cell = *found;
             json.clear();
             appendJsonString(json, code);
             writer.setLabel(code, json);

@@ -5,6 +5,7 @@
 #include "cli/options.h"
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -49,6 +50,10 @@ private:
 // What is wrong with a code, in the model's words, and for a 2x code that one form refuses the
 // option that reads the other.
 std::string codeFaultText(const grid::CodeResult& read, std::string_view code, Language language);
+
+// The cell of a code as given, blanks around it cut off; a code that is no cell is told by its
+// text in those words (exit status 1) and gives none.
+std::optional<grid::Cell> cellOfCode(std::string_view given, grid::TwofoldForm form, Diagnostics& diagnostics);
 
 // All the codes of standard input, as CodeLines reads them. Throws IoError.
 std::vector<std::string> codesFromStandardInput(Io& io);

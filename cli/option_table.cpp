@@ -3,22 +3,92 @@
 
 #include "core/mesh_levels.h"
 #include "core/requests.h"
+#include "core/text.h"
 
+#include <algorithm>
 #include <array>
 
 namespace mesh::cli {
 
+void OptionContext::error(std::string_view message)
+{
+    if (cl.action == CommandLine::Action::Error)
+        return;
+    cl.action = CommandLine::Action::Error;
+    cl.error = std::string(message);
+}
+
+void OptionContext::badValue(const GivenOption& g)
+{
+    std::string message =
+        std::string(tr(language(), "値が正しくありません: ", "bad value: ")) + g.name + "=" + g.value.value_or("");
+    if (current && !current->values.empty())
+        message += std::string(tr(language(), " (とれる値: ", " (it takes ")) + std::string(current->values) + ")";
+    error(message);
+}
+
+Column OptionContext::column(const GivenOption& g)
+{
+    Column c;
+    const std::string& v = *g.value;
+    const bool digits = !v.empty() && v.find_first_not_of("0123456789") == std::string::npos;
+    if (const auto n = positiveNumber(v)) {
+        c.number = *n;
+    } else if (digits && v.find_first_not_of('0') == std::string::npos) {
+        // Taken as a name, 0 would turn on -H and be missing from the header.
+        error(std::string(tr(language(), "列の番号は 1 から数えます: ", "column numbers start at 1: ")) + g.name + "=" +
+              v);
+    } else if (digits || v.empty()) {
+        badValue(g); // none, or a number too large for any column
+    } else {
+        c.name = v;
+    }
+    return c;
+}
+
+void OptionContext::refuse(const GivenOption& g, const Refusal& refusal)
+{
+    error(std::string(g.name) + "=" + *g.value + ": " + refusal.describe(language()));
+}
+
+std::optional<grid::Level> OptionContext::level(const GivenOption& g)
+{
+    const grid::LevelRequest l = grid::levelRequested(*g.value);
+    if (l.refusal) {
+        refuse(g, l.refusal);
+        return std::nullopt;
+    }
+    return l.level;
+}
+
+void OptionContext::levelList(const GivenOption& g, std::vector<grid::Level>& out)
+{
+    out.clear();
+    std::string_view rest = *g.value;
+    for (;;) {
+        const std::size_t comma = rest.find(',');
+        const std::string_view name = rest.substr(0, comma);
+        const auto l = grid::levelOfKey(name);
+        if (!l || std::find(out.begin(), out.end(), *l) != out.end()) {
+            error(std::string(tr(language(),
+                                 "レベルの並びは 1, 2, 5x, 2x, 3, 4, 5, 6 をコンマで区切って重ねずに書きます: ",
+                                 "the list of levels is 1, 2, 5x, 2x, 3, 4, 5, 6 separated by commas, each once: ")) +
+                  g.name + "=" + *g.value);
+            return;
+        }
+        out.push_back(*l);
+        if (comma == std::string_view::npos)
+            return;
+        rest.remove_prefix(comma + 1);
+    }
+}
+
 std::optional<std::size_t> positiveNumber(std::string_view s)
 {
-    if (s.empty() || s.size() > 9)
+    const std::optional<std::uint64_t> v = readWhole(s, 9);
+    if (!v || *v == 0)
         return std::nullopt;
-    std::size_t v = 0;
-    for (const char c : s) {
-        if (c < '0' || c > '9')
-            return std::nullopt;
-        v = v * 10 + static_cast<std::size_t>(c - '0');
-    }
-    return v == 0 ? std::nullopt : std::optional<std::size_t>(v);
+    return static_cast<std::size_t>(*v);
 }
 
 std::optional<Language> languageNamed(std::string_view s)
@@ -35,6 +105,25 @@ namespace {
 using namespace command;
 using C = OptionContext;
 using G = GivenOption;
+
+// A value chosen by one of its names; any other name is a bad value.
+template <typename T>
+struct Named {
+    std::string_view name;
+    T value;
+};
+
+template <typename T, std::size_t N>
+void choose(C& c, const G& g, const Named<T> (&names)[N], T& out)
+{
+    for (const Named<T>& n : names) {
+        if (*g.value == n.name) {
+            out = n.value;
+            return;
+        }
+    }
+    c.badValue(g);
+}
 
 // A size in bytes: digits with an optional K, M or G (binary multiples), from 1 byte to 1 TiB.
 std::optional<std::uint64_t> byteSize(std::string_view s)
@@ -82,16 +171,11 @@ void encoding(C& c, const G& g)
 
 void lineFormat(C& c, const G& g)
 {
-    const std::string& v = *g.value;
-    LineFormat& f = c.cl.convert.settings.format;
-    if (v == "dd.mmss" || v == "1")
-        f = LineFormat::Packed;
-    else if (v == "dms" || v == "2")
-        f = LineFormat::Marked;
-    else if (v == "dd.dddd" || v == "3")
-        f = LineFormat::DecimalDegrees;
-    else
-        c.badValue(g);
+    static constexpr Named<LineFormat> kNames[] = {
+        {"dd.mmss", LineFormat::Packed},         {"1", LineFormat::Packed}, {"dms", LineFormat::Marked},
+        {"2", LineFormat::Marked},               {"dd.dddd", LineFormat::DecimalDegrees},
+        {"3", LineFormat::DecimalDegrees}};
+    choose(c, g, kNames, c.cl.convert.settings.format);
 }
 
 // The output format; the summary line's formats, which --format named before it meant the
@@ -155,20 +239,12 @@ void maxGeojson(C& c, const G& g)
 
 void cellFormat(C& c, const G& g)
 {
-    const std::string& v = *g.value;
-    CellOutput& out = c.cl.cell.output;
-    if (v == "text")
-        out = CellOutput::Text;
-    else if (v == "csv")
-        out = CellOutput::Csv;
-    else if (v == "tsv")
-        out = CellOutput::Tsv;
-    else if (v == "geojson")
-        out = CellOutput::Geojson;
-    else if (v == "wkt")
-        out = CellOutput::Wkt;
-    else
-        c.badValue(g);
+    static constexpr Named<CellOutput> kNames[] = {{"text", CellOutput::Text},
+                                                   {"csv", CellOutput::Csv},
+                                                   {"tsv", CellOutput::Tsv},
+                                                   {"geojson", CellOutput::Geojson},
+                                                   {"wkt", CellOutput::Wkt}};
+    choose(c, g, kNames, c.cl.cell.output);
 }
 
 void geometryFormat(C& c, const G& g)
@@ -206,15 +282,8 @@ void bbox(C& c, const G& g)
 
 void maxCells(C& c, const G& g)
 {
-    const std::string& v = *g.value;
-    std::uint64_t m = 0;
-    bool ok = !v.empty() && v.size() <= 18;
-    for (const char ch : v) {
-        ok = ok && ch >= '0' && ch <= '9';
-        m = m * 10 + static_cast<std::uint64_t>(ch - '0');
-    }
-    if (ok)
-        c.cl.gis.maxCells = m;
+    if (const auto m = readWhole(*g.value, 18))
+        c.cl.gis.maxCells = *m;
     else
         c.badValue(g);
 }
@@ -239,7 +308,7 @@ void distance(C& c, const G& g)
         return c.badValue(g);
     const auto steps = static_cast<std::int64_t>(*d) * (negative ? -1 : 1);
     if (const Refusal refusal = grid::checkNeighbourDistance(steps))
-        return c.error(std::string(g.name) + "=" + std::string(v) + ": " + refusal.describe(c.language()));
+        return c.refuse(g, refusal);
     c.cl.gis.distance = steps;
 }
 
@@ -247,7 +316,7 @@ void twofoldForm(C& c, const G& g)
 {
     const grid::TwofoldFormRequest request = grid::twofoldFormRequested(*g.value);
     if (request.refusal)
-        return c.error(std::string(g.name) + "=" + *g.value + ": " + request.refusal.describe(c.language()));
+        return c.refuse(g, request.refusal);
     c.cl.cell.twofold = request.form;
     c.cl.gis.twofold = request.form;
 }
@@ -269,14 +338,9 @@ void perFeature(C& c, const G& g)
 
 void countFormat(C& c, const G& g)
 {
-    if (*g.value == "csv")
-        c.cl.count.format = CountOutput::Csv;
-    else if (*g.value == "geojson")
-        c.cl.count.format = CountOutput::Geojson;
-    else if (*g.value == "wkt")
-        c.cl.count.format = CountOutput::Wkt;
-    else
-        c.badValue(g);
+    static constexpr Named<CountOutput> kNames[] = {
+        {"csv", CountOutput::Csv}, {"geojson", CountOutput::Geojson}, {"wkt", CountOutput::Wkt}};
+    choose(c, g, kNames, c.cl.count.format);
 }
 
 // clang-format off

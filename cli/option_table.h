@@ -56,6 +56,8 @@ public:
     // The first fault of the command line is the one reported; later ones are ignored.
     void error(std::string_view message);
     void badValue(const GivenOption& g);
+    // "NAME=VALUE: " and the model's words for why it refuses the value.
+    void refuse(const GivenOption& g, const Refusal& refusal);
     Column column(const GivenOption& g);
     std::optional<grid::Level> level(const GivenOption& g);
     void levelList(const GivenOption& g, std::vector<grid::Level>& out);

@@ -2,82 +2,12 @@
 // them, then the rules that tie a command's options together.
 #include "cli/options.h"
 
-#include "core/requests.h"
-
 #include "cli/io.h"
 #include "cli/option_table.h"
 
 #include <algorithm>
 
 namespace mesh::cli {
-
-void OptionContext::error(std::string_view message)
-{
-    if (cl.action == CommandLine::Action::Error)
-        return;
-    cl.action = CommandLine::Action::Error;
-    cl.error = std::string(message);
-}
-
-void OptionContext::badValue(const GivenOption& g)
-{
-    std::string message =
-        std::string(tr(language(), "値が正しくありません: ", "bad value: ")) + g.name + "=" + g.value.value_or("");
-    if (current && !current->values.empty())
-        message += std::string(tr(language(), " (とれる値: ", " (it takes ")) + std::string(current->values) + ")";
-    error(message);
-}
-
-Column OptionContext::column(const GivenOption& g)
-{
-    Column c;
-    const std::string& v = *g.value;
-    const bool digits = !v.empty() && v.find_first_not_of("0123456789") == std::string::npos;
-    if (const auto n = positiveNumber(v)) {
-        c.number = *n;
-    } else if (digits && v.find_first_not_of('0') == std::string::npos) {
-        // Taken as a name, 0 would turn on -H and be missing from the header.
-        error(std::string(tr(language(), "列の番号は 1 から数えます: ", "column numbers start at 1: ")) + g.name + "=" +
-              v);
-    } else if (digits || v.empty()) {
-        badValue(g); // none, or a number too large for any column
-    } else {
-        c.name = v;
-    }
-    return c;
-}
-
-std::optional<grid::Level> OptionContext::level(const GivenOption& g)
-{
-    const grid::LevelRequest l = grid::levelRequested(*g.value);
-    if (l.refusal) {
-        error(std::string(g.name) + "=" + *g.value + ": " + l.refusal.describe(language()));
-        return std::nullopt;
-    }
-    return l.level;
-}
-
-void OptionContext::levelList(const GivenOption& g, std::vector<grid::Level>& out)
-{
-    out.clear();
-    std::string_view rest = *g.value;
-    for (;;) {
-        const std::size_t comma = rest.find(',');
-        const std::string_view name = rest.substr(0, comma);
-        const auto l = grid::levelOfKey(name);
-        if (!l || std::find(out.begin(), out.end(), *l) != out.end()) {
-            error(std::string(tr(language(),
-                                 "レベルの並びは 1, 2, 5x, 2x, 3, 4, 5, 6 をコンマで区切って重ねずに書きます: ",
-                                 "the list of levels is 1, 2, 5x, 2x, 3, 4, 5, 6 separated by commas, each once: ")) +
-                  g.name + "=" + *g.value);
-            return;
-        }
-        out.push_back(*l);
-        if (comma == std::string_view::npos)
-            return;
-        rest.remove_prefix(comma + 1);
-    }
-}
 
 namespace {
 

@@ -1,15 +1,14 @@
-// The command line of `meshcode`: its two commands and their options.
+// The command line of `meshcode`: its commands and the options of each, read into one value.
 #pragma once
 
-#include "core/fault.h"
+#include "cli/columns.h"
 #include "cli/geometry_output.h"
-#include "core/mesh_levels.h"
 #include "cli/row_converter.h"
 #include "cli/text_codec.h"
+#include "core/fault.h"
+#include "core/mesh_levels.h"
 
 #include <array>
-#include <cstdint>
-
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -23,13 +22,6 @@ class Io;
 
 // Japanese when the first of LC_ALL, LC_MESSAGES and LANG that is set begins with "ja".
 Language languageFromEnvironment(const Io& io);
-
-// A column chosen by its number from 1, or by the name in the header.
-struct Column {
-    std::size_t number = 0; // 0 with an empty name: no such column
-    std::string name;
-    bool given() const { return number != 0 || !name.empty(); }
-};
 
 enum class ConvertOutput { Csv, Geojson };
 

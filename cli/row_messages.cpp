@@ -45,22 +45,6 @@ constexpr BadKind kRowBase = 16; // kinds from here on: the row fault, then the 
 
 } // namespace
 
-std::string missingColumnText(std::string_view name, const std::vector<std::string>& header, Language lang)
-{
-    constexpr std::size_t kListed = 20;
-    std::string text = std::string(tr(lang, "見出しにない列です: ", "no such column in the header: ")) + escapedInput(name);
-    text += tr(lang, " (見出しの列: ", " (the header has: ");
-    for (std::size_t i = 0; i < header.size() && i < kListed; ++i) {
-        if (i > 0)
-            text += ", ";
-        text += escapedInput(header[i]);
-    }
-    if (header.size() > kListed)
-        text += ", ...";
-    text += ")";
-    return text;
-}
-
 BadKind badKind(RowFault fault, const FaultAt& position)
 {
     return kRowBase + static_cast<BadKind>(fault) * 256 + static_cast<BadKind>(position.fault);

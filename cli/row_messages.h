@@ -19,9 +19,6 @@ namespace mesh::cli {
 std::string rowFaultText(RowFault fault, const FaultAt& position, std::string_view latitude,
                          std::string_view longitude, std::string_view elevation, Language lang);
 
-// A column named by --lat, --lon, --elv or --sum that the header lacks, with the columns it has.
-std::string missingColumnText(std::string_view name, const std::vector<std::string>& header, Language lang);
-
 // What is wrong with a bad record whatever its text, so that records that are bad in the same way
 // are counted together: a flood of one message is cut short, and a run whose every record is bad
 // in one way is stopped with a hint.

@@ -24,14 +24,9 @@ std::vector<grid::Cell> cellsOf(const GisOptions& o, Diagnostics& diagnostics, I
     const std::vector<std::string> codes = o.codes.empty() ? codesFromStandardInput(io) : o.codes;
     std::vector<grid::Cell> cells;
     cells.reserve(codes.size());
-    for (const std::string& given : codes) {
-        const std::string_view code = trimmed(given);
-        const grid::CodeResult r = grid::readCode(code, {o.twofold});
-        if (r.fault != grid::Fault::None)
-            diagnostics.problem(escapedInput(code), codeFaultText(r, code, diagnostics.language()));
-        else
-            cells.push_back(r.cell);
-    }
+    for (const std::string& given : codes)
+        if (const std::optional<grid::Cell> cell = cellOfCode(given, o.twofold, diagnostics))
+            cells.push_back(*cell);
     return cells;
 }
 
@@ -57,13 +52,10 @@ void runDistance(const GisOptions& o, Diagnostics& diagnostics, Io& io)
         const std::unique_ptr<ByteSink> sink = io.openOutput(o.output);
         grid::Cell cells[2];
         for (std::size_t k = 0; k < 2; ++k) {
-            const std::string_view code = trimmed(o.codes[k]);
-            const grid::CodeResult r = grid::readCode(code, {o.twofold});
-            if (r.fault != grid::Fault::None) {
-                diagnostics.problem(escapedInput(code), codeFaultText(r, code, lang));
+            const std::optional<grid::Cell> cell = cellOfCode(o.codes[k], o.twofold, diagnostics);
+            if (!cell)
                 return;
-            }
-            cells[k] = r.cell;
+            cells[k] = *cell;
         }
         if (const Refusal refusal = grid::checkSameLevel(cells[0], cells[1])) {
             diagnostics.problem(escapedInput(trimmed(o.codes[1])), refusal.describe(lang));
@@ -157,30 +149,38 @@ void runDissolve(const GisOptions& o, Diagnostics& diagnostics, Io& io)
         }
         const bool geojson = o.format == GeometryFormat::Geojson;
         std::string out;
+        std::optional<FeatureCollectionText> collection;
         if (geojson)
-            appendCollectionStart(out, o.crs);
+            collection.emplace(out, o.crs);
         else
             out += "polygon,wkt\n"; // a second column makes the file CSV to GDAL
         for (std::size_t k = 0; k < r.polygons.size(); ++k) {
             const grid::OutlinePolygon& p = r.polygons[k];
-            if (geojson)
-                out += k == 0 ? "\n{\"type\":\"Feature\",\"properties\":{},\"geometry\":{\"type\":\"Polygon\",\"coordinates\":["
-                              : ",\n{\"type\":\"Feature\",\"properties\":{},\"geometry\":{\"type\":\"Polygon\",\"coordinates\":[";
-            else
+            const auto rings = [&] {
+                for (std::size_t i = 0; i < p.rings.size(); ++i) {
+                    if (i != 0)
+                        out += geojson ? "," : ", ";
+                    appendRing(out, p.rings[i], geojson);
+                }
+            };
+            if (geojson) {
+                collection->feature(FeatureCollectionText::Geometry::Polygon, [] {}, [&] {
+                    out += '[';
+                    rings();
+                    out += ']';
+                });
+            } else {
                 out.append(numberText(k + 1)).append(",\"POLYGON(");
-            for (std::size_t i = 0; i < p.rings.size(); ++i) {
-                if (i != 0)
-                    out += geojson ? "," : ", ";
-                appendRing(out, p.rings[i], geojson);
+                rings();
+                out += ")\"\n";
             }
-            out += geojson ? "]}}" : ")\"\n";
             if (out.size() >= (1 << 16)) {
                 sink->write(out);
                 out.clear();
             }
         }
-        if (geojson)
-            out += r.polygons.empty() ? "]}\n" : "\n]}\n";
+        if (collection)
+            collection->finish();
         sink->write(out);
         sink->commit();
     } catch (const IoError& e) {

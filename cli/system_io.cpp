@@ -1,6 +1,8 @@
 // The process's files and standard streams, through POSIX calls.
 #include "cli/io.h"
 
+#include "core/text.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
@@ -281,14 +283,10 @@ struct OutputPlace {
 std::optional<int> descriptorNamed(const std::string& path)
 {
     const std::size_t slash = path.rfind('/');
-    if (slash == std::string::npos || slash + 1 == path.size() || path.size() - slash > 10)
+    const std::optional<std::uint64_t> fd =
+        slash == std::string::npos ? std::nullopt : readWhole(std::string_view(path).substr(slash + 1), 9);
+    if (!fd)
         return std::nullopt;
-    int fd = 0;
-    for (const char c : std::string_view(path).substr(slash + 1)) {
-        if (c < '0' || c > '9')
-            return std::nullopt;
-        fd = fd * 10 + (c - '0');
-    }
     char* dir = realpath(path.substr(0, slash == 0 ? 1 : slash).c_str(), nullptr);
     if (!dir)
         return std::nullopt;
@@ -301,7 +299,7 @@ std::optional<int> descriptorNamed(const std::string& path)
     std::free(self);
     const bool ownFd = real == own + "/fd" ||
                        (real.starts_with(own + "/task/") && real.ends_with("/fd"));
-    return ownFd ? std::optional<int>(fd) : std::nullopt;
+    return ownFd ? std::optional<int>(static_cast<int>(*fd)) : std::nullopt;
 }
 
 // Follows the symbolic links of an output name one by one, so that a link whose target does not
@@ -351,10 +349,9 @@ std::optional<int> openDescriptorOf(const struct stat& st)
     if (DIR* d = opendir("/proc/self/fd")) {
         const int own = dirfd(d);
         while (const dirent* e = readdir(d)) {
-            char* end = nullptr;
-            const long fd = std::strtol(e->d_name, &end, 10);
-            if (end != e->d_name && *end == '\0' && fd != own && fd >= 0 && fd <= INT_MAX)
-                fds.push_back(static_cast<int>(fd));
+            const std::optional<std::uint64_t> fd = readWhole(e->d_name, 10);
+            if (fd && *fd != static_cast<std::uint64_t>(own) && *fd <= INT_MAX)
+                fds.push_back(static_cast<int>(*fd));
         }
         closedir(d);
     } else {

@@ -8,6 +8,7 @@
 // than the 128-bit product of the significand and a power of five; the far ends take big integers.
 #include "core/internal/number.h"
 #include "core/position_model.h"
+#include "core/text.h"
 
 #include "core/internal/big_uint.h"
 
@@ -268,18 +269,14 @@ void appendFourDecimals(std::u16string& out, double x, char16_t decimalSeparator
         if (value == 0) {
             return appendZero(out, decimalSeparator);
         }
-        char digits[kImageDigits + 1];
-        std::size_t at = sizeof digits;
-        for (; value != 0; value /= 10) {
-            digits[--at] = static_cast<char>('0' + value % 10);
-        }
-        return appendKept(out, negative, std::string_view(digits + at, sizeof digits - at), decimalSeparator);
+        char digits[kIntTextMax];
+        const char* const end = writeInt(digits, value);
+        return appendKept(out, negative, std::string_view(digits, static_cast<std::size_t>(end - digits)),
+                          decimalSeparator);
     }
     // Beyond 10^14: all 18 digits of the image, then zeros.
     std::string digits;
-    for (std::uint64_t value = y; value != 0; value /= 10) {
-        digits.insert(digits.begin(), static_cast<char>('0' + value % 10));
-    }
+    appendInt(digits, y);
     digits.append(static_cast<std::size_t>(kept - kImageDigits), '0');
     appendKept(out, negative, digits, decimalSeparator);
 }

@@ -122,6 +122,19 @@ void appendInt(std::string& out, std::uint64_t v)
     out.append(buffer, writeInt(buffer, v));
 }
 
+std::optional<std::uint64_t> readWhole(std::string_view s, std::size_t maxDigits)
+{
+    if (s.empty() || s.size() > std::min<std::size_t>(maxDigits, 19))
+        return std::nullopt; // 19 digits stay below 2^64
+    std::uint64_t v = 0;
+    for (const char c : s) {
+        if (c < '0' || c > '9')
+            return std::nullopt;
+        v = v * 10 + static_cast<std::uint64_t>(c - '0');
+    }
+    return v;
+}
+
 std::u16string intToText(std::int64_t v)
 {
     std::u16string out;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -48,6 +49,10 @@ char* writeInt(char* p, std::int64_t v);
 char* writeInt(char* p, std::uint64_t v);
 void appendInt(std::string& out, std::int64_t v);
 void appendInt(std::string& out, std::uint64_t v);
+// The other way: a whole number of 1 to maxDigits (at most 19) ASCII digits and nothing else,
+// leading zeros allowed ("007" is 7); none for "", "+1", "-1", " 1", "1e3" or more digits. A
+// count given as text (an option's value, a descriptor's name) is read by this routine alone.
+std::optional<std::uint64_t> readWhole(std::string_view s, std::size_t maxDigits);
 
 // Replaces out's text with t, in place when the two are equally long (boxes, codes and lines
 // mostly keep their length from one position to the next), else by assignment. t may be out.

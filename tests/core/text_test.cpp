@@ -72,6 +72,24 @@ TEST(Text, IntToText)
     EXPECT_EQ(top, "18446744073709551615");
 }
 
+TEST(Text, ReadWholeTakesDigitsAloneUpToItsWidth)
+{
+    struct Case {
+        std::string_view text;
+        std::size_t maxDigits;
+        std::optional<std::uint64_t> value;
+    };
+    const Case cases[] = {
+        {"0", 9, 0},          {"007", 9, 7},      {"123456789", 9, 123456789}, {"1234567890", 9, std::nullopt},
+        {"", 9, std::nullopt}, {"+1", 9, std::nullopt}, {"-1", 9, std::nullopt}, {" 1", 9, std::nullopt},
+        {"1 ", 9, std::nullopt}, {"1e3", 9, std::nullopt}, {"１", 9, std::nullopt},
+        // 19 digits at most whatever is asked: 10^19 - 1 fits in 64 bits, 20 digits may not.
+        {"9999999999999999999", 30, 9999999999999999999u}, {"18446744073709551615", 30, std::nullopt},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(readWhole(c.text, c.maxDigits), c.value) << c.text;
+}
+
 TEST(Text, Utf8RoundTripAndBadInput)
 {
     const std::u16string s = u"住所:\U0001F5FE 37°";
