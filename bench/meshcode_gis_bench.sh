@@ -2,8 +2,9 @@
 # Figures for the GIS commands of the real meshcode program: cells per second of cover --level=3
 # over 20–46° N, 122–154° E (written to /dev/null) in each --mode, of rings and disks, of
 # compact, uncompact and dissolve on a first-level cell's eighth cells and of cell --area, and
-# rows per second of count --level=3 --decimal on three million random positions. Prints
-# figures; never fails on them.
+# rows per second of count --level=3 --decimal on three million random positions, and the memory
+# a polygon cover takes per vertex (a GeoJSON circle of a million vertices at the 1/8 mesh, its
+# peak RSS less that of a 4-vertex square's). Prints figures; never fails on them.
 # Usage: bench/meshcode_gis_bench.sh [path/to/meshcode]
 set -euo pipefail
 meshcode=${1:-build/apps/meshcode/meshcode}
@@ -57,6 +58,26 @@ run_input="$work/whole.txt" run "compact (the 409,600 eighth cells of 5339)" cel
 run_input="$work/whole.txt" run "dissolve (the 409,600 eighth cells of 5339)" cells 409600 -- dissolve
 "$meshcode" cover --level=3 --bbox=35.3333334,139,35.9999999,139.9999999 > "$work/thirds.txt"
 run_input="$work/thirds.txt" run "cell --area (6,400 third-level cells)" cells 6400 -- cell --area --csv -
+
+# A circle of 0.3° around 35.5 N 139.5 E with a million vertices of ten decimals, and a square.
+awk 'BEGIN {
+  n = 1000000; printf "{\"type\":\"Polygon\",\"coordinates\":[["
+  for (k = 0; k <= n; k++) {
+    a = 2 * 3.141592653589793 * (k % n) / n
+    printf "%s[%.10f,%.10f]", (k ? "," : ""), 139.5 + 0.3 * cos(a), 35.5 + 0.3 * sin(a)
+  }
+  print "]]}"
+}' > "$work/circle.json"
+echo '{"type":"Polygon","coordinates":[[[139.2,35.2],[139.8,35.2],[139.8,35.8],[139.2,35.8],[139.2,35.2]]]}' \
+  > "$work/square.json"
+if [ -x /usr/bin/time ]; then
+  peak() { /usr/bin/time -f "%M" -o "$work/rss" "$meshcode" cover --level=6 --geojson="$1" > /dev/null; cat "$work/rss"; }
+  circle=$(peak "$work/circle.json")
+  square=$(peak "$work/square.json")
+  awk -v c="$circle" -v s="$square" -v b="$(stat -c %s "$work/circle.json")" 'BEGIN {
+    printf "cover --geojson, a circle of 1,000,000 vertices (%.0f MB of text): %.0f bytes a vertex at the peak (the text itself %.0f)\n",
+           b / 1048576, (c - s) * 1024 / 1000000, b / 1000000 }'
+fi
 
 # Three million positions over Japan with six decimals, and a numeric column: the same every time.
 # The generator's products stay below 2^53, where awk's numbers are exact (a larger multiplier
