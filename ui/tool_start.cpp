@@ -1,7 +1,6 @@
 // Start-up: everything a tool does before and around its event loop.
 #include "ui/tool_start.h"
 
-#include "ui/fonts.h"
 #include "ui/pictures.h"
 #include "ui/qt_text.h"
 #include "core/text.h"
@@ -110,7 +109,6 @@ ToolSession::ToolSession(int& argc, char** argv, const EditionTexts& edition) : 
     // The tool's own icon for every window that has none of its own: the help window and the
     // error box. The main window carries the islands.
     QApplication::setWindowIcon(pictureIcon(toQString(edition.programIcon)));
-    registerFontSubstitutes();
 
     windows_.emplace(edition, clipboard_, errors_, systemDecimalSeparator());
     errors_.setParent(&windows_->form1());
