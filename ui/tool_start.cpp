@@ -95,9 +95,16 @@ std::string missingDisplayMessage(std::string_view program, int argc, const char
 
 ToolWindows::ToolWindows(const EditionTexts& edition, Clipboard& clipboard, ErrorReporter& errors,
                          char16_t decimalSeparator)
-    : form1_(edition, clipboard, errors, decimalSeparator), form2_(edition)
+    : edition_(edition), form1_(edition, clipboard, errors, decimalSeparator)
 {
-    form1_.setHelpWindow(&form2_);
+    form1_.setHelpWindow([this]() -> QWidget& { return form2(); });
+}
+
+HelpWindow& ToolWindows::form2()
+{
+    if (!form2_)
+        form2_ = std::make_unique<HelpWindow>(edition_);
+    return *form2_;
 }
 
 ToolSession::ToolSession(int& argc, char** argv, const EditionTexts& edition) : app_(argc, argv)
