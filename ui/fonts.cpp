@@ -6,6 +6,11 @@
 #include <QStringList>
 
 #include <initializer_list>
+#include <system_error>
+
+#ifdef MESH_HAVE_FONTCONFIG
+#include <fontconfig/fontconfig.h>
+#endif
 
 namespace mesh::ui {
 
@@ -58,6 +63,23 @@ QFont designFont(const QString& face, int px, bool bold)
     font.setPixelSize(px);
     font.setBold(bold);
     return font;
+}
+
+FontConfigReader::FontConfigReader()
+{
+#ifdef MESH_HAVE_FONTCONFIG
+    try {
+        thread_ = std::thread([] { FcInit(); });
+    } catch (const std::system_error&) {
+        // No thread to spare: Qt reads the configuration itself, at the first font.
+    }
+#endif
+}
+
+void FontConfigReader::wait()
+{
+    if (thread_.joinable())
+        thread_.join();
 }
 
 } // namespace mesh::ui

@@ -7,6 +7,8 @@
 #include <QFont>
 #include <QString>
 
+#include <thread>
+
 namespace mesh::ui {
 
 inline const QString kPGothic = toQString(kPGothicFace);   // proportional Japanese gothic
@@ -23,5 +25,22 @@ inline const QString kArialUnicode = toQString(kArialUnicodeFace);
 // (Arial Unicode MS) falls back to the Japanese gothic first, as Japanese pasted there is common.
 // Needs the application object.
 QFont designFont(const QString& face, int px, bool bold = false);
+
+// Reads the system's font configuration on a thread of its own, from construction until wait()
+// or destruction. Parsing it is the largest single part of the first font load, and it needs
+// nothing of Qt, so it can run while the application object starts and connects to the display;
+// Qt then finds it read. Without fontconfig it does nothing.
+class FontConfigReader {
+public:
+    FontConfigReader();
+    FontConfigReader(const FontConfigReader&) = delete;
+    FontConfigReader& operator=(const FontConfigReader&) = delete;
+    ~FontConfigReader() { wait(); }
+    // Returns when the configuration has been read.
+    void wait();
+
+private:
+    std::thread thread_;
+};
 
 } // namespace mesh::ui

@@ -116,6 +116,9 @@ ToolSession::ToolSession(int& argc, char** argv, const EditionTexts& edition) : 
     // The tool's own icon for every window that has none of its own: the help window and the
     // error box. The main window carries the islands.
     QApplication::setWindowIcon(pictureIcon(toQString(edition.programIcon)));
+    // The windows' first fonts need the configuration; waiting here keeps Qt from reading it a
+    // second time beside the reader.
+    fontConfig_.wait();
 
     windows_.emplace(edition, clipboard_, errors_, systemDecimalSeparator());
     errors_.setParent(&windows_->form1());

@@ -4,6 +4,7 @@
 #include "ui/clipboard.h"
 #include "ui/edition_texts.h"
 #include "ui/error_box.h"
+#include "ui/fonts.h"
 #include "ui/main_window.h"
 #include "ui/help_window.h"
 
@@ -67,6 +68,7 @@ public:
     int exec();
 
 private:
+    FontConfigReader fontConfig_; // begins before the application object, to run beside it
     QApplication app_;
     SystemClipboard clipboard_;
     MessageBoxReporter errors_;
