@@ -18,8 +18,8 @@ namespace {
 
 // The families that draw each design face, best first. A font asks for the installed face by its
 // own name, never through a substitution table: a name the font database lacks makes every font
-// load ask the system for its whole list of fallback faces, sorted, once for each script of the
-// text, and that sorting was most of the windows' start-up.
+// load ask the system for its whole list of fallback faces, sorted, twice for each script of the
+// text; that sorting was a quarter of the windows' start-up.
 QStringList standInFamilies(const QString& face)
 {
     static const QHash<QString, QStringList> chosen = [] {
