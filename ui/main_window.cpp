@@ -377,7 +377,7 @@ void MainWindow::BtnHelpClick()
 {
     // Showing a shown window does nothing, and does not raise it either.
     if (helpWindow_)
-        helpWindow_->show();
+        helpWindow_().show();
 }
 
 void MainWindow::BtnQuitClick()

@@ -10,6 +10,7 @@
 #include <QWidget>
 
 #include <exception>
+#include <functional>
 #include <variant>
 #include <vector>
 
@@ -37,8 +38,8 @@ public:
     const EditionTexts& edition() const { return edition_; }
     WindowPresenter& engine() { return engine_; }
     const WindowPresenter& engine() const { return engine_; }
-    // The window BtnHelp shows; none until start-up has created it.
-    void setHelpWindow(QWidget* help) { helpWindow_ = help; }
+    // What gives the window BtnHelp shows, made on the first click; none until start-up sets it.
+    void setHelpWindow(std::function<QWidget&()> help) { helpWindow_ = std::move(help); }
 
     // MeshForm: what the engine reads and writes of this window.
     std::u16string text(Control c) const override;
@@ -105,7 +106,7 @@ private:
     Clipboard& clipboard_;
     ErrorReporter& errors_;
     WindowPresenter engine_;
-    QWidget* helpWindow_ = nullptr;
+    std::function<QWidget&()> helpWindow_;
     int boxChangeDepth_ = 0;
     std::exception_ptr nestedError_;
 

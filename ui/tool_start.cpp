@@ -1,7 +1,6 @@
 // Start-up: everything a tool does before and around its event loop.
 #include "ui/tool_start.h"
 
-#include "ui/fonts.h"
 #include "ui/pictures.h"
 #include "ui/qt_text.h"
 #include "core/text.h"
@@ -96,9 +95,16 @@ std::string missingDisplayMessage(std::string_view program, int argc, const char
 
 ToolWindows::ToolWindows(const EditionTexts& edition, Clipboard& clipboard, ErrorReporter& errors,
                          char16_t decimalSeparator)
-    : form1_(edition, clipboard, errors, decimalSeparator), form2_(edition)
+    : edition_(edition), form1_(edition, clipboard, errors, decimalSeparator)
 {
-    form1_.setHelpWindow(&form2_);
+    form1_.setHelpWindow([this]() -> QWidget& { return form2(); });
+}
+
+HelpWindow& ToolWindows::form2()
+{
+    if (!form2_)
+        form2_ = std::make_unique<HelpWindow>(edition_);
+    return *form2_;
 }
 
 ToolSession::ToolSession(int& argc, char** argv, const EditionTexts& edition) : app_(argc, argv)
@@ -110,7 +116,9 @@ ToolSession::ToolSession(int& argc, char** argv, const EditionTexts& edition) : 
     // The tool's own icon for every window that has none of its own: the help window and the
     // error box. The main window carries the islands.
     QApplication::setWindowIcon(pictureIcon(toQString(edition.programIcon)));
-    registerFontSubstitutes();
+    // The windows' first fonts need the configuration; waiting here keeps Qt from reading it a
+    // second time beside the reader.
+    fontConfig_.wait();
 
     windows_.emplace(edition, clipboard_, errors_, systemDecimalSeparator());
     errors_.setParent(&windows_->form1());

@@ -4,11 +4,13 @@
 #include "ui/clipboard.h"
 #include "ui/edition_texts.h"
 #include "ui/error_box.h"
+#include "ui/fonts.h"
 #include "ui/main_window.h"
 #include "ui/help_window.h"
 
 #include <QApplication>
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -35,23 +37,25 @@ bool installQtJapanese(QCoreApplication& app);
 // `args` are the program's arguments, to find "-platform NAME".
 std::string missingDisplayMessage(std::string_view program, int argc, const char* const* argv);
 
-// Both windows of a tool in their start-up order: Form1 first (it runs FormCreate), then Form2,
-// hidden, which Form1's help button shows.
+// Both windows of a tool: Form1, which runs FormCreate, and Form2, hidden, which Form1's help
+// button shows. Form2 is made when it is first asked for, the first click of the help button at
+// the latest: nothing of it shows before, and laying out the help text is no part of start-up.
 class ToolWindows {
 public:
     ToolWindows(const EditionTexts& edition, Clipboard& clipboard, ErrorReporter& errors,
                 char16_t decimalSeparator);
     MainWindow& form1() { return form1_; }
-    HelpWindow& form2() { return form2_; }
+    HelpWindow& form2();
 
 private:
+    const EditionTexts& edition_;
     MainWindow form1_;
-    HelpWindow form2_;
+    std::unique_ptr<HelpWindow> form2_;
 };
 
 // A tool from its application object up to its event loop: the application object, Qt's
-// Japanese texts, the application name and icon, the font stand-ins, then both windows with
-// the system clipboard and the real error box. Nothing is shown until exec. `argc` must
+// Japanese texts, the application name and icon, then the windows with the system clipboard
+// and the real error box. Nothing is shown until exec. `argc` must
 // outlive the session (Qt keeps a reference to it).
 class ToolSession {
 public:
@@ -64,6 +68,7 @@ public:
     int exec();
 
 private:
+    FontConfigReader fontConfig_; // begins before the application object, to run beside it
     QApplication app_;
     SystemClipboard clipboard_;
     MessageBoxReporter errors_;

@@ -16,7 +16,6 @@
 #include "ui/clipboard.h"
 #include "ui/edition_texts.h"
 #include "ui/error_box.h"
-#include "ui/fonts.h"
 #include "apps/nordaq/nordaq_edition.h"
 #include "ui/qt_text.h"
 #include "ui/tool_start.h"
@@ -167,7 +166,6 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    registerFontSubstitutes();
 
     QFile input;
     if (!input.open(stdin, QIODevice::ReadOnly)) {

@@ -24,7 +24,6 @@ const QStringList kCodes{"553963", "5539631", "553963225", "55396344", "55396344
 class CopyCommandsTest : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() { registerFontSubstitutes(); }
 
     void workedExample_data();
     void workedExample();

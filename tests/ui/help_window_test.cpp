@@ -62,7 +62,6 @@ QPlainTextEdit* memoOf(Tool& tool)
 class HelpWindowTest : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() { registerFontSubstitutes(); }
 
     void frameAndMemo_data();
     void frameAndMemo();
@@ -97,7 +96,7 @@ void HelpWindowTest::frameAndMemo()
     QCOMPARE(help.objectName(), QStringLiteral("Form2"));
     QCOMPARE(help.windowTitle(), QStringLiteral("使用説明"));
     QCOMPARE(help.size(), size);
-    QCOMPARE(help.font().family(), QStringLiteral("ＭＳ Ｐゴシック"));
+    QCOMPARE(help.font().families(), designFont(kPGothic, 12).families());
     QCOMPARE(help.font().pixelSize(), 12);
     QVERIFY(!help.isVisible()); // created hidden
     QVERIFY(help.isWindow());
@@ -108,7 +107,7 @@ void HelpWindowTest::frameAndMemo()
     QCOMPARE(children.size(), 1);
     QPlainTextEdit* memo = memoOf(tool);
     QCOMPARE(children.front(), memo);
-    QCOMPARE(memo->font().family(), QStringLiteral("ＭＳ Ｐゴシック"));
+    QCOMPARE(memo->font().families(), designFont(kPGothic, memoFontPx).families());
     QCOMPARE(memo->font().pixelSize(), memoFontPx);
     QCOMPARE(memo->lineWrapMode(), QPlainTextEdit::WidgetWidth);
     QVERIFY(!memo->isReadOnly());

@@ -7,14 +7,17 @@
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetrics>
+#include <QGlyphRun>
 #include <QGuiApplication>
 #include <QApplication>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRawFont>
 #include <QTimer>
 #include <QTest>
+#include <QTextLayout>
 
 using namespace mesh;
 using namespace mesh::ui;
@@ -23,7 +26,6 @@ using namespace mesh::ui::test;
 class UiLayerTest : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() { registerFontSubstitutes(); }
 
     void errorBoxText_data();
     void errorBoxText();
@@ -35,6 +37,8 @@ private slots:
     void fontStandIns();
     void japaneseGlyphs_data();
     void japaneseGlyphs();
+    void pastedJapanese_data();
+    void pastedJapanese();
     void systemDecimalSeparator();
     void qtJapanese();
     void missingDisplay_data();
@@ -188,6 +192,48 @@ void UiLayerTest::japaneseGlyphs()
     // Japanese that lands in a Latin box (the error text in the latitude box) falls back to an
     // installed Japanese face.
     QVERIFY(!QFontDatabase::families(QFontDatabase::Japanese).isEmpty());
+}
+
+void UiLayerTest::pastedJapanese_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("japaneseFaces"); // empty: any face that has the characters
+    // The summary line names its Japanese face; the other boxes leave it to the system's fallbacks,
+    // looked for only now. 㐂 and 𠮷 (outside the BMP) are missing from IPA P Gothic.
+    QTest::newRow("summary line") << "DispIkei1" << QString::fromUtf8("東京都千代田区\t35°41'22.2\"\tカナ")
+                                  << QStringList{"IPAPGothic", "Noto Sans CJK JP"};
+    QTest::newRow("latitude box, bold Latin face") << "EditIdo" << QString::fromUtf8("不正データです") << QStringList{};
+    QTest::newRow("information line, rare kanji") << "Edit1" << QString::fromUtf8("漢字 㐂 𠮷 髙﨑") << QStringList{};
+}
+
+void UiLayerTest::pastedJapanese()
+{
+    QFETCH(QString, box);
+    QFETCH(QString, text);
+    QFETCH(QStringList, japaneseFaces);
+    Tool tool(QStringLiteral("nordaq"));
+    auto* edit = tool.widget<QLineEdit>(box);
+    edit->setText(text); // as a paste leaves it
+    // Lay the text out in the box's font as the box draws it: glyph 0 is the empty box.
+    QTextLayout layout(edit->text(), edit->font());
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    for (int i = 0; i < text.size(); i += text.at(i).isHighSurrogate() ? 2 : 1) {
+        const int length = text.at(i).isHighSurrogate() ? 2 : 1;
+        if (text.at(i).isSpace())
+            continue; // blank, no glyph to draw
+        const QList<QGlyphRun> runs = layout.glyphRuns(i, length);
+        QVERIFY2(!runs.isEmpty(), qPrintable(box + ": nothing drawn for " + text.mid(i, length)));
+        for (const QGlyphRun& run : runs) {
+            const QString face = run.rawFont().familyName();
+            const QString shown = text.mid(i, length) + " in " + face;
+            QVERIFY2(!run.glyphIndexes().contains(0u), qPrintable(box + ": an empty box for " + shown));
+            if (!japaneseFaces.isEmpty() && text.at(i).unicode() >= 0x3000)
+                QVERIFY2(japaneseFaces.contains(face), qPrintable(box + ": " + shown));
+        }
+    }
 }
 
 void UiLayerTest::systemDecimalSeparator()

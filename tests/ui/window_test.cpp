@@ -18,7 +18,6 @@ using namespace mesh::ui::test;
 class WindowTest : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() { registerFontSubstitutes(); }
 
     void startUp_data();
     void startUp();
@@ -75,7 +74,7 @@ void WindowTest::startUp()
     QCOMPARE(form.windowIconText(), toQString(editionNamed(edition).applicationTitle));
     QCOMPARE(form.minimumSize(), form.maximumSize()); // the user cannot resize it
     QCOMPARE(form.pos(), QPoint(444, 158));
-    QCOMPARE(form.font().family(), QStringLiteral("ＭＳ Ｐゴシック"));
+    QCOMPARE(form.font().families(), designFont(kPGothic, 15).families());
     QCOMPARE(form.font().pixelSize(), 15);
 
     // Design texts never show: FormCreate cleared them, and no position was calculated.
@@ -203,7 +202,8 @@ void WindowTest::controls()
         shown = l->text();
     QCOMPARE(shown, text);
     QCOMPARE(w->toolTip(), hint);
-    QCOMPARE(w->font().family(), face);
+    // The design face is asked for by the installed face that stands in for it.
+    QCOMPARE(w->font().families(), designFont(face, px).families());
     QCOMPARE(w->font().pixelSize(), px);
     QCOMPARE(w->font().bold(), bold);
     if (kind == "QToolButton")
