@@ -3,9 +3,12 @@
 # - each face header pulls in, through all its includes as the compiler resolves them, no header
 #   but other face headers (none from core/internal, none of a presenter's);
 # - no presenter's file includes an internal header, and the Python module's C++ includes nothing
-#   of the project but face headers, its own and the generated version, so that it builds on the
-#   model alone and never on another presenter.
+#   of the project but core's face headers, its own and the generated version, so that it builds
+#   on the core library alone and never on another presenter.
 # Run with -DROOT=<source tree> -DCXX=<the C++ compiler>; one preprocessing per face header.
+if(NOT ROOT OR NOT CXX)
+  message(FATAL_ERROR "run with -DROOT=<source tree> -DCXX=<the C++ compiler>")
+endif()
 
 set(include_line "^[ \t]*#[ \t]*include[ \t]*[<\"]([^>\"]+)[>\"]")
 # The folders of the tree, which an include in angle brackets could reach through the one root.
@@ -49,7 +52,7 @@ foreach(source ${sources})
     endif()
     if(included MATCHES "/" AND (line MATCHES "\"" OR included MATCHES "^(${tree})/")
        AND NOT included MATCHES "^core/[^/]+\\.h$")
-      list(APPEND faults "${source} includes ${included}, which is not the model's face")
+      list(APPEND faults "${source} includes ${included}, which is not a face header of core")
     elseif(NOT included MATCHES "/" AND line MATCHES "\"" AND NOT EXISTS ${ROOT}/python/src/${included}
            AND NOT included STREQUAL "mesh_version.h")
       list(APPEND faults "${source} includes ${included}, which is neither the module's own nor the version")
