@@ -2,6 +2,8 @@
 // a sign and a BigUint magnitude beyond.
 #include "core/exact_decimal.h"
 
+#include "core/internal/exact_int.h"
+
 #include <algorithm>
 #include <array>
 #include <bit>
@@ -22,9 +24,24 @@ std::uint64_t magnitudeOf(std::int64_t v)
 
 } // namespace
 
-BigUint Int::magnitude() const { return isSmall() ? BigUint(magnitudeOf(small_)) : magnitude_; }
+Int::Magnitude* Int::copyOf(const Magnitude& magnitude) { return new Magnitude(magnitude); }
 
-Int Int::fromMagnitude(bool negative, BigUint magnitude)
+void Int::release(Magnitude* magnitude) { delete magnitude; }
+
+BigUint IntParts::magnitude(const Int& v)
+{
+    return v.isSmall() ? BigUint(magnitudeOf(v.small_)) : v.large_->value;
+}
+
+const BigUint& IntParts::magnitude(const Int& v, BigUint& spare)
+{
+    if (!v.isSmall())
+        return v.large_->value;
+    spare = BigUint(magnitudeOf(v.small_));
+    return spare;
+}
+
+Int IntParts::make(bool negative, BigUint magnitude)
 {
     constexpr std::uint64_t kTwoTo63 = std::uint64_t{1} << 63;
     if (const std::optional<std::uint64_t> m = magnitude.toUint64()) {
@@ -34,8 +51,8 @@ Int Int::fromMagnitude(bool negative, BigUint magnitude)
             return INT64_MIN;
     }
     Int r;
-    r.negative_ = negative;
-    r.magnitude_ = std::move(magnitude);
+    r.small_ = negative ? -1 : 1;
+    r.large_ = new Int::Magnitude{std::move(magnitude)};
     return r;
 }
 
@@ -43,37 +60,39 @@ Int Int::sumLarge(const Int& a, const Int& b, bool subtract)
 {
     const bool aNegative = a.isNegative();
     const bool bNegative = b.isNegative() != subtract;
-    BigUint m = a.magnitude();
-    BigUint n = b.magnitude();
-    if (aNegative == bNegative) {
-        m.add(n);
-        return fromMagnitude(aNegative, std::move(m));
-    }
-    if (compare(m, n) >= 0) {
-        m.subtract(n);
-        return fromMagnitude(aNegative, std::move(m));
-    }
-    n.subtract(m);
-    return fromMagnitude(bNegative, std::move(n));
+    BigUint aSpare;
+    BigUint bSpare;
+    const BigUint& m = IntParts::magnitude(a, aSpare);
+    const BigUint& n = IntParts::magnitude(b, bSpare);
+    // The one magnitude copied is the one the result grows from.
+    const bool fromA = aNegative == bNegative || compare(m, n) >= 0;
+    BigUint r = fromA ? m : n;
+    if (aNegative == bNegative)
+        r.add(n);
+    else
+        r.subtract(fromA ? n : m);
+    return IntParts::make(fromA ? aNegative : bNegative, std::move(r));
 }
 
 Int Int::productLarge(const Int& a, const Int& b)
 {
-    BigUint m = a.magnitude();
-    m.multiply(b.magnitude());
-    return fromMagnitude(a.isNegative() != b.isNegative(), std::move(m));
+    BigUint spare;
+    BigUint m = IntParts::magnitude(a);
+    m.multiply(IntParts::magnitude(b, spare));
+    return IntParts::make(a.isNegative() != b.isNegative(), std::move(m));
 }
 
 Int Int::quotientLarge(const Int& a, const Int& b, bool ceiling)
 {
-    BigUint q = a.magnitude();
-    const BigUint r = q.divide(b.magnitude());
+    BigUint spare;
+    BigUint q = IntParts::magnitude(a);
+    const BigUint r = q.divide(IntParts::magnitude(b, spare));
     const bool negative = a.isNegative() != b.isNegative();
     // The quotient of the magnitudes went toward zero: with a remainder, a floor below zero and a
     // ceiling above it lie one further out.
     if (!r.isZero() && negative != ceiling)
         q.add(BigUint(1));
-    return fromMagnitude(negative, std::move(q));
+    return IntParts::make(negative, std::move(q));
 }
 
 int Int::compareLarge(const Int& a, const Int& b)
@@ -81,7 +100,7 @@ int Int::compareLarge(const Int& a, const Int& b)
     if (a.sign() != b.sign())
         return a.sign() < b.sign() ? -1 : 1;
     // The same sign, and one of them beyond 64 bits: it is the farther from zero unless both are.
-    const int m = a.isSmall() ? -1 : (b.isSmall() ? 1 : compare(a.magnitude_, b.magnitude_));
+    const int m = a.isSmall() ? -1 : (b.isSmall() ? 1 : compare(a.large_->value, b.large_->value));
     return a.sign() < 0 ? -m : m;
 }
 
@@ -103,12 +122,12 @@ Int Int::powerOfTen(std::int64_t n)
     assert(n >= 0);
     if (n < static_cast<std::int64_t>(kPowersOfTen.size()))
         return static_cast<std::int64_t>(kPowersOfTen[static_cast<std::size_t>(n)]);
-    return fromMagnitude(false, BigUint::powerOfTen(n));
+    return IntParts::make(false, BigUint::powerOfTen(n));
 }
 
 std::string Int::text() const
 {
-    BigUint m = magnitude();
+    BigUint m = IntParts::magnitude(*this);
     std::string digits;
     do {
         std::uint32_t chunk = m.divide(1000000000U);
@@ -129,13 +148,14 @@ std::int64_t Int::bitLength() const
 {
     if (isSmall())
         return std::bit_width(magnitudeOf(small_));
-    return magnitude_.bitLength();
+    return large_->value.bitLength();
 }
 
 double Int::nearestRatio(const Int& denominator) const
 {
     assert(denominator.sign() > 0);
-    const RoundedBinary r = roundQuotient(magnitude(), denominator.magnitude(), 0, kDoubleFormat);
+    const RoundedBinary r =
+        roundQuotient(IntParts::magnitude(*this), IntParts::magnitude(denominator), 0, kDoubleFormat);
     const double m = r.overflow ? std::numeric_limits<double>::infinity()
                                 : std::ldexp(static_cast<double>(r.significand), static_cast<int>(r.exponent));
     return isNegative() ? -m : m;
@@ -315,12 +335,11 @@ std::optional<Decimal> readDecimal(std::string_view s)
     // it; a longer run goes into one magnitude in place, nine digits a step, with no copy.
     const std::size_t count = w.size() + f.size();
     const auto digitAt = [&](std::size_t k) { return k < w.size() ? w[k] : f[k - w.size()]; };
-    Int digits;
     if (count <= 18) {
         std::int64_t v = 0;
         for (std::size_t k = 0; k < count; ++k)
             v = v * 10 + (digitAt(k) - '0');
-        digits = v;
+        d.digits = negative ? -v : v;
     } else {
         BigUint m;
         std::size_t k = 0;
@@ -333,9 +352,8 @@ std::optional<Decimal> readDecimal(std::string_view s)
             }
             m.mulAdd(scale, chunk);
         }
-        digits = Int::fromMagnitude(false, std::move(m));
+        d.digits = IntParts::make(negative, std::move(m));
     }
-    d.digits = negative ? -digits : digits;
     d.exponent = exponent;
     return d;
 }

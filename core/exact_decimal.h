@@ -2,32 +2,52 @@
 // the exact geometry of cells, boxes and polygons needs.
 #pragma once
 
-#include "core/internal/big_uint.h"
-
 #include <cassert>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace mesh::exact {
 
 struct Decimal;
 
 // A signed integer of any size; every operation is exact. A value that fits in 64 bits is held
-// inline and its +, -, *, division and comparison are machine operations that allocate nothing
-// (a CSV reader makes millions of them); a larger one is a sign and a BigUint magnitude. The
-// overflow checks are the GCC and Clang builtins, which compile to the flag test after the
-// machine operation.
+// inline and its +, -, *, division, comparison, copy and destruction are machine operations that
+// allocate nothing (a CSV reader makes millions of them); a larger one is a sign and a magnitude
+// that only the model's own code sees. The overflow checks are the GCC and Clang builtins, which
+// compile to the flag test after the machine operation.
 class Int {
 public:
     Int() = default;
     Int(std::int64_t v) : small_(v) {} // NOLINT: implicit from machine integers keeps formulas readable
+    Int(const Int& other) : small_(other.small_), large_(other.large_ ? copyOf(*other.large_) : nullptr) {}
+    Int(Int&& other) noexcept : small_(other.small_), large_(std::exchange(other.large_, nullptr)) {}
+    Int& operator=(const Int& other)
+    {
+        if (!large_ && !other.large_)
+            small_ = other.small_;
+        else if (this != &other)
+            *this = Int(other);
+        return *this;
+    }
+    Int& operator=(Int&& other) noexcept
+    {
+        std::swap(small_, other.small_);
+        std::swap(large_, other.large_);
+        return *this;
+    }
+    ~Int()
+    {
+        if (large_)
+            release(large_);
+    }
 
     static Int powerOfTen(std::int64_t n); // n >= 0
 
-    int sign() const { return isSmall() ? (small_ > 0) - (small_ < 0) : (negative_ ? -1 : 1); }
-    bool isZero() const { return isSmall() && small_ == 0; }
+    int sign() const { return (small_ > 0) - (small_ < 0); }
+    bool isZero() const { return small_ == 0; }
     // The value when it fits in 64 bits.
     std::optional<std::int64_t> toInt64() const
     {
@@ -101,24 +121,26 @@ public:
     friend bool operator<=(const Int& a, const Int& b) { return compare(a, b) <= 0; }
 
 private:
-    friend std::optional<Decimal> readDecimal(std::string_view text); // builds long digits in place
-    bool isSmall() const { return magnitude_.isZero(); }
-    bool isNegative() const { return isSmall() ? small_ < 0 : negative_; }
-    BigUint magnitude() const;
-    // The one form of a value: inline when it fits in 64 bits.
-    static Int fromMagnitude(bool negative, BigUint magnitude);
+    // The magnitude of a value beyond 64 bits, and the model's own access to it; both are
+    // defined in core/internal/exact_int.h, so no presenter compiles the long arithmetic.
+    struct Magnitude;
+    friend struct IntParts;
+    bool isSmall() const { return large_ == nullptr; }
+    bool isNegative() const { return small_ < 0; }
+    static Magnitude* copyOf(const Magnitude& magnitude);
+    static void release(Magnitude* magnitude);
     // What the machine operations above could not hold, on sign and magnitude.
     static Int sumLarge(const Int& a, const Int& b, bool subtract);
     static Int productLarge(const Int& a, const Int& b);
     static Int quotientLarge(const Int& a, const Int& b, bool ceiling);
     static int compareLarge(const Int& a, const Int& b);
 
-    // The value while magnitude_ is zero. Otherwise the value lies outside 64 bits, and
-    // negative_ and magnitude_ hold it; each value has just one form, so the small path never
-    // has to look at the large one.
+    // The value while large_ is null. Otherwise the value lies outside 64 bits: small_ is its
+    // sign (-1 or 1) and *large_ its magnitude, owned by this Int alone. Each value has just one
+    // form, so the small path never has to look at the large one, and sign() and isZero() read
+    // small_ in either form.
     std::int64_t small_ = 0;
-    bool negative_ = false;
-    BigUint magnitude_;
+    Magnitude* large_ = nullptr;
 };
 
 Int floorDiv(const Int& a, const Int& b);

@@ -7,6 +7,7 @@
 #include "core/position_text.h"
 
 #include "core/internal/big_uint.h"
+#include "core/internal/exact_int.h"
 #include "core/text.h"
 
 #include <array>
@@ -478,30 +479,6 @@ std::uint64_t magnitude(std::int64_t v)
     return v < 0 ? std::uint64_t{0} - static_cast<std::uint64_t>(v) : static_cast<std::uint64_t>(v);
 }
 
-// The magnitude of digits that need more than 64 bits, through their decimal text (rare: a
-// position with more than 18 digits).
-BigUint bigMagnitude(const Int& v)
-{
-    const std::string t = v.text();
-    BigUint b;
-    std::uint32_t chunk = 0;
-    std::uint32_t factor = 1;
-    for (const char c : t) {
-        if (c == '-')
-            continue;
-        chunk = chunk * 10 + static_cast<std::uint32_t>(c - '0');
-        factor *= 10;
-        if (factor == 1000000000) {
-            b.mulAdd(factor, chunk);
-            chunk = 0;
-            factor = 1;
-        }
-    }
-    if (factor > 1)
-        b.mulAdd(factor, chunk);
-    return b;
-}
-
 } // namespace
 
 AngleRead readAngle(std::u16string_view text)
@@ -546,7 +523,7 @@ double nearestDegrees(const Angle& a)
     }
 #endif
     // |digits| × 10^e / 3600 = |digits| × 5^e / 225 × 2^(e - 4).
-    BigUint num = d ? BigUint(magnitude(*d)) : bigMagnitude(s.digits);
+    BigUint num = d ? BigUint(magnitude(*d)) : exact::IntParts::magnitude(s.digits);
     BigUint den(225);
     if (e >= 0)
         num.mulPowerOfFive(e);

@@ -147,7 +147,7 @@ MainWindow::Handler MainWindow::handler(Command command) const
 MainWindow::MainWindow(const EditionTexts& edition, Clipboard& clipboard, ErrorReporter& errors,
                char16_t decimalSeparator, QWidget* parent)
     : QWidget(parent), edition_(edition), clipboard_(clipboard), errors_(errors),
-      engine_(edition.edition, *this, decimalSeparator)
+      presenter_(edition.edition, *this, decimalSeparator)
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(toQString(edition.windowCaption));
@@ -350,27 +350,27 @@ void MainWindow::setChecked(Box b, bool on)
 
 void MainWindow::FormCreate()
 {
-    engine_.FormCreate(edition_.formCreateClearsLabelZahyo, RB3->isChecked() ? 3 : RB2->isChecked() ? 2 : 1);
+    presenter_.FormCreate(edition_.formCreateClearsLabelZahyo, RB3->isChecked() ? 3 : RB2->isChecked() ? 2 : 1);
 }
 
 void MainWindow::BtnGSIClick()
 {
-    engine_.BtnGSIClick([this] { return clipboard_.text(); });
+    presenter_.BtnGSIClick([this] { return clipboard_.text(); });
 }
 
 void MainWindow::BtnKashmirClick()
 {
-    engine_.BtnKashmirClick([this] { return clipboard_.text(); });
+    presenter_.BtnKashmirClick([this] { return clipboard_.text(); });
 }
 
 void MainWindow::BtnKeyInClick()
 {
-    engine_.BtnKeyInClick();
+    presenter_.BtnKeyInClick();
 }
 
 void MainWindow::BtnClrClick()
 {
-    engine_.BtnClrClick();
+    presenter_.BtnClrClick();
 }
 
 void MainWindow::BtnHelpClick()
@@ -387,37 +387,37 @@ void MainWindow::BtnQuitClick()
 
 void MainWindow::RB1Click()
 {
-    engine_.RBClick(1);
+    presenter_.RBClick(1);
 }
 
 void MainWindow::RB2Click()
 {
-    engine_.RBClick(2);
+    presenter_.RBClick(2);
 }
 
 void MainWindow::RB3Click()
 {
-    engine_.RBClick(3);
+    presenter_.RBClick(3);
 }
 
 void MainWindow::CHK1Click()
 {
-    engine_.CHK1Click();
+    presenter_.CHK1Click();
 }
 
 void MainWindow::CHK2Click()
 {
-    engine_.CHK2Click();
+    presenter_.CHK2Click();
 }
 
 void MainWindow::Calculation()
 {
-    engine_.Calculation();
+    presenter_.Calculation();
 }
 
 void MainWindow::DisplayCode()
 {
-    engine_.DisplayCode();
+    presenter_.DisplayCode();
 }
 
 } // namespace mesh::ui

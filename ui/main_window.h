@@ -1,5 +1,5 @@
 // The main window of both tools: the controls, their wiring, and the handlers that read the
-// window, call the engine and write the window back.
+// window, call the window presenter and write the window back.
 #pragma once
 
 #include "ui/edition_texts.h"
@@ -36,12 +36,12 @@ public:
     ~MainWindow() override;
 
     const EditionTexts& edition() const { return edition_; }
-    WindowPresenter& engine() { return engine_; }
-    const WindowPresenter& engine() const { return engine_; }
+    WindowPresenter& presenter() { return presenter_; }
+    const WindowPresenter& presenter() const { return presenter_; }
     // What gives the window BtnHelp shows, made on the first click; none until start-up sets it.
     void setHelpWindow(std::function<QWidget&()> help) { helpWindow_ = std::move(help); }
 
-    // MeshForm: what the engine reads and writes of this window.
+    // MeshForm: what the presenter reads and writes of this window.
     std::u16string text(Control c) const override;
     void setText(Control c, std::u16string_view t) override;
     bool checked(Box b) const override;
@@ -105,7 +105,7 @@ private:
     const EditionTexts& edition_;
     Clipboard& clipboard_;
     ErrorReporter& errors_;
-    WindowPresenter engine_;
+    WindowPresenter presenter_;
     std::function<QWidget&()> helpWindow_;
     int boxChangeDepth_ = 0;
     std::exception_ptr nestedError_;

@@ -1,5 +1,5 @@
 // A main window without a window: texts and ticks in memory, with the check boxes' click rule.
-// Engine tests, fuzz targets and command-line tools drive the engine through it.
+// The window presenter's tests, the fuzz targets and the benchmarks drive the presenter through it.
 #pragma once
 
 #include "ui/mesh_form.h"
@@ -22,8 +22,6 @@ public:
     bool recordWrites = false;
 
     std::u16string text(Control c) const override { return texts_[index(c)]; }
-    // The same text read in place, for readers that must not copy it (a conversion per row).
-    const std::u16string& view(Control c) const { return texts_[index(c)]; }
     void readText(Control c, std::u16string& out) const override
     {
         mesh::setText(out, texts_[index(c)]);

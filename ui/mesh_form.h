@@ -1,4 +1,4 @@
-// What the engine reads and writes of the main window, so that it runs without one.
+// What the window presenter reads and writes of the main window, so that it runs without one.
 #pragma once
 
 #include <string>

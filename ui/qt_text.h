@@ -1,4 +1,5 @@
-// Conversions between the engine's UTF-16 text and QString; both hold the same code units.
+// Conversions between the window presenter's UTF-16 text and QString; both hold the same code
+// units.
 #pragma once
 
 #include <QString>

@@ -10,6 +10,7 @@
 #include <random>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace {
 
@@ -236,6 +237,35 @@ TEST(BigInteger, SignZeroAndTheSixtyFourBitValue)
     }
     EXPECT_EQ((-twoTo63).toInt64().value_or(0), INT64_MIN);
     EXPECT_EQ((twoTo64 - Int(1) - twoTo63).toInt64().value_or(0), INT64_MAX);
+}
+
+// A value beyond 64 bits owns its magnitude: copies, moves and assignments in each direction
+// between the two forms leave every Int with its own value (and, under the sanitizers, nothing
+// leaked or freed twice).
+TEST(BigInteger, CopiesMovesAndAssignmentsBetweenTheTwoForms)
+{
+    const Int values[] = {parse("-340282366920938463463374607431768211457"), parse("18446744073709551616"),
+                          Int(-42), Int()};
+    for (const Int& from : values) {
+        for (const Int& to : values) {
+            SCOPED_TRACE(from.text() + " into " + to.text());
+            Int target = to;
+            Int source = from;
+            target = source;
+            source += Int(1);
+            EXPECT_EQ(target, from);
+            Int moved = std::move(source);
+            EXPECT_EQ(moved, from + Int(1));
+            source = target; // a moved-from Int takes a new value
+            EXPECT_EQ(source, from);
+            target = std::move(moved);
+            EXPECT_EQ(target, from + Int(1));
+            Int& alias = target;
+            target = alias;
+            EXPECT_EQ(target, from + Int(1));
+        }
+    }
+    EXPECT_EQ(values[0].text(), "-340282366920938463463374607431768211457");
 }
 
 TEST(BigInteger, TextKeepsTheZerosInsideAndBetweenChunks)

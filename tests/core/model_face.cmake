@@ -1,41 +1,66 @@
-# The presenters (cli, ui, pg, python, import, apps) reach the model only through its face: no
-# file of theirs includes a header from core/internal; and the Python module builds on the model
-# alone, not on another presenter.
-file(GLOB_RECURSE sources
-  ${ROOT}/cli/*.cpp ${ROOT}/cli/*.h ${ROOT}/ui/*.cpp ${ROOT}/ui/*.h ${ROOT}/pg/*.cpp ${ROOT}/pg/*.h
-  ${ROOT}/import/*.cpp ${ROOT}/import/*.h ${ROOT}/apps/*.cpp ${ROOT}/apps/*.h
-  ${ROOT}/python/src/*.cpp ${ROOT}/python/src/*.h)
-set(found "")
-foreach(source ${sources})
-  if(source MATCHES "/python/src/")
-    set(pattern "#include \"(core/internal|pg|cli|ui)/")
-  else()
-    set(pattern "#include \"core/internal/")
-  endif()
-  file(STRINGS ${source} lines REGEX "${pattern}")
-  foreach(line ${lines})
-    list(APPEND found "${source}: ${line}")
-  endforeach()
-endforeach()
-if(found)
-  list(JOIN found "\n" text)
-  message(FATAL_ERROR "a presenter includes an internal header of the model:\n${text}")
+# The presenters reach the model only through its face, the headers at the top of core/ and
+# import/. Two facts together make that hold for everything a presenter compiles:
+# - each face header pulls in, through all its includes as the compiler resolves them, no header
+#   but other face headers (none from core/internal, none of a presenter's);
+# - no presenter's file includes an internal header, and the Python module's C++ includes nothing
+#   of the project but core's face headers, its own and the generated version, so that it builds
+#   on the core library alone and never on another presenter.
+# Run with -DROOT=<source tree> -DCXX=<the C++ compiler>; one preprocessing per face header.
+if(NOT ROOT OR NOT CXX)
+  message(FATAL_ERROR "run with -DROOT=<source tree> -DCXX=<the C++ compiler>")
 endif()
 
-# What the face headers pull in reaches every presenter too: a face header includes no internal
-# header but the one exact::Int holds by value (its magnitude, BigUint), which is known and waits
-# to be hidden behind the face.
-file(GLOB face ${ROOT}/core/*.h)
-set(pulled "")
+set(include_line "^[ \t]*#[ \t]*include[ \t]*[<\"]([^>\"]+)[>\"]")
+# The folders of the tree, which an include in angle brackets could reach through the one root.
+set(tree "core|import|cli|ui|pg|apps|python|qgis_plugin|tests|bench|fuzz")
+set(faults "")
+
+file(GLOB face RELATIVE ${ROOT} ${ROOT}/core/*.h ${ROOT}/import/*.h)
 foreach(header ${face})
-  file(STRINGS ${header} lines REGEX "#include \"core/internal/")
-  foreach(line ${lines})
-    if(NOT (header MATCHES "/core/exact_decimal\\.h$" AND line MATCHES "core/internal/big_uint\\.h"))
-      list(APPEND pulled "${header}: ${line}")
+  # -MM leaves out the system's headers and lists every other header the preprocessor opens.
+  execute_process(COMMAND ${CXX} -std=c++20 -I${ROOT} -MM -x c++ ${ROOT}/${header}
+    RESULT_VARIABLE status OUTPUT_VARIABLE rule ERROR_VARIABLE error)
+  if(NOT status EQUAL 0)
+    list(APPEND faults "${header}: the preprocessor failed: ${error}")
+    continue()
+  endif()
+  string(REGEX REPLACE "\\\\\n" " " rule "${rule}")
+  string(REGEX REPLACE "^[^:]*:" "" rule "${rule}")
+  string(REGEX MATCHALL "[^ \t\n]+" pulled "${rule}")
+  foreach(path ${pulled})
+    cmake_path(ABSOLUTE_PATH path BASE_DIRECTORY ${ROOT} NORMALIZE)
+    cmake_path(RELATIVE_PATH path BASE_DIRECTORY ${ROOT})
+    if(NOT path MATCHES "^(core|import)/[^/]+\\.h$")
+      list(APPEND faults "${header} pulls in ${path}")
     endif()
   endforeach()
 endforeach()
-if(pulled)
-  list(JOIN pulled "\n" text)
-  message(FATAL_ERROR "a header of the model's face pulls in an internal header:\n${text}")
+
+file(GLOB_RECURSE sources RELATIVE ${ROOT}
+  ${ROOT}/cli/*.cpp ${ROOT}/cli/*.h ${ROOT}/ui/*.cpp ${ROOT}/ui/*.h ${ROOT}/pg/*.cpp ${ROOT}/pg/*.h
+  ${ROOT}/import/*.cpp ${ROOT}/import/*.h ${ROOT}/apps/*.cpp ${ROOT}/apps/*.h
+  ${ROOT}/python/src/*.cpp ${ROOT}/python/src/*.h)
+foreach(source ${sources})
+  file(STRINGS ${ROOT}/${source} lines REGEX "${include_line}")
+  foreach(line ${lines})
+    string(REGEX REPLACE "${include_line}.*" "\\1" included "${line}")
+    if(included MATCHES "^core/internal/")
+      list(APPEND faults "${source} includes ${included}")
+    endif()
+    if(NOT source MATCHES "^python/src/")
+      continue()
+    endif()
+    if(included MATCHES "/" AND (line MATCHES "\"" OR included MATCHES "^(${tree})/")
+       AND NOT included MATCHES "^core/[^/]+\\.h$")
+      list(APPEND faults "${source} includes ${included}, which is not a face header of core")
+    elseif(NOT included MATCHES "/" AND line MATCHES "\"" AND NOT EXISTS ${ROOT}/python/src/${included}
+           AND NOT included STREQUAL "mesh_version.h")
+      list(APPEND faults "${source} includes ${included}, which is neither the module's own nor the version")
+    endif()
+  endforeach()
+endforeach()
+
+if(faults)
+  list(JOIN faults "\n" text)
+  message(FATAL_ERROR "the model's face is crossed:\n${text}")
 endif()

@@ -178,7 +178,7 @@ void CopyCommandsTest::heldClipboard()
     tool.clipboard.setText(u"earlier content");
     tool.clipboard.hold();
     const QStringList shown = tool.allShown();
-    const MeshState state = tool.form().engine().state();
+    const MeshState state = tool.form().presenter().state();
 
     tool.click(command);
     QCOMPARE(tool.errors.boxes.size(), size_t(1));
@@ -187,7 +187,7 @@ void CopyCommandsTest::heldClipboard()
     QCOMPARE(tool.errors.boxes[0].text, QStringLiteral("クリップボード アクセスが拒否されました。 を開けません."));
     QCOMPARE(tool.clip(), QStringLiteral("earlier content"));
     QCOMPARE(tool.allShown(), shown);
-    QCOMPARE(tool.form().engine().state(), state);
+    QCOMPARE(tool.form().presenter().state(), state);
 
     // The program goes on: once the clipboard is free the same command works.
     tool.clipboard.release();

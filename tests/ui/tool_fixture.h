@@ -28,7 +28,7 @@ inline const EditionTexts& editionNamed(const QString& name)
 
 inline const QStringList kEditions{QStringLiteral("nordaq"), QStringLiteral("velmor")};
 
-// Everything the window shows as text, in the order of the engine's controls.
+// Everything the window shows as text, in the order of the presenter's controls.
 inline constexpr std::array kShownControls{
     Control::Edit1,    Control::EditIdo,  Control::EditKei,   Control::EditElv,
     Control::DispIkei1, Control::Label2nd, Control::Label5bai, Control::Label2bai,

@@ -86,7 +86,7 @@ void WindowTest::startUp()
 
     MeshState expected;
     expected.DispMode = dispMode;
-    QCOMPARE(form.engine().state(), expected);
+    QCOMPARE(form.presenter().state(), expected);
 
     QCOMPARE(tool.help().objectName(), QStringLiteral("Form2"));
     QCOMPARE(tool.help().windowTitle(), QStringLiteral("使用説明"));
@@ -312,12 +312,12 @@ void WindowTest::selectedRadioButton()
     QFETCH(QString, button);
     QFETCH(bool, calculates);
     Tool tool(edition);
-    const MeshState before = tool.form().engine().state();
+    const MeshState before = tool.form().presenter().state();
     tool.click(button);
     QVERIFY(tool.widget<QRadioButton>(button)->isChecked());
     // A calculation from the empty working texts shows the zero position.
     QCOMPARE(tool.shown(Control::EditIdo), calculates ? QStringLiteral(" 00°00'00.00\"") : QString());
-    QCOMPARE(tool.form().engine().state() == before, !calculates);
+    QCOMPARE(tool.form().presenter().state() == before, !calculates);
 }
 
 void WindowTest::clearKeepsWorkingState_data()
@@ -343,12 +343,12 @@ void WindowTest::clearKeepsWorkingState()
     QFETCH(QString, extension);
     Tool tool(edition);
     tool.enterWorkedExample();
-    const MeshState calculated = tool.form().engine().state();
+    const MeshState calculated = tool.form().presenter().state();
     const QString zahyo = tool.shown(Control::LabelZahyo);
 
     tool.click("BtnClr");
     QCOMPARE(tool.allShown(), (QStringList{"", "", "", "", "", "", "", "", "", "", "", zahyo}));
-    QCOMPARE(tool.form().engine().state(), calculated);
+    QCOMPARE(tool.form().presenter().state(), calculated);
     QVERIFY(tool.widget<QCheckBox>("CHK1")->isChecked());
     QVERIFY(tool.widget<QCheckBox>("CHK2")->isChecked());
 

@@ -47,12 +47,12 @@ void MessageBoxReporter::showError(std::u16string_view caption, std::u16string_v
 MainWindow::MainWindow(const ToolData& tool, Clipboard& clipboard, ErrorReporter& errors,
                        char16_t decimalSeparator, HWND owner)
     : tool_(tool), clipboard_(clipboard), errors_(errors),
-      engine_(tool.texts.edition, *this, decimalSeparator), design_(mainWindowDesign(tool.texts))
+      presenter_(tool.texts.edition, *this, decimalSeparator), design_(mainWindowDesign(tool.texts))
 {
     build(owner);
     // The designed ticks and selection are set before FormCreate, and no handler runs for them.
     try {
-        engine_.FormCreate(tool_.texts.formCreateClearsLabelZahyo, selectedFormat());
+        presenter_.FormCreate(tool_.texts.formCreateClearsLabelZahyo, selectedFormat());
     } catch (...) {
         errors_.showError(tool_.texts.applicationTitle, errorBoxText(errorMessage(std::current_exception())));
     }
@@ -350,23 +350,23 @@ void MainWindow::run(Command command)
     case Command::None: return;
     case Command::Import:
         if (tool_.texts.edition == Edition::Nordaq)
-            engine_.BtnGSIClick(readClipboard);
+            presenter_.BtnGSIClick(readClipboard);
         else
-            engine_.BtnKashmirClick(readClipboard);
+            presenter_.BtnKashmirClick(readClipboard);
         return;
-    case Command::BtnKeyIn: engine_.BtnKeyInClick(); return;
-    case Command::BtnClr: engine_.BtnClrClick(); return;
+    case Command::BtnKeyIn: presenter_.BtnKeyInClick(); return;
+    case Command::BtnClr: presenter_.BtnClrClick(); return;
     // Showing a shown window does nothing, and does not raise it either.
     case Command::BtnHelp:
         if (help_ && !IsWindowVisible(help_))
             ShowWindow(help_, SW_SHOW);
         return;
     case Command::BtnQuit: SendMessageW(hwnd_, WM_CLOSE, 0, 0); return;
-    case Command::CHK1: engine_.CHK1Click(); return;
-    case Command::CHK2: engine_.CHK2Click(); return;
-    case Command::RB1: engine_.RBClick(1); return;
-    case Command::RB2: engine_.RBClick(2); return;
-    case Command::RB3: engine_.RBClick(3); return;
+    case Command::CHK1: presenter_.CHK1Click(); return;
+    case Command::CHK2: presenter_.CHK2Click(); return;
+    case Command::RB1: presenter_.RBClick(1); return;
+    case Command::RB2: presenter_.RBClick(2); return;
+    case Command::RB3: presenter_.RBClick(3); return;
     default: break;
     }
     if (const std::optional<std::u16string> t = copiedText(command, *this))

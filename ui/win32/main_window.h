@@ -66,7 +66,7 @@ public:
     HWND hwnd() const { return hwnd_; }
     // A control by its designed name; none for a name the design does not have.
     HWND control(std::u16string_view name) const;
-    WindowPresenter& engine() { return engine_; }
+    WindowPresenter& presenter() { return presenter_; }
     // The window BtnHelp shows.
     void setHelpWindow(HWND help) { help_ = help; }
     // What closing the window does after hiding it; the program ends its message loop there.
@@ -102,7 +102,7 @@ private:
     const ToolData& tool_;
     Clipboard& clipboard_;
     ErrorReporter& errors_;
-    WindowPresenter engine_;
+    WindowPresenter presenter_;
     std::vector<ControlDesign> design_;
     std::vector<HWND> controls_; // beside design_
     std::vector<std::unique_ptr<SpeedButtonLook>> looks_;

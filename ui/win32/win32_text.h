@@ -1,5 +1,5 @@
-// Conversions between the engine's UTF-16 text and the Windows API's wide strings (also UTF-16),
-// and the texts of windows.
+// Conversions between the window presenter's UTF-16 text and the Windows API's wide strings
+// (also UTF-16), and the texts of windows.
 #pragma once
 
 #include <windows.h>
