@@ -81,41 +81,6 @@ void FeatureCollectionText::finish()
     out_ += first_ ? "]}\n" : "\n]}\n";
 }
 
-void appendJsonString(std::string& out, std::string_view text)
-{
-    out += '"';
-    appendJsonContent(out, text);
-    out += '"';
-}
-
-void appendJsonContent(std::string& out, std::string_view text)
-{
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        const auto u = static_cast<unsigned char>(c);
-        if (u >= 0x80) {
-            // JSON is UTF-8: a byte that is no part of a character becomes U+FFFD.
-            const Utf8Character ch = readUtf8(text, i);
-            if (ch.length == 0 || ch.length == std::string_view::npos) {
-                out += "\\ufffd";
-            } else {
-                out.append(text.substr(i, ch.length));
-                i += ch.length - 1;
-            }
-        } else if (c == '"' || c == '\\') {
-            out += '\\';
-            out += c;
-        } else if (u < 0x20 || u == 0x7F) {
-            static constexpr char kHex[] = "0123456789abcdef";
-            out += "\\u00";
-            out += kHex[u >> 4];
-            out += kHex[u & 0xF];
-        } else {
-            out += c;
-        }
-    }
-}
-
 void appendShortest(std::string& out, double value)
 {
     // to_chars without a format is the shortest text that reads back to the same double; the

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/mesh_levels.h"
+#include "core/text.h"
 
 #include <array>
 #include <optional>
@@ -87,12 +88,6 @@ private:
 // The shortest decimal text that reads back as exactly this double (no exponent for the
 // magnitudes of positions).
 void appendShortest(std::string& out, double value);
-// A JSON string of the UTF-8 text: quotes, backslashes and control characters escaped.
-void appendJsonString(std::string& out, std::string_view text);
-
-// The contents of a JSON string for a UTF-8 text (without the quotes): quotes, backslashes and
-// control characters escaped.
-void appendJsonContent(std::string& out, std::string_view text);
 
 // The cell's rectangle, counter-clockwise from the south-west corner and back to it, each corner
 // the double nearest the exact one: "[[lon,lat],…]" for GeoJSON, "lon lat, …" for WKT.

@@ -94,8 +94,8 @@ void setFeatureLabel(CellWriter& writer, const grid::GeojsonValue& value)
     case Kind::Null: json = "null"; break;
     case Kind::Boolean:
     case Kind::Number: json = value.text; break;
-    case Kind::String:
-    case Kind::Other: appendJsonString(json, value.text); break;
+    case Kind::String: appendJsonString(json, value.text); break;
+    case Kind::Other: json = value.json; break; // an object or an array stays one
     }
     writer.setLabel(value.text, json);
 }

@@ -2,6 +2,7 @@
 #include "core/geojson_areas.h"
 
 #include "core/checked_area.h"
+#include "core/text.h"
 
 #include <algorithm>
 #include <array>
@@ -437,7 +438,44 @@ private:
         case Json::Kind::Array:
         case Json::Kind::Object: break;
         }
-        return {Kind::Other, std::string(text_.substr(v.begin, v.end - v.begin))};
+        GeojsonValue other{Kind::Other, std::string(text_.substr(v.begin, v.end - v.begin)), {}};
+        appendCompact(other.json, v);
+        return other;
+    }
+
+    void appendCompact(std::string& out, const Json& v) const
+    {
+        switch (v.kind) {
+        case Json::Kind::Null: out += "null"; return;
+        case Json::Kind::Boolean: out.append(text_.substr(v.begin, v.end - v.begin)); return;
+        case Json::Kind::Number: {
+            const std::string_view t = text_.substr(v.begin, v.end - v.begin);
+            if (isJsonNumber(t))
+                out.append(t);
+            else
+                appendJsonString(out, t);
+            return;
+        }
+        case Json::Kind::String: appendJsonString(out, textOf(v)); return;
+        case Json::Kind::Array:
+            out += '[';
+            for (std::size_t i = 0; i < v.items.size(); ++i) {
+                out += i == 0 ? "" : ",";
+                appendCompact(out, v.items[i]);
+            }
+            out += ']';
+            return;
+        case Json::Kind::Object:
+            out += '{';
+            for (std::size_t i = 0; i + 1 < v.items.size(); i += 2) {
+                out += i == 0 ? "" : ",";
+                appendJsonString(out, textOf(v.items[i]));
+                out += ':';
+                appendCompact(out, v.items[i + 1]);
+            }
+            out += '}';
+            return;
+        }
     }
 
     void geometry(const Json& g)

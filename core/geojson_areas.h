@@ -24,6 +24,10 @@ struct GeojsonValue {
     // written; the JSON text of an object or an array. A number the reader took but JSON does
     // not ("01", "1.") is a String of its text.
     std::string text;
+    // Of an object or an array: the same value as compact JSON, which a GeoJSON property writes
+    // as it stands (no blanks between tokens, each string escaped again, a number JSON does not
+    // take written as a string).
+    std::string json;
 };
 
 // One Feature of the text (or the text itself when it is a bare geometry): its polygons are

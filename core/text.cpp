@@ -135,6 +135,40 @@ std::optional<std::uint64_t> readWhole(std::string_view s, std::size_t maxDigits
     return v;
 }
 
+void appendJsonString(std::string& out, std::string_view text)
+{
+    out += '"';
+    appendJsonContent(out, text);
+    out += '"';
+}
+
+void appendJsonContent(std::string& out, std::string_view text)
+{
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        const auto u = static_cast<unsigned char>(c);
+        if (u >= 0x80) {
+            const Utf8Character ch = readUtf8(text, i);
+            if (ch.length == 0 || ch.length == std::string_view::npos) {
+                out += "\\ufffd";
+            } else {
+                out.append(text.substr(i, ch.length));
+                i += ch.length - 1;
+            }
+        } else if (c == '"' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else if (u < 0x20 || u == 0x7F) {
+            static constexpr char kHex[] = "0123456789abcdef";
+            out += "\\u00";
+            out += kHex[u >> 4];
+            out += kHex[u & 0xF];
+        } else {
+            out += c;
+        }
+    }
+}
+
 std::u16string intToText(std::int64_t v)
 {
     std::u16string out;

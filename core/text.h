@@ -135,6 +135,12 @@ inline char* writeUtf8(char* p, std::u16string_view s, std::size_t& i)
 }
 
 // UTF-16 to UTF-8; a lone surrogate becomes U+FFFD.
+// A JSON string of the UTF-8 text: quotes, backslashes and control characters escaped, and a
+// byte that is no part of a character written as U+FFFD (JSON is UTF-8).
+void appendJsonString(std::string& out, std::string_view text);
+// The same without the quotes.
+void appendJsonContent(std::string& out, std::string_view text);
+
 std::string toUtf8(std::u16string_view s);
 // UTF-8 to UTF-16; an invalid sequence becomes U+FFFD.
 std::u16string fromUtf8(std::string_view s);

@@ -660,8 +660,8 @@ TEST(Cover, PerFeatureLabelsEachFeaturesCells)
     // column 1 of rows 0 and 1 (35.5166 lies below 35.51666…), the second columns 0 and 1 of row 0,
     // the third (no id, no name) one cell of row 2; the fourth has no geometry.
     io.files["f.json"] = R"({"type":"FeatureCollection","features":[
-{"type":"Feature","id":7,"properties":{"name":"east \"Q\", 1"},"geometry":{"type":"Polygon","coordinates":[[[139.7625,35.5],[139.775,35.5],[139.775,35.5166],[139.7625,35.5166],[139.7625,35.5]]]}},
-{"type":"Feature","id":"w","properties":{"name":"west \u6771","code":false},"geometry":{"type":"Polygon","coordinates":[[[139.75,35.5],[139.7701,35.5],[139.7701,35.508],[139.75,35.508],[139.75,35.5]]]}},
+{"type":"Feature","id":7,"properties":{"name":"east \"Q\", 1","tags":{ "o" : [1, 2.50, "x\u0041\"", null, true, 01] }},"geometry":{"type":"Polygon","coordinates":[[[139.7625,35.5],[139.775,35.5],[139.775,35.5166],[139.7625,35.5166],[139.7625,35.5]]]}},
+{"type":"Feature","id":"w","properties":{"name":"west \u6771","code":false,"tags":[ ]},"geometry":{"type":"Polygon","coordinates":[[[139.75,35.5],[139.7701,35.5],[139.7701,35.508],[139.75,35.508],[139.75,35.5]]]}},
 {"type":"Feature","properties":{"id":3.50},"geometry":{"type":"Polygon","coordinates":[[[139.75,35.52],[139.76,35.52],[139.76,35.524],[139.75,35.52]]]}},
 {"type":"Feature","properties":{"name":"none"},"geometry":null}
 ]})";
@@ -680,6 +680,16 @@ TEST(Cover, PerFeatureLabelsEachFeaturesCells)
     ASSERT_EQ(io.run({"cover", "--level=3", "--geojson=f.json", "--per-feature=id", "--format=geojson"}), 0);
     EXPECT_NE(io.out.find("{\"code\":\"53392601\",\"level\":\"3\",\"id\":7}"), std::string::npos) << io.out;
     EXPECT_NE(io.out.find("{\"code\":\"53392601\",\"level\":\"3\",\"id\":\"w\"}"), std::string::npos);
+    // An object or an array stays one in GeoJSON, written compactly; CSV has its text as written.
+    ASSERT_EQ(io.run({"cover", "--level=3", "--geojson=f.json", "--per-feature=tags", "--format=geojson"}), 0);
+    EXPECT_NE(io.out.find("{\"code\":\"53392611\",\"level\":\"3\",\"tags\":{\"o\":[1,2.50,\"xA\\\"\",null,true,\"01\"]}}"),
+              std::string::npos)
+        << io.out;
+    EXPECT_NE(io.out.find("{\"code\":\"53392600\",\"level\":\"3\",\"tags\":[]}"), std::string::npos);
+    ASSERT_EQ(io.run({"cover", "--level=3", "--geojson=f.json", "--per-feature=tags"}), 0);
+    EXPECT_NE(io.out.find("53392611,\"{ \"\"o\"\" : [1, 2.50, \"\"x\\u0041\\\"\"\"\", null, true, 01] }\"\n"),
+              std::string::npos)
+        << io.out;
     // A key named like a column every cell has keeps apart from it.
     ASSERT_EQ(io.run({"cover", "--level=3", "--geojson=f.json", "--per-feature=code", "--format=wkt"}), 0);
     const std::vector<std::string> wkt = lines(io.out);
