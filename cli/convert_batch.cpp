@@ -1,12 +1,11 @@
-// One batch of convert's records converted on the window engine's texts.
+// One batch of convert's records: their fields cut, each row's texts asked of the model, and
+// written as CSV or as GeoJSON records.
 #include "cli/convert_batch.h"
 
 #include "cli/geometry_output.h"
 #include "core/geojson_areas.h"
-#include "core/position_text.h"
 #include "core/fault.h"
-#include "cli/exact_row_writer.h"
-#include "cli/row_converter.h"
+#include "core/position_row.h"
 #include "cli/row_messages.h"
 #include "core/text.h"
 #include "cli/text_codec.h"
@@ -47,8 +46,9 @@ public:
     Impl(const ConvertOptions& options, const Diagnostics& diagnostics, const std::vector<std::string>& names,
          Encoding output)
         : options_(options), lang_(diagnostics.language()), diagnostics_(diagnostics), names_(names),
-          converter_(options.settings, options.levels), direct_(options.settings, options.levels, options.delimiter),
-          output_(output),
+          row_(options.settings, options.levels, quotedCharacters(options.delimiter)),
+          // GeoJSON's points carry the strict codes alone, of the chosen levels or the window's six.
+          points_({false, true, LineFormat::Marked, false, false, false, false}, options.levels), output_(output),
           encoder_(output == Encoding::Utf8 ? nullptr : Encoder::make(output))
     {
     }
@@ -95,17 +95,9 @@ public:
                     appendLevelTitles(added);
             } else {
                 ++b.rows;
-                if (!writable(record, r, b) || !convertRecord(record, r, b, wanted, added)) {
-                    for (std::size_t i = firstColumn(); i < (chosenLevels() ? 4 : row_.size()); ++i) {
-                        added.append(std::string_view(&delim, 1));
-                        appendField(added, row_[i], delim);
-                    }
-                    if (chosenLevels())
-                        for (const std::u16string& code : converter_.levelCodes()) {
-                            added.append(std::string_view(&delim, 1));
-                            appendField(added, code, delim);
-                        }
-                }
+                if (!writable(record, r, b) || !convertRecord(record, r, b, wanted))
+                    row_.writeFault();
+                appendTexts(added);
             }
             if (&added != &out) {
                 if (allAscii(added_.view())) {
@@ -131,15 +123,33 @@ public:
     }
 
 private:
+    // The row's texts, each after the delimiter, quoted where they hold what calls for quotes.
+    void appendTexts(ByteBuffer& out)
+    {
+        const char delimiter = options_.delimiter;
+        char* p = out.room(2 * row_.bytes() + 3 * row_.size() + PositionRow::kPadding);
+        const std::uint32_t quoted = row_.holding();
+        for (std::size_t i = 0; i < row_.size(); ++i) {
+            *p++ = delimiter;
+            const std::string_view text = row_.text(i);
+            if (quoted >> i & 1) {
+                p = writeQuotedField(p, text);
+            } else if (text.size() <= PositionRow::kPadding) {
+                std::memcpy(p, text.data(), PositionRow::kPadding); // at once, then cut to its length
+                p += text.size();
+            } else {
+                std::memcpy(p, text.data(), text.size());
+                p += text.size();
+            }
+        }
+        out.commit(p);
+    }
+
     // --format=geojson: the good records' fields and points into b.features.
     void features(Batch& b)
     {
         const std::size_t latitude = b.columns.latitude;
         const std::size_t longitude = b.columns.longitude;
-        static const std::vector<grid::Level> kSix = {grid::Level::Second, grid::Level::Fivefold,
-                                                      grid::Level::Twofold, grid::Level::Standard,
-                                                      grid::Level::Half, grid::Level::Quarter};
-        const std::vector<grid::Level>& levels = options_.levels.empty() ? kSix : options_.levels;
         for (const BatchRecord& r : b.records) {
             const std::string_view record = std::string_view(b.text).substr(r.offset, r.length);
             allFields(record, b.textEncoding);
@@ -161,23 +171,8 @@ private:
             }
             const std::string& latText = fieldTexts_[latitude];
             const std::string& lonText = fieldTexts_[longitude];
-            const position::AngleRead lat = position::readAngle(latText);
-            const position::AngleRead lon = position::readAngle(lonText);
-            RowFault fault = RowFault::None;
-            FaultAt why;
-            grid::CellResult cell;
-            if (lat.fault.fault != Fault::None) {
-                fault = RowFault::Latitude;
-                why = lat.fault;
-            } else if (lon.fault.fault != Fault::None) {
-                fault = RowFault::Longitude;
-                why = lon.fault;
-            } else if (cell = grid::cellOfAngles(lat.angle, lon.angle, grid::Level::Eighth);
-                       cell.fault != Fault::None) {
-                fault = RowFault::Area;
-            }
-            if (fault != RowFault::None) {
-                report(b, r, badKind(fault, why), rowFaultText(fault, why, latText, lonText, {}, lang_));
+            if (const RowAnswer answer = points_.write(latText, lonText, {}); !answer) {
+                report(b, r, badKind(answer), rowFaultText(answer, latText, lonText, {}, lang_));
                 continue;
             }
             if (b.textColumns.size() < fieldTexts_.size())
@@ -191,13 +186,13 @@ private:
                 f += kFieldEnd;
             }
             f += kPointStart;
-            appendShortest(f, position::nearestDegrees(lon.angle));
+            const grid::Point point = points_.degrees();
+            appendShortest(f, point.longitude);
             f += kFieldEnd;
-            appendShortest(f, position::nearestDegrees(lat.angle));
-            const grid::LevelCodes codes(cell.cell);
-            for (const grid::Level level : levels) {
+            appendShortest(f, point.latitude);
+            for (std::size_t i = 0; i < points_.size(); ++i) {
                 f += kFieldEnd;
-                f += codes.of(level);
+                f += points_.text(i);
             }
             f += kRecordEnd;
             ++b.featureCount;
@@ -260,7 +255,6 @@ private:
         const std::optional<Unwritable> u = unwritable(record, b);
         if (!u)
             return true;
-        failRow(row_);
         report(b, r, kUnwritable, unwritableText(*u, output_, lang_));
         return false;
     }
@@ -273,12 +267,11 @@ private:
         return encoder_->firstUnwritable(record);
     }
 
-    // Writes the record's added columns to `added` and returns true, or leaves them in row_.
-    bool convertRecord(std::string_view record, const BatchRecord& r, Batch& b, const Wanted& wanted,
-                       ByteBuffer& added)
+    // Asks the model for the record's row and says why it has none; false when the record has no
+    // position to ask about.
+    bool convertRecord(std::string_view record, const BatchRecord& r, Batch& b, const Wanted& wanted)
     {
         if (r.openQuote) {
-            failRow(row_);
             report(
                 b, r, kOpenQuote,
                 tr(lang_, "引用符が閉じていません (ファイルの終わり)", "unterminated quote at the end of the input"));
@@ -289,22 +282,19 @@ private:
         fieldsOf(record, wanted, b.textEncoding, text, found);
         for (int k = 0; k < 3; ++k) {
             if (!found[k]) {
-                failRow(row_);
                 report(b, r, kMissingField,
                        std::string(tr(lang_, "列がありません: ", "no such column: ")) +
                            numberText(wanted.index[k] + 1));
                 return false;
             }
         }
-        if (direct_.write(text[0], text[1], text[2], added))
-            return true;
-
-        for (int k = 0; k < 3; ++k)
-            decodeUtf8(text[k], fields_[k]);
-        const RowFault fault = converter_.convert(fields_[0], fields_[1], fields_[2], row_);
-        if (fault != RowFault::None)
-            report(b, r, badKind(fault, converter_.positionFault()), rowFaultText(fault, converter_.positionFault(), toUtf8(fields_[0]), toUtf8(fields_[1]), toUtf8(fields_[2]), lang_));
-        return false;
+        if (const RowAnswer answer = row_.write(text[0], text[1], text[2]); !answer) {
+            // The message quotes the texts as they were read: bytes that are no UTF-8 as U+FFFD.
+            const auto asRead = [](std::string_view t) { return toUtf8(fromUtf8(t)); };
+            report(b, r, badKind(answer),
+                   rowFaultText(answer, asRead(text[0]), asRead(text[1]), asRead(text[2]), lang_));
+        }
+        return true;
     }
 
     // The wanted fields of a record in UTF-8. Most records quote none of the fields up to the
@@ -383,8 +373,8 @@ private:
     Language lang_;
     const Diagnostics& diagnostics_;
     const std::vector<std::string>& names_;
-    RowConverter converter_;
-    ExactRowWriter direct_; // most rows of --jis, without converter_
+    PositionRow row_;    // the CSV columns
+    PositionRow points_; // GeoJSON's codes
     Encoding output_;
     std::unique_ptr<Encoder> encoder_;
     std::unique_ptr<Decoder> fieldDecoder_; // CP932 fields that are read
@@ -394,9 +384,7 @@ private:
     std::string encodedAdded_;
     std::string utf8_[3]; // decoded fields: latitude, longitude, elevation
     std::string scratch_[4]; // unquoted fields: the same three, then any other
-    std::u16string fields_[3];
     std::vector<std::string> fieldTexts_; // every field of a record, for GeoJSON
-    RowView row_;
 };
 
 BatchConverter::BatchConverter(const ConvertOptions& options, const Diagnostics& diagnostics,

@@ -172,6 +172,26 @@ bool needsQuotes(char c, char delimiter) { return c == delimiter || c == '"' || 
 
 } // namespace
 
+std::string quotedCharacters(char delimiter) { return {delimiter, '"', '\r', '\n'}; }
+
+char* writeQuotedField(char* p, std::string_view field)
+{
+    *p++ = '"';
+    // Most such fields hold a quote or two (a box's second mark): the stretches between are
+    // copied whole.
+    while (!field.empty()) {
+        const void* q = std::memchr(field.data(), '"', field.size());
+        const std::size_t n = q ? static_cast<std::size_t>(static_cast<const char*>(q) - field.data()) + 1 : field.size();
+        std::memcpy(p, field.data(), n);
+        p += n;
+        if (q)
+            *p++ = '"';
+        field.remove_prefix(n);
+    }
+    *p++ = '"';
+    return p;
+}
+
 void appendField(std::string& out, std::string_view field, char delimiter)
 {
     bool quote = false;

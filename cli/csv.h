@@ -98,6 +98,12 @@ private:
     std::size_t capacity_ = 0;
 };
 
+// The characters that make a field quoted: the delimiter, a double quote and the line ends.
+std::string quotedCharacters(char delimiter);
+// A field that holds one of them written at p, which has room for 2 × field.size() + 2 bytes: in
+// quotes, every double quote doubled. Returns where it ends.
+char* writeQuotedField(char* p, std::string_view field);
+
 // Appends one field, quoted when it holds the delimiter, a double quote, a carriage return or a
 // line feed (and then with every double quote doubled).
 void appendField(std::string& out, std::string_view field, char delimiter);

@@ -3,7 +3,7 @@
 
 #include "cli/io.h"
 #include "core/fault.h"
-#include "cli/row_converter.h"
+#include "core/position_row.h"
 #include "cli/row_messages.h"
 #include "core/text.h"
 
@@ -16,11 +16,6 @@ namespace {
 
 constexpr std::string_view kPrefix = "meshcode: ";
 
-const std::string& badDataText()
-{
-    static const std::string text = toUtf8(kBadData);
-    return text;
-}
 
 // "meshcode: WHERE: text", or "meshcode: text" without a place. An empty place is still a place
 // (an empty code).
@@ -52,7 +47,7 @@ void appendBadRecord(std::string& out, std::string_view where, std::string_view 
     out += kPrefix;
     out += where;
     out += ": ";
-    out += badDataText();
+    out += kBadDataText;
     out += " (";
     out += reason;
     out += ")\n";

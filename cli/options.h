@@ -4,7 +4,7 @@
 #include "core/fault.h"
 #include "cli/geometry_output.h"
 #include "core/mesh_levels.h"
-#include "cli/row_converter.h"
+#include "core/position_row.h"
 #include "cli/text_codec.h"
 
 #include <array>
