@@ -11,6 +11,7 @@
 #include "cli/text_codec.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 namespace mesh::cli {
@@ -46,7 +47,7 @@ public:
     Impl(const ConvertOptions& options, const Diagnostics& diagnostics, const std::vector<std::string>& names,
          Encoding output)
         : options_(options), lang_(diagnostics.language()), diagnostics_(diagnostics), names_(names),
-          row_(options.settings, options.levels, quotedCharacters(options.delimiter)),
+          row_(options.settings, options.levels, quotedCharacters(options.delimiter), options.delimiter),
           // GeoJSON's points carry the strict codes alone, of the chosen levels or the window's six.
           points_({false, true, LineFormat::Marked, false, false, false, false}, options.levels), output_(output),
           encoder_(output == Encoding::Utf8 ? nullptr : Encoder::make(output))
@@ -123,26 +124,34 @@ public:
     }
 
 private:
-    // The row's texts, each after the delimiter, quoted where they hold what calls for quotes.
+    // The row's texts, each after the delimiter, quoted where they hold what calls for quotes: the
+    // model writes them joined by the delimiter, and the stretches between quoted texts are copied
+    // whole.
     void appendTexts(ByteBuffer& out)
     {
-        const char delimiter = options_.delimiter;
-        char* p = out.room(2 * row_.bytes() + 3 * row_.size() + PositionRow::kPadding);
-        const std::uint32_t quoted = row_.holding();
-        for (std::size_t i = 0; i < row_.size(); ++i) {
-            *p++ = delimiter;
-            const std::string_view text = row_.text(i);
-            if (quoted >> i & 1) {
-                p = writeQuotedField(p, text);
-            } else if (text.size() <= PositionRow::kPadding) {
-                std::memcpy(p, text.data(), PositionRow::kPadding); // at once, then cut to its length
-                p += text.size();
-            } else {
-                std::memcpy(p, text.data(), text.size());
-                p += text.size();
-            }
+        // The model's texts can be read kPadding bytes past any place in them: short stretches are
+        // copied that many bytes at once, into room for as many more.
+        constexpr std::size_t kAtOnce = PositionRow::kPadding;
+        const std::string_view joined = row_.joined();
+        char* p = out.room(2 * joined.size() + 2 * row_.size() + kAtOnce);
+        const char* from = joined.data();
+        for (std::uint32_t quoted = row_.holding(); quoted != 0; quoted &= quoted - 1) {
+            const std::string_view text = row_.text(static_cast<std::size_t>(std::countr_zero(quoted)));
+            p = copyPadded(p, from, text.data());
+            p = writeQuotedPadded(p, text);
+            from = text.data() + text.size();
         }
-        out.commit(p);
+        out.commit(copyPadded(p, from, joined.data() + joined.size()));
+    }
+
+    // The model's bytes from `from` to `to` at p, kPadding at a time (whole stretches of codes
+    // are a few such copies, and a stretch between quoted texts often one).
+    static char* copyPadded(char* p, const char* from, const char* to)
+    {
+        const auto n = static_cast<std::size_t>(to - from);
+        for (std::size_t i = 0; i < n; i += PositionRow::kPadding)
+            std::memcpy(p + i, from + i, PositionRow::kPadding);
+        return p + n;
     }
 
     // --format=geojson: the good records' fields and points into b.features.

@@ -2,7 +2,11 @@
 // stream, reading its fields, and writing fields back with proper quoting.
 #pragma once
 
+#include <bit>
 #include <cstddef>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -103,6 +107,41 @@ std::string quotedCharacters(char delimiter);
 // A field that holds one of them written at p, which has room for 2 × field.size() + 2 bytes: in
 // quotes, every double quote doubled. Returns where it ends.
 char* writeQuotedField(char* p, std::string_view field);
+// The same for a field that can be read 16 bytes past its end, into room for 16 bytes more: a
+// block at a time, each copied whole up to and including its first quote, which is doubled (a
+// row's texts are short and hold a quote or two; no branch waits on each byte).
+inline char* writeQuotedPadded(char* p, std::string_view field)
+{
+    *p++ = '"';
+    const char* s = field.data();
+    std::size_t n = field.size();
+    while (n != 0) {
+#if defined(__SSE2__)
+        constexpr std::size_t kBlock = 16;
+        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(p), x);
+        const auto quotes = static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(x, _mm_set1_epi8('"'))));
+        const auto first = static_cast<std::size_t>(std::countr_zero(quotes | 0x10000U)); // 16: none
+#else
+        constexpr std::size_t kBlock = 8;
+        std::memcpy(p, s, kBlock);
+        std::size_t first = 0;
+        while (first < kBlock && s[first] != '"')
+            ++first;
+#endif
+        std::size_t k = n < kBlock ? n : kBlock; // the bytes that are the field's
+        if (first < k) {
+            k = first + 1;
+            p[k] = '"';
+            ++p;
+        }
+        p += k;
+        s += k;
+        n -= k;
+    }
+    *p++ = '"';
+    return p;
+}
 
 // Appends one field, quoted when it holds the delimiter, a double quote, a carriage return or a
 // line feed (and then with every double quote doubled).

@@ -6,6 +6,7 @@
 #include "core/text.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <utility>
 
@@ -158,6 +159,15 @@ bool wholeMetres(std::string_view text, std::int64_t& metres)
     }
     metres = v;
     return true;
+}
+
+// Four UTF-16 units at a time in one 64-bit word (little-endian machines): whether any lane
+// equals u (the classic test for a zero lane after an exclusive or; exact for "any").
+constexpr std::uint64_t kLanes = 0x0001000100010001ULL;
+std::uint64_t anyLaneIs(std::uint64_t x, char16_t u)
+{
+    const std::uint64_t v = x ^ (kLanes * u);
+    return (v - kLanes) & ~v & (kLanes << 15);
 }
 
 // The UTF-8 byte index of a UTF-16 index, for faults that point into the text in UTF-8.
@@ -361,41 +371,52 @@ private:
     std::array<std::u16string, 6> strict_; // strict codes
 };
 
-PositionRow::PositionRow(const ConvertSettings& settings, std::vector<grid::Level> levels, std::string_view marked)
+PositionRow::PositionRow(const ConvertSettings& settings, std::vector<grid::Level> levels, std::string_view marked,
+                         std::optional<char> separator)
     : settings_(settings), levels_(std::move(levels)),
       count_((settings.positionTexts ? 4 : 0) + (levels_.empty() ? 6 : levels_.size())),
       // Boxes and line take under 100 bytes, a code with its extension under 32, and the codes
       // and their extensions are copied 16 bytes at a time.
       room_(160 + 32 * std::max<std::size_t>(6, levels_.size()) + kPadding)
 {
-    for (const char c : marked)
-        if (static_cast<unsigned char>(c) < marked_.size())
-            marked_[static_cast<unsigned char>(c)] = true;
+    for (const char c : marked) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u < marked_.size() && !marked_[u] && markedList_.size() < 8) {
+            marked_[u] = true;
+            markedList_ += c;
+        }
+    }
+    if (separator) {
+        separator_ = *separator;
+        separatorSize_ = 1;
+    }
     // What the texts the integers write hold besides digits: the boxes their marks, the line its
     // marks or points and commas, the codes their extension.
     std::size_t i = 0;
     if (settings.positionTexts) {
-        integerHolds_[i++] = kindHolds(" '.\"", kDigits);
-        integerHolds_[i++] = kindHolds("'.\"", kDigits);
-        integerHolds_[i++] = kindHolds({}, kDigits);
+        kindHolds(i++, " '.\"", kDigits);
+        kindHolds(i++, "'.\"", kDigits);
+        kindHolds(i++, {}, kDigits);
         const std::string_view lineMarks = settings.format == LineFormat::Marked ? "'\","
                                            : settings.format == LineFormat::None ? (settings.lineElevation ? "," : "")
                                                                                  : ".,";
-        integerHolds_[i++] = kindHolds(lineMarks, kDigits);
+        kindHolds(i++, lineMarks, kDigits);
     }
     const std::string_view extension = !settings.extension ? "" : settings.tokyo ? ".N" : ".";
     for (; i < count_; ++i)
-        integerHolds_[i] = kindHolds(extension, kDigits);
+        kindHolds(i, extension, kDigits);
     reserve(room_);
     window_ = std::make_unique<Window>(settings_, levels_);
 }
 
 PositionRow::~PositionRow() = default;
 
-PositionRow::Holds PositionRow::kindHolds(std::string_view always, std::string_view maybe) const
+void PositionRow::kindHolds(std::size_t i, std::string_view always, std::string_view maybe)
 {
-    const auto any = [this](std::string_view s) { return holds(s); };
-    return any(always) ? Holds::Always : any(maybe) ? Holds::Maybe : Holds::Never;
+    if (holds(always))
+        integerAlways_ |= std::uint32_t{1} << i;
+    else if (holds(maybe))
+        integerMaybe_ |= std::uint32_t{1} << i;
 }
 
 bool PositionRow::holds(std::string_view text) const
@@ -416,12 +437,14 @@ void PositionRow::reserve(std::size_t bytes)
     bytes_ = std::make_unique<char[]>(capacity_);
 }
 
-inline void PositionRow::endText(std::size_t i, const char* end)
+void PositionRow::integerHolding()
 {
-    ends_[i] = static_cast<std::uint32_t>(end - bytes_.get());
-    const Holds h = integerHolds_[i];
-    if (h == Holds::Always || (h == Holds::Maybe && holds(text(i))))
-        holding_ |= std::uint32_t{1} << i;
+    holding_ = integerAlways_;
+    for (std::uint32_t maybe = integerMaybe_; maybe != 0; maybe &= maybe - 1) {
+        const auto i = static_cast<std::size_t>(std::countr_zero(maybe));
+        if (holds(text(i)))
+            holding_ |= std::uint32_t{1} << i;
+    }
 }
 
 RowAnswer PositionRow::write(std::string_view latitude, std::string_view longitude, std::string_view elevation)
@@ -442,8 +465,13 @@ void PositionRow::writeFault()
 {
     // Only the latitude box speaks: the window's error text, or nothing without the boxes.
     const std::string_view first = settings_.positionTexts ? kBadDataText : std::string_view();
-    std::memcpy(bytes_.get(), first.data(), first.size());
-    ends_.fill(static_cast<std::uint32_t>(first.size()));
+    char* p = separate(bytes_.get());
+    p = put(p, first);
+    ends_[0] = static_cast<std::uint32_t>(p - bytes_.get());
+    for (std::size_t i = 1; i < count_; ++i) {
+        p = separate(p);
+        ends_[i] = static_cast<std::uint32_t>(p - bytes_.get());
+    }
     holding_ = holds(first) ? 1 : 0;
 }
 
@@ -465,15 +493,42 @@ void PositionRow::copyTexts()
     std::size_t units = 0;
     for (std::size_t k = 0; k < n; ++k)
         units += texts[k].size();
-    reserve(3 * units + kPadding); // three bytes a unit at most
+    reserve(3 * units + n + kPadding); // three bytes a unit at most, and the separators
     holding_ = 0;
     char* p = bytes_.get();
     for (std::size_t k = 0; k < n; ++k) {
-        const char* const begin = p;
-        for (std::size_t i = 0; i < texts[k].size();)
-            p = writeUtf8(p, texts[k], i);
+        p = separate(p);
+        const std::u16string_view t = texts[k];
+        // Four units at a time while they are ASCII, looking for the marked characters on the way
+        // (a unit beyond ASCII is never one of them).
+        std::uint64_t marked = 0;
+        std::size_t i = 0;
+        if constexpr (std::endian::native == std::endian::little) {
+            for (; i + 4 <= t.size(); i += 4) {
+                std::uint64_t x;
+                std::memcpy(&x, t.data() + i, sizeof x);
+                if ((x & 0xFF80FF80FF80FF80ULL) != 0)
+                    break;
+                for (const char c : markedList_)
+                    marked |= anyLaneIs(x, static_cast<char16_t>(c));
+                const auto bytes = static_cast<std::uint32_t>((x & 0xFF) | ((x >> 8) & 0xFF00) |
+                                                              ((x >> 16) & 0xFF0000) | ((x >> 24) & 0xFF000000));
+                std::memcpy(p, &bytes, sizeof bytes);
+                p += 4;
+            }
+        }
+        while (i < t.size()) {
+            const char16_t c = t[i];
+            if (c < 0x80) {
+                marked |= static_cast<std::uint64_t>(marked_[c]);
+                *p++ = static_cast<char>(c);
+                ++i;
+            } else {
+                p = writeUtf8(p, t, i);
+            }
+        }
         ends_[k] = static_cast<std::uint32_t>(p - bytes_.get());
-        if (holds({begin, static_cast<std::size_t>(p - begin)}))
+        if (marked != 0)
             holding_ |= std::uint32_t{1} << k;
     }
 }
@@ -504,6 +559,7 @@ bool PositionRow::integerRow(std::string_view latitude, std::string_view longitu
             const auto halves = position::floorTimes<kHalvesPerDegree>(*lon);
             if (!h || !halves || !writeFloors(*h, *halves, elevation))
                 return false;
+            integerHolding();
             plain_ = true;
             plainLatitude_ = *lat;
             plainLongitude_ = *lon;
@@ -535,6 +591,7 @@ bool PositionRow::integerRow(std::string_view latitude, std::string_view longitu
     }
     if (!writeFloors(h, halves, elevation))
         return false;
+    integerHolding();
     plain_ = false;
     return true;
 }
@@ -544,13 +601,14 @@ char* PositionRow::writeBoxesAndLine(char* p, std::int64_t latitude, std::int64_
 {
     const AxisText<2> lat(latitude);
     const AxisText<3> lon(longitude);
-    p = lat.box(p);
+    p = lat.box(separate(p));
     endText(0, p);
-    p = lon.box(p);
+    p = lon.box(separate(p));
     endText(1, p);
-    p = put(p, elevationText);
+    p = put(separate(p), elevationText);
     endText(2, p);
 
+    p = separate(p);
     if (settings_.format == LineFormat::Marked) {
         p = put(lat.marked(p), "\",");
         p = put(lon.marked(p), "\"");
@@ -570,6 +628,10 @@ char* PositionRow::writeBoxesAndLine(char* p, std::int64_t latitude, std::int64_
     return p;
 }
 
+// Flattened where the compiler allows: the codes of every level are built inline, once a row.
+#if defined(__GNUC__)
+__attribute__((flatten))
+#endif
 bool PositionRow::writeFloors(std::int64_t latitude, std::int64_t longitudeHalves, std::string_view elevation)
 {
     // The floors taken are floor(x × 360000) of the latitude and floor(x × 720000) of the
@@ -581,7 +643,9 @@ bool PositionRow::writeFloors(std::int64_t latitude, std::int64_t longitudeHalve
         return false;
     const grid::Cell eighth{grid::Level::Eighth, latitude / kHundredthsPerEighthRow,
                             longitudeHalves / kHalvesPerEighthColumn - kColumnZero};
-    if (!grid::inArea(eighth))
+    // grid::inArea for a 1/8 cell, whose bounds are the area's own.
+    if (eighth.row < grid::kAreaBegin || eighth.row >= grid::kAreaEnd || eighth.column < grid::kAreaBegin ||
+        eighth.column >= grid::kAreaEnd)
         return false;
 
     const std::string_view elevationText = elevation.empty() ? elevation : trimmed(elevation);
@@ -616,6 +680,7 @@ bool PositionRow::writeFloors(std::int64_t latitude, std::int64_t longitudeHalve
     const grid::LevelCodes codes(eighth);
     static_assert(grid::LevelCodes::kPadded == sizeof extension);
     const auto code = [&](std::string_view text) {
+        p = separate(p);
         std::memcpy(p, text.data(), grid::LevelCodes::kPadded);
         p += text.size();
         std::memcpy(p, extension, sizeof extension);

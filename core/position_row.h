@@ -83,10 +83,12 @@ public:
     static constexpr std::size_t kMaxTexts = 4 + grid::kLevels.size();
 
     // levels (with settings.jis only; each level at most once): the code texts are the codes of
-    // these levels, in this order, in place of the window's six. marked: ASCII characters a caller
-    // must know about in a text (holding() says which texts hold one).
+    // these levels, in this order, in place of the window's six. marked: up to eight ASCII
+    // characters a caller must know about in a text (holding() says which texts hold one).
+    // separator: a byte written before every text, so that the texts together are one run of
+    // bytes (joined()); none by default.
     explicit PositionRow(const ConvertSettings& settings, std::vector<grid::Level> levels = {},
-                         std::string_view marked = {});
+                         std::string_view marked = {}, std::optional<char> separator = std::nullopt);
     PositionRow(const PositionRow&) = delete;
     PositionRow& operator=(const PositionRow&) = delete;
     ~PositionRow();
@@ -109,11 +111,11 @@ public:
     // A text of the last row; valid until the next write.
     std::string_view text(std::size_t i) const
     {
-        const std::uint32_t begin = i == 0 ? 0 : ends_[i - 1];
+        const std::uint32_t begin = (i == 0 ? 0 : ends_[i - 1]) + separatorSize_;
         return {bytes_.get() + begin, ends_[i] - begin};
     }
-    // The bytes of every text of the last row together.
-    std::size_t bytes() const { return ends_[count_ - 1]; }
+    // Every text of the last row, each after the separator, as one run of bytes.
+    std::string_view joined() const { return {bytes_.get(), ends_[count_ - 1]}; }
     // Bit i set: text i of the last row holds a character of `marked`.
     std::uint32_t holding() const { return holding_; }
     // After a row without fault read by the coordinate reader: the doubles nearest its exact
@@ -124,6 +126,7 @@ private:
     class Window;
     // Rows the machine integers take: false leaves the row to the windows' calculation.
     bool integerRow(std::string_view latitude, std::string_view longitude, std::string_view elevation);
+    void integerHolding();
     bool writeFloors(std::int64_t latitude, std::int64_t longitudeHalves, std::string_view elevation);
     char* writeBoxesAndLine(char* p, std::int64_t latitude, std::int64_t longitude,
                             std::string_view elevationText, std::int64_t elevation);
@@ -131,18 +134,26 @@ private:
     void copyTexts();
     void reserve(std::size_t bytes);
     // Where text i ends, and whether it holds a marked character, as the integers wrote it.
-    void endText(std::size_t i, const char* end);
+    char* separate(char* p) const
+    {
+        *p = separator_;
+        return p + separatorSize_;
+    }
+    void endText(std::size_t i, const char* end) { ends_[i] = static_cast<std::uint32_t>(end - bytes_.get()); }
     bool holds(std::string_view text) const;
-
-    // What a text written by the integers holds of the marked characters, by its kind.
-    enum class Holds : std::uint8_t { Never, Maybe, Always };
-    Holds kindHolds(std::string_view always, std::string_view maybe) const;
+    // What a text the integers write holds of the marked characters, by its kind: bit i of
+    // integerAlways_ or integerMaybe_ for text i.
+    void kindHolds(std::size_t i, std::string_view always, std::string_view maybe);
 
     ConvertSettings settings_;
     std::vector<grid::Level> levels_;
     std::size_t count_;
     std::array<bool, 128> marked_{};
-    std::array<Holds, kMaxTexts> integerHolds_{}; // by text, for rows the integers write
+    std::string markedList_; // the same characters, each once
+    char separator_ = 0;
+    std::uint32_t separatorSize_ = 0;
+    std::uint32_t integerAlways_ = 0; // texts the integers write that always hold a marked character
+    std::uint32_t integerMaybe_ = 0;  // and those that may, by their digits
     std::unique_ptr<char[]> bytes_;
     std::size_t capacity_ = 0;
     std::size_t room_; // bytes the integers write at most, padding included
