@@ -133,7 +133,7 @@ private:
         // copied that many bytes at once, into room for as many more.
         constexpr std::size_t kAtOnce = PositionRow::kPadding;
         const std::string_view joined = row_.joined();
-        char* p = out.room(2 * joined.size() + 2 * row_.size() + kAtOnce);
+        char* p = out.room(2 * joined.size() + 2 * row_.size() + 2 * kAtOnce + 2);
         const char* from = joined.data();
         for (std::uint32_t quoted = row_.holding(); quoted != 0; quoted &= quoted - 1) {
             const std::string_view text = row_.text(static_cast<std::size_t>(std::countr_zero(quoted)));
