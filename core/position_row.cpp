@@ -437,16 +437,6 @@ void PositionRow::reserve(std::size_t bytes)
     bytes_ = std::make_unique<char[]>(capacity_);
 }
 
-void PositionRow::integerHolding()
-{
-    holding_ = integerAlways_;
-    for (std::uint32_t maybe = integerMaybe_; maybe != 0; maybe &= maybe - 1) {
-        const auto i = static_cast<std::size_t>(std::countr_zero(maybe));
-        if (holds(text(i)))
-            holding_ |= std::uint32_t{1} << i;
-    }
-}
-
 RowAnswer PositionRow::write(std::string_view latitude, std::string_view longitude, std::string_view elevation)
 {
     holding_ = 0;

@@ -25,6 +25,7 @@
 #include "core/position_text.h"
 
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -77,8 +78,8 @@ struct RowAnswer {
 // row in the steady state allocates nothing). Not shared between threads.
 class PositionRow {
 public:
-    // Every text can be read this many bytes from its start, past its end if need be, so that a
-    // writer can copy a short text at once and then keep its length.
+    // The texts can be read this many bytes past the end of joined(), so that a writer can copy
+    // them in blocks of this size and then keep their length.
     static constexpr std::size_t kPadding = 16;
     static constexpr std::size_t kMaxTexts = 4 + grid::kLevels.size();
 
@@ -126,19 +127,29 @@ private:
     class Window;
     // Rows the machine integers take: false leaves the row to the windows' calculation.
     bool integerRow(std::string_view latitude, std::string_view longitude, std::string_view elevation);
-    void integerHolding();
+    // The texts the integers wrote that hold a marked character.
+    void integerHolding()
+    {
+        holding_ = integerAlways_;
+        for (std::uint32_t maybe = integerMaybe_; maybe != 0; maybe &= maybe - 1) {
+            const auto i = static_cast<std::size_t>(std::countr_zero(maybe));
+            if (holds(text(i)))
+                holding_ |= std::uint32_t{1} << i;
+        }
+    }
     bool writeFloors(std::int64_t latitude, std::int64_t longitudeHalves, std::string_view elevation);
     char* writeBoxesAndLine(char* p, std::int64_t latitude, std::int64_t longitude,
                             std::string_view elevationText, std::int64_t elevation);
     // The texts of the windows' calculation into the buffer, in UTF-8.
     void copyTexts();
     void reserve(std::size_t bytes);
-    // Where text i ends, and whether it holds a marked character, as the integers wrote it.
+    // The separator, if any, before the text about to be written at p.
     char* separate(char* p) const
     {
         *p = separator_;
         return p + separatorSize_;
     }
+    // Text i ends at `end`.
     void endText(std::size_t i, const char* end) { ends_[i] = static_cast<std::uint32_t>(end - bytes_.get()); }
     bool holds(std::string_view text) const;
     // What a text the integers write holds of the marked characters, by its kind: bit i of
