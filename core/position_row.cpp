@@ -185,8 +185,8 @@ std::size_t utf8Index(std::u16string_view s, std::size_t units)
 bool inRange(const position::Angle& a, std::int64_t limit)
 {
     return a.seconds.digits.sign() >= 0 &&
-           compare(a.seconds, exact::Decimal{exact::Int(limit * units::kSecondsPerMinute * units::kMinutesPerDegree),
-                                             0}) < 0;
+        compare(a.seconds, exact::Decimal{exact::Int(limit * units::kSecondsPerMinute * units::kMinutesPerDegree), 0}) <
+        0;
 }
 
 // ASCII digits, then the extension, as one UTF-16 text in out (reusing its storage).
@@ -331,9 +331,8 @@ private:
 
     void strictCodes(const grid::Cell& eighth)
     {
-        static constexpr grid::Level kShown[6] = {grid::Level::Second,   grid::Level::Fivefold,
-                                                  grid::Level::Twofold,  grid::Level::Standard,
-                                                  grid::Level::Half,     grid::Level::Quarter};
+        static constexpr grid::Level kShown[6] = {grid::Level::Second,   grid::Level::Fivefold, grid::Level::Twofold,
+                                                  grid::Level::Standard, grid::Level::Half,     grid::Level::Quarter};
         const grid::LevelCodes codes(eighth);
         for (std::size_t i = 0; i < 6; ++i) {
             setCode(strict_[i], codes.of(kShown[i]), outcome_.extension);
@@ -366,19 +365,22 @@ private:
     std::u16string elevation_;
     Outcome outcome_;
     CodeTexts codes_;
-    std::u16string standard_;              // the standard code of a decimal position
-    std::u16string line_;                  // a coordinate line of decimal degrees
+    std::u16string standard_; // the standard code of a decimal position
+    std::u16string line_; // a coordinate line of decimal degrees
     std::array<std::u16string, 6> strict_; // strict codes
 };
 
 PositionRow::PositionRow(const ConvertSettings& settings, std::vector<grid::Level> levels, std::string_view marked,
                          std::optional<char> separator)
     : settings_(settings), levels_(std::move(levels)),
-      count_((settings.positionTexts ? 4 : 0) + (levels_.empty() ? 6 : levels_.size())),
+      count_((settings.positionTexts ? 4 : 0) + (levels_.empty() ? 6 : std::min(levels_.size(), grid::kLevels.size()))),
       // Boxes and line take under 100 bytes, a code with its extension under 32, and the codes
       // and their extensions are copied 16 bytes at a time.
       room_(160 + 32 * std::max<std::size_t>(6, levels_.size()) + kPadding)
 {
+    // Each level at most once, so no more than there are levels; the rest are left out.
+    if (levels_.size() > grid::kLevels.size())
+        levels_.resize(grid::kLevels.size());
     for (const char c : marked) {
         const auto u = static_cast<unsigned char>(c);
         if (u < marked_.size() && !marked_[u] && markedList_.size() < 8) {
@@ -398,7 +400,7 @@ PositionRow::PositionRow(const ConvertSettings& settings, std::vector<grid::Leve
         kindHolds(i++, "'.\"", kDigits);
         kindHolds(i++, {}, kDigits);
         const std::string_view lineMarks = settings.format == LineFormat::Marked ? "'\","
-                                           : settings.format == LineFormat::None ? (settings.lineElevation ? "," : "")
+            : settings.format == LineFormat::None                                ? (settings.lineElevation ? "," : "")
                                                                                  : ".,";
         kindHolds(i++, lineMarks, kDigits);
     }

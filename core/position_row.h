@@ -45,22 +45,22 @@ inline constexpr std::int64_t kLongitudeLimit = 200;
 
 // What the window's controls choose, and how the position is read and coded.
 struct ConvertSettings {
-    bool decimal = false;       // the coordinate reader instead of the keyboard notation
-    bool jis = false;           // exact cells, edges to the north and east, even-digit 2× codes
-                                // (the coordinate reader too)
+    bool decimal = false; // the coordinate reader instead of the keyboard notation
+    bool jis = false; // exact cells, edges to the north and east, even-digit 2× codes
+                      // (the coordinate reader too)
     LineFormat format = LineFormat::Marked; // the coordinate line
-    bool lineElevation = true;  // 標高: the elevation ends the summary line
-    bool extension = true;      // 拡張区画: "." and the elevation code after every code
-    bool tokyo = false;         // the datum mark "N" after the extension
-    bool positionTexts = true;  // the boxes and the line come before the codes
+    bool lineElevation = true; // 標高: the elevation ends the summary line
+    bool extension = true; // 拡張区画: "." and the elevation code after every code
+    bool tokyo = false; // the datum mark "N" after the extension
+    bool positionTexts = true; // the boxes and the line come before the codes
 };
 
 enum class RowFault {
     None,
-    Latitude,   // the latitude text cannot be read
-    Longitude,  // the longitude text cannot be read
-    Elevation,  // the elevation text cannot be read
-    Area,       // outside the latitudes and longitudes that have codes
+    Latitude, // the latitude text cannot be read
+    Longitude, // the longitude text cannot be read
+    Elevation, // the elevation text cannot be read
+    Area, // outside the latitudes and longitudes that have codes
 };
 
 // What a row came to.
@@ -138,8 +138,8 @@ private:
         }
     }
     bool writeFloors(std::int64_t latitude, std::int64_t longitudeHalves, std::string_view elevation);
-    char* writeBoxesAndLine(char* p, std::int64_t latitude, std::int64_t longitude,
-                            std::string_view elevationText, std::int64_t elevation);
+    char* writeBoxesAndLine(char* p, std::int64_t latitude, std::int64_t longitude, std::string_view elevationText,
+                            std::int64_t elevation);
     // The texts of the windows' calculation into the buffer, in UTF-8.
     void copyTexts();
     void reserve(std::size_t bytes);
@@ -164,14 +164,14 @@ private:
     char separator_ = 0;
     std::uint32_t separatorSize_ = 0;
     std::uint32_t integerAlways_ = 0; // texts the integers write that always hold a marked character
-    std::uint32_t integerMaybe_ = 0;  // and those that may, by their digits
+    std::uint32_t integerMaybe_ = 0; // and those that may, by their digits
     std::unique_ptr<char[]> bytes_;
     std::size_t capacity_ = 0;
     std::size_t room_; // bytes the integers write at most, padding included
     std::array<std::uint32_t, kMaxTexts> ends_{};
     std::uint32_t holding_ = 0;
     std::u16string decimals16_; // the line's decimal degrees of the last row, as the model writes them
-    std::string decimals_;      // the same in bytes
+    std::string decimals_; // the same in bytes
     // The position of the last row: read as plain degrees by the integers, or as angles.
     bool plain_ = false;
     position::PlainDegrees plainLatitude_, plainLongitude_; // the angles are the window's
