@@ -96,7 +96,7 @@ public:
                     appendLevelTitles(added);
             } else {
                 ++b.rows;
-                if (!writable(record, r, b) || !convertRecord(record, r, b, wanted))
+                if (!writable(record, r, b) || !convertRecord(record, r, b, wanted, added))
                     row_.writeFault();
                 appendTexts(added);
             }
@@ -129,6 +129,10 @@ private:
     // whole.
     void appendTexts(ByteBuffer& out)
     {
+        if (row_.joined().data() == out.room(0)) { // written in place: nothing to quote
+            out.commit(row_.joined().data() + row_.joined().size());
+            return;
+        }
         // The model's texts can be read kPadding bytes past any place in them: short stretches are
         // copied that many bytes at once, into room for as many more.
         constexpr std::size_t kAtOnce = PositionRow::kPadding;
@@ -278,7 +282,8 @@ private:
 
     // Asks the model for the record's row and says why it has none; false when the record has no
     // position to ask about.
-    bool convertRecord(std::string_view record, const BatchRecord& r, Batch& b, const Wanted& wanted)
+    bool convertRecord(std::string_view record, const BatchRecord& r, Batch& b, const Wanted& wanted,
+                       ByteBuffer& added)
     {
         if (r.openQuote) {
             report(
@@ -297,7 +302,9 @@ private:
                 return false;
             }
         }
-        if (const RowAnswer answer = row_.write(text[0], text[1], text[2]); !answer) {
+        // Rows whose texts need no quotes go straight into the output where the model can.
+        char* const direct = row_.directRoom() != 0 ? added.room(row_.directRoom()) : nullptr;
+        if (const RowAnswer answer = row_.write(text[0], text[1], text[2], direct); !answer) {
             // The message quotes the texts as they were read: bytes that are no UTF-8 as U+FFFD.
             const auto asRead = [](std::string_view t) { return toUtf8(fromUtf8(t)); };
             report(b, r, badKind(answer),

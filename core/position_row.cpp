@@ -408,6 +408,7 @@ PositionRow::PositionRow(const ConvertSettings& settings, std::vector<grid::Leve
     for (; i < count_; ++i)
         kindHolds(i, extension, kDigits);
     reserve(room_);
+    base_ = bytes_.get();
     window_ = std::make_unique<Window>(settings_, levels_);
 }
 
@@ -441,10 +442,17 @@ void PositionRow::reserve(std::size_t bytes)
 
 RowAnswer PositionRow::write(std::string_view latitude, std::string_view longitude, std::string_view elevation)
 {
+    return write(latitude, longitude, elevation, nullptr);
+}
+
+RowAnswer PositionRow::write(std::string_view latitude, std::string_view longitude, std::string_view elevation,
+                             char* out)
+{
     holding_ = 0;
-    if (integerRow(latitude, longitude, elevation))
+    if (integerRow(latitude, longitude, elevation, out))
         return {};
     plain_ = false;
+    base_ = bytes_.get();
     const RowAnswer answer = window_->convert(latitude, longitude, elevation);
     if (answer)
         copyTexts();
@@ -457,12 +465,13 @@ void PositionRow::writeFault()
 {
     // Only the latitude box speaks: the window's error text, or nothing without the boxes.
     const std::string_view first = settings_.positionTexts ? kBadDataText : std::string_view();
-    char* p = separate(bytes_.get());
+    base_ = bytes_.get();
+    char* p = separate(base_);
     p = put(p, first);
-    ends_[0] = static_cast<std::uint32_t>(p - bytes_.get());
+    ends_[0] = static_cast<std::uint32_t>(p - base_);
     for (std::size_t i = 1; i < count_; ++i) {
         p = separate(p);
-        ends_[i] = static_cast<std::uint32_t>(p - bytes_.get());
+        ends_[i] = static_cast<std::uint32_t>(p - base_);
     }
     holding_ = holds(first) ? 1 : 0;
 }
@@ -487,7 +496,8 @@ void PositionRow::copyTexts()
         units += texts[k].size();
     reserve(3 * units + n + kPadding); // three bytes a unit at most, and the separators
     holding_ = 0;
-    char* p = bytes_.get();
+    base_ = bytes_.get();
+    char* p = base_;
     for (std::size_t k = 0; k < n; ++k) {
         p = separate(p);
         const std::u16string_view t = texts[k];
@@ -519,7 +529,7 @@ void PositionRow::copyTexts()
                 p = writeUtf8(p, t, i);
             }
         }
-        ends_[k] = static_cast<std::uint32_t>(p - bytes_.get());
+        ends_[k] = static_cast<std::uint32_t>(p - base_);
         if (marked != 0)
             holding_ |= std::uint32_t{1} << k;
     }
@@ -538,7 +548,8 @@ grid::Point PositionRow::degrees() const
     return {nearest(plainLatitude_), nearest(plainLongitude_)};
 }
 
-bool PositionRow::integerRow(std::string_view latitude, std::string_view longitude, std::string_view elevation)
+bool PositionRow::integerRow(std::string_view latitude, std::string_view longitude, std::string_view elevation,
+                             char* out)
 {
     if (!settings_.jis)
         return false; // the windows' codes come from the double nearest the value
@@ -549,7 +560,7 @@ bool PositionRow::integerRow(std::string_view latitude, std::string_view longitu
         if (lon) {
             const auto h = position::floorTimes<kHundredthsPerDegree>(*lat);
             const auto halves = position::floorTimes<kHalvesPerDegree>(*lon);
-            if (!h || !halves || !writeFloors(*h, *halves, elevation))
+            if (!h || !halves || !writeFloors(*h, *halves, elevation, out))
                 return false;
             integerHolding();
             plain_ = true;
@@ -581,7 +592,7 @@ bool PositionRow::integerRow(std::string_view latitude, std::string_view longitu
         appendFourDecimals(decimals16_, position::nearestDegrees(lon.angle), kSeparator);
         decimals_.assign(decimals16_.begin(), decimals16_.end()); // digits, points and the comma
     }
-    if (!writeFloors(h, halves, elevation))
+    if (!writeFloors(h, halves, elevation, out))
         return false;
     integerHolding();
     plain_ = false;
@@ -624,7 +635,8 @@ char* PositionRow::writeBoxesAndLine(char* p, std::int64_t latitude, std::int64_
 #if defined(__GNUC__)
 __attribute__((flatten))
 #endif
-bool PositionRow::writeFloors(std::int64_t latitude, std::int64_t longitudeHalves, std::string_view elevation)
+bool PositionRow::writeFloors(std::int64_t latitude, std::int64_t longitudeHalves, std::string_view elevation,
+                              char* out)
 {
     // The floors taken are floor(x × 360000) of the latitude and floor(x × 720000) of the
     // longitude, whose half is its hundredths. The cells follow from these, since
@@ -645,8 +657,8 @@ bool PositionRow::writeFloors(std::int64_t latitude, std::int64_t longitudeHalve
     if (!wholeMetres(elevationText, metres))
         return false;
 
-    reserve(room_);
-    char* p = bytes_.get();
+    base_ = out ? out : bytes_.get();
+    char* p = base_;
     std::size_t next = 0;
     if (settings_.positionTexts) {
         p = writeBoxesAndLine(p, latitude, longitudeHalves / 2, elevationText, metres);

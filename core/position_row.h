@@ -103,6 +103,12 @@ public:
     // of the chosen levels). On a fault every text is empty but the latitude box, which is
     // kBadDataText. Never throws but for allocation failure.
     RowAnswer write(std::string_view latitude, std::string_view longitude, std::string_view elevation);
+    // The same, a row that the machine integers write placed at `out`, which has room for
+    // directRoom() bytes, rather than in this object's own buffer; joined() says where the texts are.
+    RowAnswer write(std::string_view latitude, std::string_view longitude, std::string_view elevation, char* out);
+    // Rows the machine integers write can go straight into a caller's buffer when none of their
+    // texts can hold a marked character: then the room write(…, out) needs there, else 0.
+    std::size_t directRoom() const { return integerAlways_ == 0 && integerMaybe_ == 0 ? room_ : 0; }
     // Makes the texts those of a row that cannot be converted, for a record refused before its
     // position is looked at.
     void writeFault();
@@ -113,10 +119,10 @@ public:
     std::string_view text(std::size_t i) const
     {
         const std::uint32_t begin = (i == 0 ? 0 : ends_[i - 1]) + separatorSize_;
-        return {bytes_.get() + begin, ends_[i] - begin};
+        return {base_ + begin, ends_[i] - begin};
     }
     // Every text of the last row, each after the separator, as one run of bytes.
-    std::string_view joined() const { return {bytes_.get(), ends_[count_ - 1]}; }
+    std::string_view joined() const { return {base_, ends_[count_ - 1]}; }
     // Bit i set: text i of the last row holds a character of `marked`.
     std::uint32_t holding() const { return holding_; }
     // After a row without fault read by the coordinate reader: the doubles nearest its exact
@@ -126,7 +132,7 @@ public:
 private:
     class Window;
     // Rows the machine integers take: false leaves the row to the windows' calculation.
-    bool integerRow(std::string_view latitude, std::string_view longitude, std::string_view elevation);
+    bool integerRow(std::string_view latitude, std::string_view longitude, std::string_view elevation, char* out);
     // The texts the integers wrote that hold a marked character.
     void integerHolding()
     {
@@ -137,7 +143,7 @@ private:
                 holding_ |= std::uint32_t{1} << i;
         }
     }
-    bool writeFloors(std::int64_t latitude, std::int64_t longitudeHalves, std::string_view elevation);
+    bool writeFloors(std::int64_t latitude, std::int64_t longitudeHalves, std::string_view elevation, char* out);
     char* writeBoxesAndLine(char* p, std::int64_t latitude, std::int64_t longitude, std::string_view elevationText,
                             std::int64_t elevation);
     // The texts of the windows' calculation into the buffer, in UTF-8.
@@ -150,7 +156,7 @@ private:
         return p + separatorSize_;
     }
     // Text i ends at `end`.
-    void endText(std::size_t i, const char* end) { ends_[i] = static_cast<std::uint32_t>(end - bytes_.get()); }
+    void endText(std::size_t i, const char* end) { ends_[i] = static_cast<std::uint32_t>(end - base_); }
     bool holds(std::string_view text) const;
     // What a text the integers write holds of the marked characters, by its kind: bit i of
     // integerAlways_ or integerMaybe_ for text i.
@@ -166,6 +172,7 @@ private:
     std::uint32_t integerAlways_ = 0; // texts the integers write that always hold a marked character
     std::uint32_t integerMaybe_ = 0; // and those that may, by their digits
     std::unique_ptr<char[]> bytes_;
+    char* base_ = nullptr; // where the last row's texts are: bytes_, or a caller's buffer
     std::size_t capacity_ = 0;
     std::size_t room_; // bytes the integers write at most, padding included
     std::array<std::uint32_t, kMaxTexts> ends_{};

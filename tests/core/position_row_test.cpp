@@ -218,6 +218,25 @@ TEST(PositionRow, TheTextsOfEveryShape)
                                "55396344;553963443;5539634434");
     EXPECT_FALSE(window.write("x", "139ｰ2551", "12"));
     EXPECT_EQ(window.joined(), ";不正データです;;;;;;;;;");
+
+    // Rows the integers write go into a caller's buffer when no text of theirs can hold a marked
+    // character; any other row stays in the object's own.
+    EXPECT_EQ(PositionRow(settings(true, true), {}, "\"").directRoom(), 0u);
+    EXPECT_EQ(PositionRow(settings(true, true, 2, true, false), levels, ",").directRoom(), 0u); // the line's ','
+    s.positionTexts = false;
+    PositionRow codesOnly(s, levels, ",\"", ',');
+    ASSERT_NE(codesOnly.directRoom(), 0u);
+    std::string buffer(codesOnly.directRoom(), 'x');
+    ASSERT_TRUE(codesOnly.write("35.681236", "139.767125", "", buffer.data()));
+    EXPECT_EQ(codesOnly.joined().data(), buffer.data());
+    EXPECT_EQ(codesOnly.joined(), ",53394611323,5339,533946005");
+    ASSERT_TRUE(codesOnly.write("35°40'52.44\"", "139°46'01.65\"", "", buffer.data()));
+    EXPECT_EQ(codesOnly.joined(), ",53394611323,5339,533946005");
+    ASSERT_TRUE(codesOnly.write("35.681236", "139.767125", "+12", buffer.data())); // the model's number
+    EXPECT_NE(codesOnly.joined().data(), buffer.data());
+    EXPECT_EQ(codesOnly.joined(), ",53394611323,5339,533946005");
+    EXPECT_FALSE(codesOnly.write("x", "139.767125", "", buffer.data()));
+    EXPECT_EQ(codesOnly.joined(), ",,,");
 }
 
 TEST(PositionRow, TheBoxesOfADecimalPositionLieInItsCells)
