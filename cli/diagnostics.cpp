@@ -16,7 +16,6 @@ namespace {
 
 constexpr std::string_view kPrefix = "meshcode: ";
 
-
 // "meshcode: WHERE: text", or "meshcode: text" without a place. An empty place is still a place
 // (an empty code).
 void appendLine(std::string& out, std::optional<std::string_view> where, std::string_view text)
