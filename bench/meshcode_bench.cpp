@@ -5,7 +5,7 @@
 // its own, to tell the engine's share from the program's.
 #include "cli/io.h"
 #include "cli/meshcode.h"
-#include "cli/row_converter.h"
+#include "core/position_row.h"
 #include "core/text.h"
 
 #include <benchmark/benchmark.h>
@@ -210,17 +210,16 @@ BENCHMARK(BM_Convert)
     ->UseRealTime()
     ->Iterations(1);
 
-// One row through the engine and nothing else: the share of the conversion itself.
+// One row through the model and nothing else: the share of the conversion itself.
 void BM_OneRow(benchmark::State& state)
 {
-    mesh::cli::ConvertSettings settings;
+    mesh::ConvertSettings settings;
     settings.decimal = state.range(0) != 0;
-    mesh::cli::RowConverter converter(settings);
-    mesh::cli::RowTexts texts;
-    const std::u16string lat = settings.decimal ? u"37.207089" : u"37°12'25.52\"";
-    const std::u16string lon = settings.decimal ? u"139.430838" : u"139°25'51.02\"";
+    mesh::PositionRow row(settings);
+    const std::string_view lat = settings.decimal ? "37.207089" : "37°12'25.52\"";
+    const std::string_view lon = settings.decimal ? "139.430838" : "139°25'51.02\"";
     for (auto _ : state)
-        benchmark::DoNotOptimize(converter.convert(lat, lon, u"1137", texts));
+        benchmark::DoNotOptimize(row.write(lat, lon, "1137"));
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()));
 }
 BENCHMARK(BM_OneRow)->ArgName("decimal")->Arg(0)->Arg(1);

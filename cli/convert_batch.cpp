@@ -1,18 +1,18 @@
-// One batch of convert's records converted on the window engine's texts.
+// One batch of convert's records: their fields cut, each row's texts asked of the model, and
+// written as CSV or as GeoJSON records.
 #include "cli/convert_batch.h"
 
 #include "cli/geometry_output.h"
 #include "cli/level_names.h"
 #include "core/geojson_areas.h"
-#include "core/position_text.h"
 #include "core/fault.h"
-#include "cli/exact_row_writer.h"
-#include "cli/row_converter.h"
+#include "core/position_row.h"
 #include "cli/row_messages.h"
 #include "core/text.h"
 #include "cli/text_codec.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <span>
 
@@ -38,8 +38,9 @@ public:
     Impl(const ConvertOptions& options, const Diagnostics& diagnostics, const std::vector<std::string>& names,
          Encoding output)
         : options_(options), lang_(diagnostics.language()), diagnostics_(diagnostics), names_(names),
-          converter_(options.settings, options.levels), direct_(options.settings, options.levels, options.delimiter),
-          output_(output),
+          row_(options.settings, options.levels, quotedCharacters(options.delimiter), options.delimiter),
+          // GeoJSON's points carry the strict codes alone, of the chosen levels or the window's six.
+          points_({false, true, LineFormat::Marked, false, false, false, false}, options.levels), output_(output),
           encoder_(output == Encoding::Utf8 ? nullptr : Encoder::make(output))
     {
     }
@@ -85,17 +86,9 @@ public:
                 appendLevelTitles(added);
             } else {
                 ++b.rows;
-                if (!writable(record, r, b) || !convertRecord(record, r, b, wanted, added)) {
-                    for (std::size_t i = firstColumn(); i < (chosenLevels() ? 4 : row_.size()); ++i) {
-                        added.append(std::string_view(&delim, 1));
-                        appendField(added, row_[i], delim);
-                    }
-                    if (chosenLevels())
-                        for (const std::u16string& code : converter_.levelCodes()) {
-                            added.append(std::string_view(&delim, 1));
-                            appendField(added, code, delim);
-                        }
-                }
+                if (!writable(record, r, b) || !convertRecord(record, r, b, wanted, added))
+                    row_.writeFault();
+                appendTexts(added);
             }
             if (&added != &out) {
                 if (allAscii(added_.view())) {
@@ -121,12 +114,45 @@ public:
     }
 
 private:
+    // The row's texts, each after the delimiter, quoted where they hold what calls for quotes: the
+    // model writes them joined by the delimiter, and the stretches between quoted texts are copied
+    // whole.
+    void appendTexts(ByteBuffer& out)
+    {
+        if (row_.joined().data() == out.room(0)) { // written in place: nothing to quote
+            out.commit(row_.joined().data() + row_.joined().size());
+            return;
+        }
+        // The model's texts can be read kPadding bytes past any place in them: short stretches are
+        // copied that many bytes at once, into room for as many more.
+        constexpr std::size_t kAtOnce = PositionRow::kPadding;
+        const std::string_view joined = row_.joined();
+        char* p = out.room(2 * joined.size() + 2 * row_.size() + 2 * kAtOnce + 2);
+        const char* from = joined.data();
+        for (std::uint32_t quoted = row_.holding(); quoted != 0; quoted &= quoted - 1) {
+            const std::string_view text = row_.text(static_cast<std::size_t>(std::countr_zero(quoted)));
+            p = copyPadded(p, from, text.data());
+            p = writeQuotedPadded(p, text);
+            from = text.data() + text.size();
+        }
+        out.commit(copyPadded(p, from, joined.data() + joined.size()));
+    }
+
+    // The model's bytes from `from` to `to` at p, kPadding at a time (whole stretches of codes
+    // are a few such copies, and a stretch between quoted texts often one).
+    static char* copyPadded(char* p, const char* from, const char* to)
+    {
+        const auto n = static_cast<std::size_t>(to - from);
+        for (std::size_t i = 0; i < n; i += PositionRow::kPadding)
+            std::memcpy(p + i, from + i, PositionRow::kPadding);
+        return p + n;
+    }
+
     // --format=geojson: the good records' fields and points into b.features.
     void features(Batch& b)
     {
         const std::size_t latitude = b.columns.latitude;
         const std::size_t longitude = b.columns.longitude;
-        const std::span<const grid::Level> levels = shownLevels();
         for (const BatchRecord& r : b.records) {
             const std::string_view record = std::string_view(b.text).substr(r.offset, r.length);
             allFields(record, b.textEncoding);
@@ -148,23 +174,8 @@ private:
             }
             const std::string& latText = fieldTexts_[latitude];
             const std::string& lonText = fieldTexts_[longitude];
-            const position::AngleRead lat = position::readAngle(latText);
-            const position::AngleRead lon = position::readAngle(lonText);
-            RowFault fault = RowFault::None;
-            FaultAt why;
-            grid::CellResult cell;
-            if (lat.fault.fault != Fault::None) {
-                fault = RowFault::Latitude;
-                why = lat.fault;
-            } else if (lon.fault.fault != Fault::None) {
-                fault = RowFault::Longitude;
-                why = lon.fault;
-            } else if (cell = grid::cellOfAngles(lat.angle, lon.angle, grid::Level::Eighth);
-                       cell.fault != Fault::None) {
-                fault = RowFault::Area;
-            }
-            if (fault != RowFault::None) {
-                report(b, r, badKind(fault, why), rowFaultText(fault, why, latText, lonText, {}, lang_));
+            if (const RowAnswer answer = points_.write(latText, lonText, {}); !answer) {
+                report(b, r, badKind(answer), rowFaultText(answer, latText, lonText, {}, lang_));
                 continue;
             }
             if (b.textColumns.size() < fieldTexts_.size())
@@ -178,13 +189,13 @@ private:
                 f += kFieldEnd;
             }
             f += kPointStart;
-            appendShortest(f, position::nearestDegrees(lon.angle));
+            const grid::Point point = points_.degrees();
+            appendShortest(f, point.longitude);
             f += kFieldEnd;
-            appendShortest(f, position::nearestDegrees(lat.angle));
-            const grid::LevelCodes codes(cell.cell);
-            for (const grid::Level level : levels) {
+            appendShortest(f, point.latitude);
+            for (std::size_t i = 0; i < points_.size(); ++i) {
                 f += kFieldEnd;
-                f += codes.of(level);
+                f += points_.text(i);
             }
             f += kRecordEnd;
             ++b.featureCount;
@@ -251,7 +262,6 @@ private:
         const std::optional<Unwritable> u = unwritable(record, b);
         if (!u)
             return true;
-        failRow(row_);
         report(b, r, kUnwritable, unwritableText(*u, output_, lang_));
         return false;
     }
@@ -264,12 +274,12 @@ private:
         return encoder_->firstUnwritable(record);
     }
 
-    // Writes the record's added columns to `added` and returns true, or leaves them in row_.
+    // Asks the model for the record's row and says why it has none; false when the record has no
+    // position to ask about.
     bool convertRecord(std::string_view record, const BatchRecord& r, Batch& b, const Wanted& wanted,
                        ByteBuffer& added)
     {
         if (r.openQuote) {
-            failRow(row_);
             report(
                 b, r, kOpenQuote,
                 tr(lang_, "引用符が閉じていません (ファイルの終わり)", "unterminated quote at the end of the input"));
@@ -280,22 +290,21 @@ private:
         fieldsOf(record, wanted, b.textEncoding, text, found);
         for (int k = 0; k < 3; ++k) {
             if (!found[k]) {
-                failRow(row_);
                 report(b, r, kMissingField,
                        std::string(tr(lang_, "列がありません: ", "no such column: ")) +
                            numberText(wanted.index[k] + 1));
                 return false;
             }
         }
-        if (direct_.write(text[0], text[1], text[2], added))
-            return true;
-
-        for (int k = 0; k < 3; ++k)
-            decodeUtf8(text[k], fields_[k]);
-        const RowFault fault = converter_.convert(fields_[0], fields_[1], fields_[2], row_);
-        if (fault != RowFault::None)
-            report(b, r, badKind(fault, converter_.positionFault()), rowFaultText(fault, converter_.positionFault(), toUtf8(fields_[0]), toUtf8(fields_[1]), toUtf8(fields_[2]), lang_));
-        return false;
+        // Rows whose texts need no quotes go straight into the output where the model can.
+        char* const direct = row_.directRoom() != 0 ? added.room(row_.directRoom()) : nullptr;
+        if (const RowAnswer answer = row_.write(text[0], text[1], text[2], direct); !answer) {
+            // The message quotes the texts as they were read: bytes that are no UTF-8 as U+FFFD.
+            const auto asRead = [](std::string_view t) { return toUtf8(fromUtf8(t)); };
+            report(b, r, badKind(answer),
+                   rowFaultText(answer, asRead(text[0]), asRead(text[1]), asRead(text[2]), lang_));
+        }
+        return true;
     }
 
     // The wanted fields of a record in UTF-8. Most records quote none of the fields up to the
@@ -374,8 +383,8 @@ private:
     Language lang_;
     const Diagnostics& diagnostics_;
     const std::vector<std::string>& names_;
-    RowConverter converter_;
-    ExactRowWriter direct_; // most rows of --jis, without converter_
+    PositionRow row_;    // the CSV columns
+    PositionRow points_; // GeoJSON's codes
     Encoding output_;
     std::unique_ptr<Encoder> encoder_;
     std::unique_ptr<Decoder> fieldDecoder_; // CP932 fields that are read
@@ -385,9 +394,7 @@ private:
     std::string encodedAdded_;
     std::string utf8_[3]; // decoded fields: latitude, longitude, elevation
     std::string scratch_[4]; // unquoted fields: the same three, then any other
-    std::u16string fields_[3];
     std::vector<std::string> fieldTexts_; // every field of a record, for GeoJSON
-    RowView row_;
 };
 
 BatchConverter::BatchConverter(const ConvertOptions& options, const Diagnostics& diagnostics,

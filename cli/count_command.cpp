@@ -12,7 +12,7 @@
 #include "cli/output_guard.h"
 #include "cli/record_reader.h"
 #include "cli/rejects_file.h"
-#include "cli/row_converter.h"
+#include "core/position_row.h"
 #include "cli/row_messages.h"
 #include "core/text.h"
 #include "cli/text_codec.h"
@@ -277,8 +277,8 @@ private:
                                : r.fault.axis == Axis::Latitude      ? RowFault::Latitude
                                : r.fault.axis == Axis::Longitude     ? RowFault::Longitude
                                                                      : RowFault::Area;
-        const FaultAt why = fault == RowFault::Area ? FaultAt{} : r.fault;
-        report(f, line, badKind(fault, why), rowFaultText(fault, why, fields_[0], fields_[1], {}, lang_));
+        const RowAnswer answer{fault, r.fault};
+        report(f, line, badKind(answer), rowFaultText(answer, fields_[0], fields_[1], {}, lang_));
         return std::nullopt;
     }
 

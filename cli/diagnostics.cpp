@@ -3,6 +3,7 @@
 
 #include "cli/io.h"
 #include "core/fault.h"
+#include "core/position_row.h"
 #include "core/text.h"
 
 #include <algorithm>
@@ -13,12 +14,6 @@ namespace mesh::cli {
 namespace {
 
 constexpr std::string_view kPrefix = "meshcode: ";
-
-const std::string& badDataText()
-{
-    static const std::string text = toUtf8(kBadData);
-    return text;
-}
 
 // "meshcode: WHERE: text", or "meshcode: text" without a place. An empty place is still a place
 // (an empty code).
@@ -50,7 +45,7 @@ void appendBadRecord(std::string& out, std::string_view where, std::string_view 
     out += kPrefix;
     out += where;
     out += ": ";
-    out += badDataText();
+    out += kBadDataText;
     out += " (";
     out += reason;
     out += ")\n";

@@ -3,7 +3,7 @@
 
 #include "cli/columns.h"
 #include "cli/geometry_output.h"
-#include "cli/row_converter.h"
+#include "core/position_row.h"
 #include "cli/text_codec.h"
 #include "core/fault.h"
 #include "core/mesh_levels.h"

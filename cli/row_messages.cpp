@@ -2,15 +2,14 @@
 #include "cli/row_messages.h"
 
 #include "core/fault.h"
-#include "core/mesh_levels.h"
-#include "core/position_text.h"
 
 namespace mesh::cli {
 
-std::string rowFaultText(RowFault fault, const FaultAt& position, std::string_view latitude,
-                         std::string_view longitude, std::string_view elevation, Language lang)
+std::string rowFaultText(const RowAnswer& answer, std::string_view latitude, std::string_view longitude,
+                         std::string_view elevation, Language lang)
 {
-    switch (fault) {
+    const FaultAt& position = answer.why;
+    switch (answer.fault) {
     case RowFault::None:
         return {};
     case RowFault::Latitude:
@@ -23,14 +22,11 @@ std::string rowFaultText(RowFault fault, const FaultAt& position, std::string_vi
         return std::string(tr(lang, "経度を読めません: ", "longitude cannot be read: ")) + quotedInput(longitude);
     case RowFault::Elevation:
         return std::string(tr(lang, "標高を読めません: ", "elevation cannot be read: ")) + quotedInput(elevation);
-    case RowFault::Area: {
-        // A latitude beyond ±90° is no place at all, not a place outside the area: told apart on
-        // this path only, which bad records alone take.
-        const position::AngleRead lat = position::readAngle(latitude);
-        if (lat.fault.fault == Fault::None && !grid::isLatitude(lat.angle))
+    case RowFault::Area:
+        // A latitude beyond ±90° is no place at all, not a place outside the area.
+        if (position.fault == Fault::LatitudeRange)
             return describeFault({Fault::LatitudeRange, 0, Axis::Latitude}, latitude, lang);
         return describeFault({Fault::OutsideArea, 0}, {}, lang);
-    }
     }
     return {};
 }
@@ -45,9 +41,10 @@ constexpr BadKind kRowBase = 16; // kinds from here on: the row fault, then the 
 
 } // namespace
 
-BadKind badKind(RowFault fault, const FaultAt& position)
+BadKind badKind(const RowAnswer& answer)
 {
-    return kRowBase + static_cast<BadKind>(fault) * 256 + static_cast<BadKind>(position.fault);
+    const Fault position = answer.fault == RowFault::Area ? Fault::None : answer.why.fault;
+    return kRowBase + static_cast<BadKind>(answer.fault) * 256 + static_cast<BadKind>(position);
 }
 
 std::string unwritableText(const Unwritable& u, Encoding encoding, Language lang)

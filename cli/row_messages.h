@@ -3,8 +3,8 @@
 
 #include "cli/diagnostics.h"
 #include "cli/options.h"
-#include "cli/row_converter.h"
 #include "cli/text_codec.h"
+#include "core/position_row.h"
 
 #include <cstdint>
 #include <string>
@@ -13,11 +13,10 @@
 
 namespace mesh::cli {
 
-// The reason for a fault other than RowFault::None, naming the field's text (UTF-8, quoted with
-// control characters and invalid bytes escaped and cut to a sensible length). position: the
-// coordinate reader's fault of the latitude or longitude, when it read them.
-std::string rowFaultText(RowFault fault, const FaultAt& position, std::string_view latitude,
-                         std::string_view longitude, std::string_view elevation, Language lang);
+// The reason for a row's fault, naming the field's text (UTF-8, quoted with control characters and
+// invalid bytes escaped and cut to a sensible length); empty for a row without one.
+std::string rowFaultText(const RowAnswer& answer, std::string_view latitude, std::string_view longitude,
+                         std::string_view elevation, Language lang);
 
 // What is wrong with a bad record whatever its text, so that records that are bad in the same way
 // are counted together: a flood of one message is cut short, and a run whose every record is bad
@@ -25,7 +24,8 @@ std::string rowFaultText(RowFault fault, const FaultAt& position, std::string_vi
 inline constexpr BadKind kOpenQuote = 1;   // the input ended inside quotes
 inline constexpr BadKind kMissingField = 2; // the record has no field where the position should be
 inline constexpr BadKind kUnwritable = 3;  // the record holds what the output encoding cannot write
-BadKind badKind(RowFault fault, const FaultAt& position);
+// A place outside the area is one kind, however far it lies.
+BadKind badKind(const RowAnswer& answer);
 
 // Why a record cannot be written in the output encoding as it came: the character (or the bytes
 // that are no UTF-8) that `encoding` lacks, and the option that writes it.

@@ -188,6 +188,31 @@ TEST(Csv, QuotingOfAnyTextMatchesTheRule)
     }
 }
 
+TEST(Csv, QuotedFieldsOfAnyLengthAndQuotes)
+{
+    // Both writers of a field known to need quotes against appendField, on fields of every length
+    // around the blocks of 16 bytes with quotes anywhere, the padded one on a field followed by
+    // bytes that are no part of it (quotes among them).
+    std::mt19937 random(11);
+    const char bytes[] = {'0', '"', ',', '\xC2', '\xB0', '\''};
+    for (std::size_t length = 0; length <= 70; ++length) {
+        for (int n = 0; n < 200; ++n) {
+            std::string padded(length + 16, '"');
+            for (std::size_t i = 0; i < length; ++i)
+                padded[i] = bytes[random() % std::size(bytes)];
+            const std::string_view field(padded.data(), length);
+            std::string expected;
+            appendField(expected, field, ',');
+            if (expected.empty() || expected.front() != '"')
+                expected = '"' + expected + '"'; // a field that needs none is quoted all the same
+            std::string out(2 * length + 40, 'x');
+            ASSERT_EQ(std::string(out.data(), writeQuotedField(out.data(), field)), expected) << field;
+            ASSERT_EQ(std::string(out.data(), writeQuotedPadded(out.data(), field)), expected) << field;
+        }
+    }
+    EXPECT_EQ(quotedCharacters(';'), std::string(";\"\r\n"));
+}
+
 TEST(Csv, DecodingMatchesTheEngineOnAnyBytes)
 {
     std::mt19937 random(11);

@@ -1,7 +1,7 @@
 // The conversion of a row against the window itself: for many random and edge positions, in many
 // notations and with every choice of the window's controls, the texts of a row are those that a
 // freshly opened window shows after its keyboard button, text for text.
-#include "cli/row_converter.h"
+#include "core/position_row.h"
 
 #include "ui/memory_form.h"
 #include "ui/window_presenter.h"
@@ -18,10 +18,19 @@ constexpr Control kShown[10] = {Control::EditIdo,   Control::EditKei,   Control:
                                 Control::Label2nd,  Control::Label5bai, Control::Label2bai, Control::LabelStd,
                                 Control::Label12,   Control::Label14};
 
-std::array<std::u16string, 10> texts(const RowTexts& t)
+// The ten texts of the row's last conversion, in the window's UTF-16.
+std::array<std::u16string, 10> texts(const PositionRow& row)
 {
-    return {t.latitude, t.longitude, t.elevation, t.line, t.codes[0], t.codes[1], t.codes[2], t.codes[3],
-            t.codes[4], t.codes[5]};
+    std::array<std::u16string, 10> t;
+    for (std::size_t i = 0; i < t.size(); ++i)
+        t[i] = fromUtf8(row.text(i));
+    return t;
+}
+
+// One row given in the window's UTF-16, as a record's UTF-8 fields.
+RowFault convert(PositionRow& row, std::u16string_view lat, std::u16string_view lon, std::u16string_view elv)
+{
+    return row.write(toUtf8(lat), toUtf8(lon), toUtf8(elv)).fault;
 }
 
 // A window just opened with these settings: the ticks and the format as designed before any
@@ -134,15 +143,14 @@ std::vector<ConvertSettings> everySetting()
     return all;
 }
 
-void expectSameAsWindow(RowConverter& converter, std::u16string_view lat, std::u16string_view lon,
+void expectSameAsWindow(PositionRow& converter, std::u16string_view lat, std::u16string_view lon,
                         std::u16string_view elv)
 {
     const ConvertSettings& s = converter.settings();
     SCOPED_TRACE(testing::Message() << "format " << static_cast<int>(s.format) << " 標高 " << s.lineElevation << " 拡張区画 "
                                     << s.extension << " N " << s.tokyo << " [" << toUtf8(lat) << "] ["
                                     << toUtf8(lon) << "] [" << toUtf8(elv) << "]");
-    RowTexts row;
-    const RowFault fault = converter.convert(lat, lon, elv, row);
+    const RowFault fault = convert(converter, lat, lon, elv);
     // Velmor's boxes are independent, as the options are; Nordaq agrees whenever its unticking of
     // 拡張区画 together with 標高 does not come into play and no datum mark is asked for.
     std::vector<Edition> editions = {Edition::Velmor};
@@ -154,9 +162,9 @@ void expectSameAsWindow(RowConverter& converter, std::u16string_view lat, std::u
         if (window.failed) {
             std::array<std::u16string, 10> failedRow{};
             failedRow[0] = kBadData;
-            ASSERT_EQ(texts(row), failedRow);
+            ASSERT_EQ(texts(converter), failedRow);
         } else {
-            ASSERT_EQ(texts(row), window.shown) << "edition " << int(e);
+            ASSERT_EQ(texts(converter), window.shown) << "edition " << int(e);
         }
     }
 }
@@ -170,7 +178,7 @@ TEST(Differential, RandomPositionsInEveryNotationAndSetting)
     std::uniform_int_distribution<std::int64_t> anyLat(0, 100 * 360000 - 1);
     std::uniform_int_distribution<std::int64_t> anyLon(0, 1000 * 360000 - 1);
     for (const ConvertSettings& s : everySetting()) {
-        RowConverter converter(s);
+        PositionRow converter(s);
         for (int n = 0; n < 1500; ++n) {
             const bool japan = n % 4 != 0;
             const std::int64_t lat = japan ? japanLat(random) : anyLat(random);
@@ -193,7 +201,7 @@ TEST(Differential, PositionsOnAndBesideCellEdges)
     std::uniform_int_distribution<std::int64_t> offset(-1, 1);
     const ConvertSettings settings[] = {{false, false, LineFormat::DecimalDegrees, true, true, false}, {false, false, LineFormat::Packed, false, false, true}};
     for (const ConvertSettings& s : settings) {
-        RowConverter converter(s);
+        PositionRow converter(s);
         for (int n = 0; n < 20000; ++n) {
             const std::int64_t lat = latEdge(random) * 750 + offset(random);
             const std::int64_t lon = 100 * 360000 + lonEdge(random) * 1125 + offset(random);
@@ -211,7 +219,7 @@ TEST(Differential, TextsThatAreNoPositions)
         u"99999999999", u"-", u"+.", u"\u3000", u"37°12’25”", u"°°°°°°°°", u"0x25", u"37\n12",
     };
     for (const ConvertSettings& s : everySetting()) {
-        RowConverter converter(s);
+        PositionRow converter(s);
         for (const char16_t* lat : texts)
             for (const char16_t* lon : texts) {
                 expectSameAsWindow(converter, lat, lon, u"");
@@ -225,7 +233,7 @@ TEST(Differential, NothingCarriesOverFromOneRowToTheNext)
 {
     // Each row is compared with its own fresh window while the converter is reused, in an order
     // that puts failures, negative parts and extensions next to each other.
-    RowConverter converter({false, false, LineFormat::Marked, true, true, false});
+    PositionRow converter({false, false, LineFormat::Marked, true, true, false});
     const char16_t* const rows[][3] = {
         {u"37°12'25.52", u"139°25'51.02", u"1137"},
         {u"bad", u"139°25'51.02", u"1137"},
@@ -261,8 +269,8 @@ TEST(Differential, DecimalDegreesGiveTheSameRowAsTheSamePositionTyped)
     };
     for (const bool jis : {false, true}) {
         for (int format = 1; format <= 3; ++format) {
-            RowConverter fromDecimal({true, jis, static_cast<LineFormat>(format), true, true, false});
-            RowConverter fromTyped({false, jis, static_cast<LineFormat>(format), true, true, false});
+            PositionRow fromDecimal({true, jis, static_cast<LineFormat>(format), true, true, false});
+            PositionRow fromTyped({false, jis, static_cast<LineFormat>(format), true, true, false});
             for (int n = 0; n < 5000; ++n) {
                 // Every fourth one on a quarter-cell edge: 9a a multiple of 750 and 9b of 1125.
                 std::int64_t a = lat(random);
@@ -271,13 +279,11 @@ TEST(Differential, DecimalDegreesGiveTheSameRowAsTheSamePositionTyped)
                     a -= a % 250;
                     b -= b % 125;
                 }
-                RowTexts x;
-                RowTexts y;
-                const RowFault fx = fromDecimal.convert(decimal(a), decimal(b), u"1137", x);
-                const RowFault fy = fromTyped.convert(typed(9 * a, 2), typed(9 * b, 3), u"1137", y);
+                const RowFault fx = convert(fromDecimal, decimal(a), decimal(b), u"1137");
+                const RowFault fy = convert(fromTyped, typed(9 * a, 2), typed(9 * b, 3), u"1137");
                 ASSERT_EQ(fx, RowFault::None);
                 ASSERT_EQ(fy, RowFault::None);
-                ASSERT_EQ(texts(x), texts(y)) << toUtf8(decimal(a)) << " " << toUtf8(decimal(b)) << " jis " << jis;
+                ASSERT_EQ(texts(fromDecimal), texts(fromTyped)) << toUtf8(decimal(a)) << " " << toUtf8(decimal(b)) << " jis " << jis;
             }
         }
     }
