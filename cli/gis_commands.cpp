@@ -10,11 +10,13 @@
 #include "cli/io.h"
 #include "core/fault.h"
 #include "core/text.h"
+#include "cli/row_messages.h"
 #include "cli/text_codec.h"
 
 #include <iterator>
 #include <limits>
 #include <memory>
+#include <set>
 
 namespace mesh::cli {
 
@@ -98,6 +100,22 @@ void setFeatureLabel(CellWriter& writer, const grid::GeojsonValue& value)
     case Kind::Other: json = value.json; break; // an object or an array stays one
     }
     writer.setLabel(value.text, json);
+}
+
+// The key and the features' values that the output encoding writes with "?": each told once
+// (exit status 1), as convert tells a record it cannot write, rather than changed in silence.
+void tellUnwritableLabels(const std::string& key, const std::vector<grid::GeojsonValue>& labels, Encoding encoding,
+                          Diagnostics& diagnostics)
+{
+    const std::unique_ptr<Encoder> encoder = Encoder::make(encoding);
+    std::set<std::string_view> told;
+    const auto tell = [&](std::string_view text) {
+        if (const auto u = encoder->firstUnwritable(text); u && told.insert(text).second)
+            diagnostics.problem(escapedInput(text), unwritableText(*u, encoding, diagnostics.language()));
+    };
+    tell(key);
+    for (const grid::GeojsonValue& label : labels)
+        tell(label.text);
 }
 
 } // namespace
@@ -292,6 +310,8 @@ void runCover(const GisOptions& o, Diagnostics& diagnostics, Io& io)
         diagnostics.fatal(tooManyCells(lang, total, o.maxCells, o.bbox.has_value()));
         return;
     }
+    if (o.perFeature)
+        tellUnwritableLabels(*o.perFeature, labels, o.outputEncoding, diagnostics);
     CellLayout layout;
     layout.crs = o.crs;
     if (o.perFeature)

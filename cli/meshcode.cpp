@@ -47,9 +47,12 @@ int run(const std::vector<std::string>& args, Io& io)
         case CommandLine::Action::Cell:
             runCell(cl.cell, diagnostics, output);
             break;
-        case CommandLine::Action::Cover:
-            runCover(cl.gis, diagnostics, output);
+        case CommandLine::Action::Cover: {
+            GisOptions gis = cl.gis;
+            gis.outputEncoding = cl.outputEncoding ? cl.outputEncoding->encoding : Encoding::Utf8;
+            runCover(gis, diagnostics, output);
             break;
+        }
         case CommandLine::Action::Parent:
         case CommandLine::Action::Children:
         case CommandLine::Action::Neighbours:

@@ -76,6 +76,7 @@ struct GisOptions {
     std::string output = "-";
     std::vector<std::string> codes;                 // none: one code a line from standard input
     grid::TwofoldForm twofold = grid::TwofoldForm::EvenDigits; // --twofold-form: how 2x codes are read
+    Encoding outputEncoding = Encoding::Utf8; // what the output is written in (--output-encoding)
 };
 
 enum class CountOutput { Csv, Geojson, Wkt };

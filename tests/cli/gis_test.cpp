@@ -690,6 +690,23 @@ TEST(Cover, PerFeatureLabelsEachFeaturesCells)
     EXPECT_NE(io.out.find("53392611,\"{ \"\"o\"\" : [1, 2.50, \"\"x\\u0041\\\"\"\"\", null, true, 01] }\"\n"),
               std::string::npos)
         << io.out;
+    // What Shift_JIS cannot write becomes "?", and is told once for each text (status 1): the
+    // feature's value and the key itself.
+    io.files["jp.json"] = R"({"type":"Feature","properties":{"name":"\u6771\u4eac\ud83d\ude00","\ud83d\ude00":"x"},"geometry":)"
+                          R"({"type":"Polygon","coordinates":[[[139.7625,35.5],[139.775,35.5],[139.775,35.5166],[139.7625,35.5]]]}})";
+    EXPECT_EQ(io.run({"cover", "--lang=en", "--level=3", "--geojson=jp.json", "--per-feature=name",
+                      "--output-encoding=cp932"}),
+              1);
+    EXPECT_EQ(io.out, "code,name\n53392601,\x93\x8c\x8b\x9e?\n53392611,\x93\x8c\x8b\x9e?\n");
+    EXPECT_EQ(io.err, "meshcode: 東京😀: the character U+1F600 has no Shift_JIS (CP932) code; --output-encoding=utf-8 "
+                      "writes it\n");
+    EXPECT_EQ(io.run({"cover", "--lang=en", "--level=3", "--geojson=jp.json", "--per-feature=😀",
+                      "--output-encoding=cp932"}),
+              1);
+    EXPECT_EQ(io.out.substr(0, 7), "code,?\n");
+    EXPECT_NE(io.err.find("meshcode: 😀: the character U+1F600"), std::string::npos) << io.err;
+    EXPECT_EQ(io.run({"cover", "--level=3", "--geojson=jp.json", "--per-feature=name"}), 0) << io.err;
+
     // A key named like a column every cell has keeps apart from it.
     ASSERT_EQ(io.run({"cover", "--level=3", "--geojson=f.json", "--per-feature=code", "--format=wkt"}), 0);
     const std::vector<std::string> wkt = lines(io.out);
