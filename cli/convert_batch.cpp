@@ -183,7 +183,7 @@ private:
             std::string& f = b.features;
             for (std::size_t i = 0; i < fieldTexts_.size(); ++i) {
                 const std::string& v = fieldTexts_[i];
-                if (!v.empty() && !grid::isJsonNumber(v))
+                if (!v.empty() && !grid::keepsJsonNumber(v))
                     b.textColumns[i] = true;
                 appendJsonContent(f, v);
                 f += kFieldEnd;

@@ -5,6 +5,8 @@
 #include "core/text.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <array>
 #include <memory>
 #include <optional>
@@ -432,7 +434,7 @@ private:
         case Json::Kind::Boolean: return {Kind::Boolean, std::string(text_.substr(v.begin, v.end - v.begin))};
         case Json::Kind::Number: {
             std::string t = textOf(v);
-            return {isJsonNumber(t) ? Kind::Number : Kind::String, std::move(t)};
+            return {keepsJsonNumber(t) ? Kind::Number : Kind::String, std::move(t)};
         }
         case Json::Kind::String: return {Kind::String, textOf(v)};
         case Json::Kind::Array:
@@ -450,7 +452,7 @@ private:
         case Json::Kind::Boolean: out.append(text_.substr(v.begin, v.end - v.begin)); return;
         case Json::Kind::Number: {
             const std::string_view t = text_.substr(v.begin, v.end - v.begin);
-            if (isJsonNumber(t))
+            if (keepsJsonNumber(t))
                 out.append(t);
             else
                 appendJsonString(out, t);
@@ -582,6 +584,28 @@ bool isJsonNumber(std::string_view s)
             return false;
     }
     return i == s.size();
+}
+
+bool keepsJsonNumber(std::string_view text)
+{
+    if (!isJsonNumber(text))
+        return false;
+    const char* end = text.data() + text.size();
+    if (text.find_first_of(".eE") == std::string_view::npos) {
+        std::int64_t whole = 0;
+        const auto r = std::from_chars(text.data(), end, whole);
+        if (r.ec == std::errc() && r.ptr == end)
+            return true;
+    }
+    double nearest = 0;
+    const auto r = std::from_chars(text.data(), end, nearest);
+    if (r.ec != std::errc() || r.ptr != end || !std::isfinite(nearest))
+        return false;
+    char shortest[32];
+    const auto w = std::to_chars(shortest, shortest + sizeof shortest, nearest);
+    const auto a = exact::readDecimal(text);
+    const auto b = exact::readDecimal(std::string_view(shortest, static_cast<std::size_t>(w.ptr - shortest)));
+    return a && b && compare(*a, *b) == 0;
 }
 
 GeojsonAreas readGeojsonAreas(std::string_view text, std::string_view key)

@@ -15,6 +15,11 @@ namespace mesh::grid {
 // Whether a text is a number as JSON writes it, -?(0|[1-9][0-9]*)(.[0-9]+)?([eE][+-]?[0-9]+)?, and
 // so can stand in JSON as it is.
 bool isJsonNumber(std::string_view text);
+// Whether such a number keeps its value in the readers of GeoJSON, which take a number as a
+// 64-bit integer or a double (GDAL, browsers, most JSON libraries): a whole number within 64 bits,
+// or one whose nearest double writes back, shortest, as the same value ("0.1", "1e5"). Not
+// "12345678901234567890123" (every such id would read as one double) nor "1e400" (infinite).
+bool keepsJsonNumber(std::string_view text);
 
 // A member's value as the file writes it: a feature's id or one of its properties.
 struct GeojsonValue {
@@ -22,11 +27,12 @@ struct GeojsonValue {
     Kind kind = Kind::Missing;
     // A string's characters with its escapes decoded; a number (in JSON's form) or a boolean as
     // written; the JSON text of an object or an array. A number the reader took but JSON does
-    // not ("01", "1.") is a String of its text.
+    // not ("01", "1."), or one that readers would not keep (keepsJsonNumber), is a String of its
+    // text.
     std::string text;
     // Of an object or an array: the same value as compact JSON, which a GeoJSON property writes
     // as it stands (no blanks between tokens, each string escaped again, a number JSON does not
-    // take written as a string).
+    // take or readers would not keep written as a string).
     std::string json;
 };
 

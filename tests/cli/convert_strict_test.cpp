@@ -233,6 +233,17 @@ TEST(ConvertStrict, GeojsonPointsWithTypedProperties)
     EXPECT_NE(io.out.find("\"properties\":{\"field_1\":35.5,\"field_2\":139.5,\"field_3\":\"\\ufffd\",\"code_2\":"),
               std::string::npos)
         << io.out;
+    // A column is numeric only when readers of 64-bit integers and doubles keep every value: an id
+    // of 23 digits, or 1e400, makes its column strings.
+    io.standardInput = "id,lat,lon,big,kept\n12345678901234567890123,35.5,139.5,1e400,9223372036854775807\n"
+                       "7,35.6,139.6,2,0.1\n";
+    EXPECT_EQ(io.run({"convert", "--format=geojson", "--lat=lat", "--lon=lon"}), 0) << io.err;
+    EXPECT_NE(io.out.find("\"properties\":{\"id\":\"12345678901234567890123\",\"lat\":35.5,\"lon\":139.5,"
+                          "\"big\":\"1e400\",\"kept\":9223372036854775807,"),
+              std::string::npos)
+        << io.out;
+    EXPECT_NE(io.out.find("\"id\":\"7\",\"lat\":35.6,\"lon\":139.6,\"big\":\"2\",\"kept\":0.1,"), std::string::npos)
+        << io.out;
     // Nothing good: an empty collection GIS programs still open.
     io.standardInput = "";
     EXPECT_EQ(io.run({"convert", "--format=geojson"}), 0);

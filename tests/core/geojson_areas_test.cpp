@@ -14,6 +14,19 @@ std::string polygon(const std::string& rings)
     return R"({"type":"Polygon","coordinates":)" + rings + "}";
 }
 
+// What a GeoJSON reader of 64-bit integers and doubles keeps as the same number.
+TEST(GeojsonAreas, ANumberIsKeptWhenIntegersOrDoublesHoldIt)
+{
+    for (const char* kept : {"0", "-7", "9223372036854775807", "-9223372036854775808", "0.1", "0.10", "1.5e3", "1e5",
+                             "139.767125", "1e308", "5e-324", "9007199254740992.0"})
+        EXPECT_TRUE(keepsJsonNumber(kept)) << kept;
+    // 9007199254740993 fits 64 bits as a whole number, but not a double once it is written with a
+    // point; 2^63 + 1 fits neither (2^63 itself is a double).
+    for (const char* lost : {"9223372036854775809", "12345678901234567890123", "1e400", "-1e400", "1e-400",
+                             "3.14159265358979323846", "9007199254740993.0", "01", "1.", "", "x"})
+        EXPECT_FALSE(keepsJsonNumber(lost)) << "[" << lost << "]";
+}
+
 TEST(GeojsonAreas, EachMistakeIsOneFaultAtItsLine)
 {
     struct Case {
