@@ -54,15 +54,25 @@ Refusal checkBox(const exact::Decimal& south, const exact::Decimal& west, const 
     return fault;
 }
 
+CoordinateRead readCoordinate(std::string_view text)
+{
+    if (exact::significantDigits(text) > exact::kMostSignificantDigits)
+        return {Fault::DigitsTooMany, {}};
+    std::optional<exact::Decimal> d = exact::readDecimal(text);
+    if (!d)
+        return {Fault::NumberSyntax, {}};
+    return {Fault::None, std::move(*d)};
+}
+
 Refusal checkBox(std::string_view south, std::string_view west, std::string_view north, std::string_view east)
 {
     const std::array<std::string_view, 4> text = {south, west, north, east};
     std::array<exact::Decimal, 4> v;
     for (std::size_t k = 0; k < 4; ++k) {
-        const std::optional<exact::Decimal> d = exact::readDecimal(text[k]);
-        if (!d)
-            return {{Fault::NumberSyntax, k}, std::string(text[k])};
-        v[k] = *d;
+        CoordinateRead d = readCoordinate(text[k]);
+        if (d.fault != Fault::None)
+            return {{d.fault, k}, std::string(text[k])};
+        v[k] = std::move(d.value);
     }
     return checkBox(v[0], v[1], v[2], v[3]);
 }

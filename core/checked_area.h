@@ -30,6 +30,14 @@ Refusal checkBox(std::string_view south, std::string_view west, std::string_view
 // would pass (a position written latitude first).
 Refusal checkCoordinate(const DecimalPoint& point);
 
+// A number of a box or a geometry read exactly: NumberSyntax when the text is no number,
+// DigitsTooMany (refused before any arithmetic) past exact::kMostSignificantDigits.
+struct CoordinateRead {
+    Fault fault = Fault::None;
+    exact::Decimal value;
+};
+CoordinateRead readCoordinate(std::string_view text);
+
 // Every coordinate a longitude (-180° to 360°) and a latitude (-90° to 90°), else NotDegrees with
 // the coordinate: a projected geometry in metres, or one written latitude first, is refused
 // rather than covered as degrees. Polygons whose bounding box has an area that lies wholly

@@ -265,6 +265,26 @@ int compare(const Decimal& a, const Decimal& b)
     return compare(a.scaled(places), b.scaled(places));
 }
 
+std::size_t significantDigits(std::string_view s)
+{
+    const std::size_t end = std::min(s.find_first_of("eE"), s.size());
+    std::size_t first = std::string_view::npos;
+    std::size_t last = 0;
+    std::size_t points = 0; // between the first nonzero digit and the current one
+    std::size_t count = 0;
+    for (std::size_t i = 0; i < end; ++i) {
+        if (s[i] == '.' && first != std::string_view::npos) {
+            ++points;
+        } else if (s[i] >= '1' && s[i] <= '9') {
+            if (first == std::string_view::npos)
+                first = i;
+            last = i;
+            count = last - first + 1 - points;
+        }
+    }
+    return first == std::string_view::npos ? 0 : count;
+}
+
 std::optional<Decimal> readDecimal(std::string_view s)
 {
     std::size_t i = 0;

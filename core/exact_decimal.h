@@ -186,6 +186,14 @@ struct Decimal {
 // they go into the exponent.
 std::optional<Decimal> readDecimal(std::string_view text);
 
+// The most significant digits a number of a position or an area may have. Exact arithmetic on a
+// number costs the square of its digits (a million took 38 s), and no position needs more than
+// the 767 of an exact double; sums of values are not positions and take any number.
+inline constexpr std::size_t kMostSignificantDigits = 10000;
+// The significant digits of a number's text: from its first nonzero digit to its last, the point
+// left out, an exponent not counted. One pass.
+std::size_t significantDigits(std::string_view text);
+
 // The exact value of a finite double, digits and all (0.1 is 0.1000000000000000055511151231257827...).
 Decimal valueOf(double value);
 

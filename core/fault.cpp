@@ -1,6 +1,7 @@
 // The model's faults in words, and input quoted safely inside them.
 #include "core/fault.h"
 
+#include "core/exact_decimal.h"
 #include "core/text.h"
 
 #include <charconv>
@@ -208,6 +209,11 @@ std::string describeFault(const FaultAt& f, std::string_view text, Language lang
     case Fault::ModeUnknown:
         return ja ? "方法 " + quotedInput(text) + " はありません: overlap, centre (center), inside のどれかです"
                   : "no cover mode " + quotedInput(text) + ": a mode is one of overlap, centre (or center), inside";
+    case Fault::DigitsTooMany:
+        return ja ? "数 " + quotedInput(text) + " の有効数字が " + numberText(exact::kMostSignificantDigits) +
+                        " 桁を超えています (位置にそれほどの桁は要りません)"
+                  : "the number " + quotedInput(text) + " has more than " +
+                        numberText(exact::kMostSignificantDigits) + " significant digits (no position needs so many)";
     case Fault::TwofoldFormUnknown:
         return ja ? "2倍地域メッシュの形 " + quotedInput(text) + " はありません: standard か row-column です"
                   : "no 2x form " + quotedInput(text) + ": it is standard or row-column";
@@ -267,7 +273,7 @@ std::string_view faultName(Fault fault)
         "GeojsonObject", "GeojsonTypeMissing", "GeojsonFeaturesMissing", "GeojsonFeatureExpected",
         "GeojsonGeometryMissing", "GeojsonGeometryTypeMissing", "GeojsonGeometriesMissing",
         "GeojsonCoordinatesMissing", "GeojsonPolygonArray", "GeojsonRingShort", "GeojsonPosition",
-        "GeojsonRingsMissing", "GeojsonCrsForm", "GeojsonCrs",
+        "GeojsonRingsMissing", "GeojsonCrsForm", "GeojsonCrs", "DigitsTooMany",
     };
     static_assert(std::size(kNames) == static_cast<std::size_t>(kLastFault) + 1, "a name for every fault");
     const auto k = static_cast<std::size_t>(fault);

@@ -103,13 +103,17 @@ enum class Fault : std::uint8_t {
     GeojsonRingsMissing,       // a polygon without rings
     GeojsonCrsForm,            // a crs member of another form than a name: its system is unknown
     GeojsonCrs,                // a crs naming no longitude/latitude system of the grid: text is the name
+
+    // A number of a position or an area with more significant digits than exact arithmetic
+    // takes in bounded time (exact::kMostSignificantDigits): text is the number.
+    DigitsTooMany,
 };
 
 // The fault's name as every surface reports it beside its words ("BoxSouthNorth"), so that
 // callers and tests can tell faults apart without reading sentences. Stable across versions.
 std::string_view faultName(Fault fault);
 // The last fault of the table, for callers that walk it.
-inline constexpr Fault kLastFault = Fault::GeojsonCrs;
+inline constexpr Fault kLastFault = Fault::DigitsTooMany;
 
 // A fault and where it lies in the text that was read: the 0-based byte (UTF-8) or unit (UTF-16)
 // index of the first thing wrong; for CodeLength the number of digits.

@@ -536,11 +536,13 @@ private:
                     fail(pos, Fault::GeojsonPosition);
                 const std::string_view lonText = text_.substr(pos.items[0].begin, pos.items[0].end - pos.items[0].begin);
                 const std::string_view latText = text_.substr(pos.items[1].begin, pos.items[1].end - pos.items[1].begin);
-                const auto lon = exact::readDecimal(lonText);
-                const auto lat = exact::readDecimal(latText);
-                if (!lon || !lat)
-                    fail(pos, Fault::NumberSyntax, std::string(lon ? latText : lonText));
-                ring.push_back({*lon, *lat});
+                CoordinateRead lon = readCoordinate(lonText);
+                CoordinateRead lat = readCoordinate(latText);
+                if (lon.fault != Fault::None)
+                    fail(pos, lon.fault, std::string(lonText));
+                if (lat.fault != Fault::None)
+                    fail(pos, lat.fault, std::string(latText));
+                ring.push_back({std::move(lon.value), std::move(lat.value)});
                 checkDegrees(pos, ring.back());
             }
             p.push_back(std::move(ring));

@@ -1,6 +1,7 @@
 // A latitude and a longitude read together into a cell.
 #include "core/position_pair.h"
 
+#include "core/checked_area.h"
 #include "core/position_text.h"
 
 #include <cmath>
@@ -34,13 +35,13 @@ PairCell cellOfTexts(std::string_view latitude, std::string_view longitude, Leve
 
 PairCell cellOfDecimalTexts(std::string_view latitude, std::string_view longitude, Level level)
 {
-    const std::optional<exact::Decimal> lat = exact::readDecimal(latitude);
-    if (!lat)
-        return {{Fault::NumberSyntax, 0, Axis::Latitude}, {}};
-    const std::optional<exact::Decimal> lon = exact::readDecimal(longitude);
-    if (!lon)
-        return {{Fault::NumberSyntax, 0, Axis::Longitude}, {}};
-    return placed(cellOfDecimal(*lat, *lon, level), *lat);
+    const CoordinateRead lat = readCoordinate(latitude);
+    if (lat.fault != Fault::None)
+        return {{lat.fault, 0, Axis::Latitude}, {}};
+    const CoordinateRead lon = readCoordinate(longitude);
+    if (lon.fault != Fault::None)
+        return {{lon.fault, 0, Axis::Longitude}, {}};
+    return placed(cellOfDecimal(lat.value, lon.value, level), lat.value);
 }
 
 PairCell cellOfNumbers(double latitude, double longitude, Level level)

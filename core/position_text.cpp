@@ -415,14 +415,20 @@ AngleRead readText(Source s)
         i = readNumber(s, i, end, n);
         if (n.empty())
             return faultAt(Fault::PositionSyntax, i);
+        // Told before any arithmetic on its digits; a bare number is packed whatever its length.
+        const bool tooMany = n.significant > exact::kMostSignificantDigits;
 
         if (i == end && count == 0) {
             if (n.wholeDigits >= 4)
                 return faultAt(Fault::PackedNumber, start);
+            if (tooMany)
+                return faultAt(Fault::DigitsTooMany, n.begin);
             ranks[count++] = 0;
             return angleOf(s, numbers.data(), ranks.data(), count, 0, negative);
         }
 
+        if (tooMany)
+            return faultAt(Fault::DigitsTooMany, n.begin);
         std::size_t markLength = 0;
         int mark = -1;
         if (i == end) {

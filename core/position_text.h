@@ -37,6 +37,8 @@
 //              35°59'60"   35°59'60          SecondsRange
 //              35.5°30'   44'30"   35e1°   35°44'5e1"   35 44   35,5   35N   −35   35°5"44'
 //              35 °   - 35   35'' (no degrees)   1e1001                     PositionSyntax
+//              a number of more than 10,000 significant digits (exact::kMostSignificantDigits;
+//              leading and trailing zeros do not count)                         DigitsTooMany
 //
 // Where a fault lies (FaultAt::at, in bytes of UTF-8 or units of UTF-16):
 //   PositionEmpty   0.

@@ -459,10 +459,10 @@ CodeList coverBox(std::string_view south, std::string_view west, std::string_vie
         const std::string_view text[] = {south, west, north, east};
         exact::Decimal side[4];
         for (std::size_t k = 0; k < 4; ++k) {
-            std::optional<exact::Decimal> value = exact::readDecimal(text[k]);
-            if (!value)
-                fail(mesh::Fault::NumberSyntax, k, text[k], k);
-            side[k] = std::move(*value);
+            grid::CoordinateRead value = grid::readCoordinate(text[k]);
+            if (value.fault != mesh::Fault::None)
+                fail(value.fault, k, text[k], k);
+            side[k] = std::move(value.value);
         }
         if (const Refusal refusal = grid::checkBox(side[0], side[1], side[2], side[3]))
             fail(refusal, refusal.fault.at);

@@ -106,14 +106,14 @@ bool codeFault(Fault f) { return f >= Fault::CodeEmpty && f <= Fault::CodeExtens
 bool positionFault(Fault f)
 {
     return (f >= Fault::PositionEmpty && f <= Fault::PackedNumber) || f == Fault::NumberSyntax ||
-           f == Fault::LatitudeRange;
+           f == Fault::LatitudeRange || f == Fault::DigitsTooMany;
 }
 
 // What the fault is about, as a sentence of the detail ("" when the message says it all).
 const char* about(const Problem& problem, const Quoted& q)
 {
     const Fault f = problem.fault;
-    if (q.box && (f == Fault::NumberSyntax || f == Fault::LatitudeRange || f == Fault::LongitudeRange ||
+    if (q.box && (f == Fault::NumberSyntax || f == Fault::DigitsTooMany || f == Fault::LatitudeRange || f == Fault::LongitudeRange ||
                   f == Fault::BoxSouthNorth || f == Fault::BoxWestEast || f == Fault::AreaOutside))
         return psprintf("The box is south %s, west %s, north %s, east %s. ", shown(q.box[0]), shown(q.box[1]),
                         shown(q.box[2]), shown(q.box[3]));

@@ -50,11 +50,10 @@ exact::Decimal exactValue(const std::variant<double, std::string>& value, const 
         return exact::valueOf(*d);
     }
     const std::string& text = std::get<std::string>(value);
-    std::optional<exact::Decimal> read = exact::readDecimal(text);
-    if (!read)
-        throw Error(Fault::NumberSyntax,
-                    std::string(name) + ": " + describeFault({Fault::NumberSyntax, 0}, text, Language::English));
-    return std::move(*read);
+    grid::CoordinateRead read = grid::readCoordinate(text);
+    if (read.fault != Fault::None)
+        throw Error(read.fault, std::string(name) + ": " + describeFault({read.fault, 0}, text, Language::English));
+    return std::move(read.value);
 }
 
 

@@ -32,6 +32,10 @@ CASES = [
     ("a latitude beyond 90°", "code", ("95", "139", "3"), refused("LatitudeRange", "the latitude 95 is beyond ±90°"), ()),
     ("a place without a code", "code", ("75", "139", "3"), refused("OutsideArea", "no code for this position"), ()),
     ("minutes of 60", "code", ("35°60'", "139", "3"), refused("MinutesRange", "has minutes of 60 or more"), ()),
+    # Exact arithmetic costs the square of a number's digits: past 10,000 it is refused unread.
+    ("a position of too many digits", "code", ("35." + "1" * 10001, "139.5", "3"),
+     refused("DigitsTooMany", "has more than 10000 significant digits"), ()),
+    ("a position of many zeros", "code", ("35.5" + "0" * 20000, "139.5", "3"), cells("53392400"), ()),
     ("a longitude that cannot be read", "code", ("35", "139x", "3"),
      refused("PositionSyntax", "the position \"139x\" cannot be read at 'x'"), ()),
     # Codes in the standard's form (2x: even digits), with the windows' extension, and wrong.
@@ -65,6 +69,8 @@ CASES = [
     # Boxes: south, west, north, east.
     ("a box", "cover_box", (35.5, 139.5, 35.51, 139.51, "3", "overlap"), cells("53392400", "53392410"), ()),
     ("a box of no area", "cover_box", (35, 139, 35, 140, "3", "overlap"), cells(), ()),
+    ("a box side of too many digits", "cover_box", ("35." + "1" * 10001, 139.5, 35.2, 139.51, "3", "overlap"),
+     refused("DigitsTooMany", "has more than 10000 significant digits"), ()),
     ("a box longitude first", "cover_box", (139.5, 35.5, 140, 36, "3", "overlap"),
      refused("LatitudeRange", "the latitude 139.5 is beyond ±90°"), ()),
     ("a box south above north", "cover_box", (36, 139.5, 35.5, 140, "3", "overlap"),

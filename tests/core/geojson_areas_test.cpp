@@ -73,6 +73,8 @@ TEST(GeojsonAreas, EachMistakeIsOneFaultAtItsLine)
          "GeometryType", 1, "LineString", false},
         {polygon("[[[139,35],[140,35],[140,3-6],[139,35]]]"), "NumberSyntax", 1, "3-6", false},
         {polygon("[[[139,35],[140,35],\n[140,-35000.25],[139,35]]]"), "NotDegrees", 2, "-35000.25", true},
+        {polygon("[[[139,35],[140,35],\n[140,35." + std::string(10001, '3') + "],[139,35]]]"), "DigitsTooMany", 2,
+         "35." + std::string(10001, '3'), false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

@@ -228,6 +228,45 @@ TEST(PositionText, Grammar)
     }
 }
 
+// Exact arithmetic costs the square of a number's digits, so a number past the bound is refused
+// before any: at its first unit, in either width. Zeros at either end are no digits to it.
+TEST(PositionText, NumbersPastTheBoundAreRefusedUnread)
+{
+    const std::size_t most = mesh::exact::kMostSignificantDigits;
+    struct Case {
+        std::string text;
+        Fault fault;
+        std::size_t at;
+    };
+    const Case cases[] = {
+        {"35." + std::string(most - 2, '1'), Fault::None, 0},
+        {"35." + std::string(most - 1, '1'), Fault::DigitsTooMany, 0},
+        {" -35." + std::string(most, '7'), Fault::DigitsTooMany, 2}, // the sign is no digit of it
+        {"35.5" + std::string(3 * most, '0'), Fault::None, 0},
+        {"0." + std::string(3 * most, '0') + "35", Fault::None, 0},
+        {"35.5" + std::string(most, '0') + "1", Fault::DigitsTooMany, 0}, // zeros between digits count
+        {"35°44'5." + std::string(most, '4') + "\"", Fault::DigitsTooMany, 7},
+        {"35°" + std::string(most + 1, '1') + "'", Fault::DigitsTooMany, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.substr(0, 12) + "... (" + std::to_string(c.text.size()) + " bytes)");
+        const AngleRead narrow = readAngle(c.text);
+        const std::u16string wide = mesh::fromUtf8(c.text);
+        const AngleRead utf16 = readAngle(std::u16string_view(wide));
+        EXPECT_EQ(narrow.fault.fault, c.fault);
+        EXPECT_EQ(utf16.fault.fault, c.fault);
+        if (c.fault != Fault::None) {
+            EXPECT_EQ(narrow.fault.at, c.at);
+            EXPECT_EQ(utf16.fault.at, mesh::fromUtf8(std::string_view(c.text).substr(0, c.at)).size());
+        }
+    }
+    // The count the box and GeoJSON readers ask for.
+    for (const auto& [text, digits] : std::initializer_list<std::pair<std::string_view, std::size_t>>{
+             {"0", 0}, {"-0.000", 0}, {"35", 2}, {"3500", 2}, {"0.0035", 2}, {"35.05", 4}, {"1.5e300", 2},
+             {"+100.001e-5", 6}, {".5", 1}, {"5.", 1}})
+        EXPECT_EQ(mesh::exact::significantDigits(text), digits) << text;
+}
+
 // Plain decimal degrees, however many digits and zeros they have, read to the same digits and
 // exponent whether or not blanks surround them (the everyday text is read on a shorter way).
 TEST(PositionText, PlainDecimalsKeepTheirForm)

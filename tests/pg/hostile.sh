@@ -72,8 +72,9 @@ cases=(
   "SELECT meshcode_level(repeat('5', 99999) || 'x')" 1000 "22023: 'x' is not a digit (character 100000)"
   "SELECT meshcode(35.0, 139.0, repeat('7', 100000))" 1000 \
     "22023: no level \"$(printf '7%.0s' {1..40})...\": a level is one of 1, 2, 5x, 2x, 3, 4, 5, 6"
+  # A number of more significant digits than exact arithmetic takes in bounded time: refused unread.
   "SELECT meshcode(('1' || repeat('2', 60000))::numeric, 139)" 1000 \
-    "22023: the latitude 1$(printf '2%.0s' {1..39})... is beyond ±90°"
+    "22023: the number \"1$(printf '2%.0s' {1..39})...\" has more than 10000 significant digits (no position needs so many)"
   "SELECT meshcode(repeat('5', 100000), '139')" 1000 \
     "22023: the bare number \"$(printf '5%.0s' {1..40})...\" could be packed degrees, minutes and seconds: write it with marks (35°40'30.5\") or in decimal degrees"
   "SELECT meshcode_cover(35, 139, 36, ('1' || repeat('0', 60000))::numeric, '3')" 1000 \
