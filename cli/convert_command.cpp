@@ -29,6 +29,7 @@ namespace {
 
 constexpr std::size_t kBatchRecords = 4096; // records handed to a worker at a time
 constexpr std::size_t kBatchBytes = 1 << 20; // or this much record text
+constexpr std::size_t kFeatureBlock = 8 << 20; // GeoJSON features kept in memory before the spool takes them
 
 
 class ConvertRun final : public RecordConsumer {
@@ -204,6 +205,13 @@ private:
             textColumns_[i] = textColumns_[i] || b.textColumns[i];
         features_ += b.features;
         featureCount_ += b.featureCount;
+        // A column's type is known only at the end: the features wait on disk, not in memory.
+        if (features_.size() >= kFeatureBlock) {
+            if (!spool_)
+                spool_ = io_.spool();
+            spool_->write(features_);
+            features_.clear();
+        }
     }
 
     // The kept records as one FeatureCollection of points: a column is written as numbers when
@@ -234,11 +242,41 @@ private:
 
         std::string out;
         FeatureCollectionText collection(out, o_.crs);
-        std::string_view rest = features_;
-        while (!rest.empty()) {
-            const std::size_t end = rest.find(kRecordEnd);
-            std::string_view record = rest.substr(0, end);
-            rest.remove_prefix(end + 1);
+        // The kept features a block at a time, from the spool when they went there.
+        std::string block;
+        std::size_t used = 0;
+        const auto nextRecord = [&](std::string_view& record) {
+            for (;;) {
+                const std::size_t end = block.find(kRecordEnd, used);
+                if (end != std::string::npos) {
+                    record = std::string_view(block).substr(used, end - used);
+                    used = end + 1;
+                    return true;
+                }
+                if (!spool_) {
+                    if (features_.empty())
+                        return false;
+                    block = std::move(features_); // every feature, in memory all along
+                    features_.clear();
+                    used = 0;
+                    continue;
+                }
+                block.erase(0, used);
+                used = 0;
+                const std::size_t had = block.size();
+                block.resize(had + kFeatureBlock);
+                const std::size_t got = spool_->read(block.data() + had, kFeatureBlock);
+                block.resize(had + got);
+                if (got == 0)
+                    return false;
+            }
+        };
+        if (spool_ && !features_.empty()) {
+            spool_->write(features_);
+            features_.clear();
+        }
+        std::string_view record;
+        while (nextRecord(record)) {
             const std::size_t point = record.find(kPointStart);
             std::string_view fields = record.substr(0, point);
             std::string_view place = record.substr(point + 1);
@@ -367,7 +405,8 @@ private:
     // --format=geojson: the good records, kept to the end.
     std::vector<std::string> header_;
     std::vector<bool> textColumns_;
-    std::string features_;
+    std::string features_;         // the features kept, up to a block before they go to the spool
+    std::unique_ptr<Spool> spool_; // the features beyond a block, when there were that many
     std::uint64_t featureCount_ = 0;
     std::optional<std::uint64_t> size_;
     std::uint64_t consumed_ = 0;

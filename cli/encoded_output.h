@@ -48,6 +48,7 @@ public:
     {
         return io_.identify(path, output);
     }
+    std::unique_ptr<Spool> spool() override { return io_.spool(); }
     ByteSink& standardOutput() override { return standardOutput_; }
     ByteSink& standardError() override { return io_.standardError(); }
     bool standardErrorIsTerminal() const override { return io_.standardErrorIsTerminal(); }

@@ -37,6 +37,31 @@ public:
     virtual void commit() {}
 };
 
+// Bytes kept for a second pass: written in order, then read back from the start. Throws IoError.
+class Spool {
+public:
+    virtual ~Spool() = default;
+    virtual void write(std::string_view data) = 0;
+    // After the last write: the next bytes from the start, up to n; 0 at the end.
+    virtual std::size_t read(char* buf, std::size_t n) = 0;
+};
+
+// A spool in memory: what tests and fuzz targets keep.
+class MemorySpool final : public Spool {
+public:
+    void write(std::string_view data) override { data_.append(data); }
+    std::size_t read(char* buf, std::size_t n) override
+    {
+        const std::size_t k = data_.copy(buf, n, at_);
+        at_ += k;
+        return k;
+    }
+
+private:
+    std::string data_;
+    std::size_t at_ = 0;
+};
+
 // A regular file, told apart from every other name for it (a link, a relative path).
 struct FileIdentity {
     std::uint64_t device = 0;
@@ -51,6 +76,9 @@ public:
     virtual std::unique_ptr<ByteSource> openInput(const std::string& path) = 0;
     // "-" is standard output. Throws IoError.
     virtual std::unique_ptr<ByteSink> openOutput(const std::string& path) = 0;
+    // Somewhere to keep bytes for a second pass that memory need not hold (a temporary file that
+    // goes with the run); in memory unless the Io has files.
+    virtual std::unique_ptr<Spool> spool() { return std::make_unique<MemorySpool>(); }
     // The regular file that a path names ("-": standard input, or standard output when `output`);
     // none for anything else (a terminal, a pipe, a missing file).
     virtual std::optional<FileIdentity> identify(const std::string& path, bool output) const = 0;

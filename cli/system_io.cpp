@@ -455,8 +455,54 @@ std::optional<OutputKey> outputKey(const std::string& path)
     return key;
 }
 
+// An unnamed file in the temporary folder (TMPDIR, else /tmp): gone when it is closed, whatever
+// ends the run.
+class FileSpool final : public Spool {
+public:
+    FileSpool()
+    {
+        const char* dir = std::getenv("TMPDIR");
+        folder_ = dir && *dir ? dir : "/tmp";
+        fd_ = ::open(folder_.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+        if (fd_ < 0) {
+            // A file system without unnamed files: a named one, unlinked at once.
+            std::string path = folder_ + "/meshcode-XXXXXX";
+            fd_ = ::mkostemp(path.data(), O_CLOEXEC);
+            if (fd_ < 0)
+                throw IoError(failure("cannot create a temporary file in", folder_, errno));
+            ::unlink(path.c_str());
+        }
+    }
+    ~FileSpool() override { ::close(fd_); }
+    FileSpool(const FileSpool&) = delete;
+    FileSpool& operator=(const FileSpool&) = delete;
+
+    void write(std::string_view data) override { writeAll(fd_, data, "a temporary file in " + folder_); }
+    std::size_t read(char* buf, std::size_t n) override
+    {
+        if (!rewound_) {
+            if (::lseek(fd_, 0, SEEK_SET) != 0)
+                throw IoError(failure("cannot read a temporary file in", folder_, errno));
+            rewound_ = true;
+        }
+        for (;;) {
+            const ssize_t r = ::read(fd_, buf, n);
+            if (r >= 0)
+                return static_cast<std::size_t>(r);
+            if (errno != EINTR)
+                throw IoError(failure("cannot read a temporary file in", folder_, errno));
+        }
+    }
+
+private:
+    std::string folder_;
+    int fd_ = -1;
+    bool rewound_ = false;
+};
+
 class SystemIo final : public Io {
 public:
+    std::unique_ptr<Spool> spool() override { return std::make_unique<FileSpool>(); }
     std::unique_ptr<ByteSource> openInput(const std::string& path) override
     {
         if (path == "-")

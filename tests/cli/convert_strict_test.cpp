@@ -250,5 +250,31 @@ TEST(ConvertStrict, GeojsonPointsWithTypedProperties)
     EXPECT_EQ(io.out, "{\"type\":\"FeatureCollection\",\"features\":[\n]}\n");
 }
 
+// More features than memory keeps (8 MiB of them) wait in the spool for the columns' types, and
+// come back whole, in order, across the blocks they are read in.
+TEST(ConvertStrict, GeojsonFeaturesBeyondABlockComeBackInOrder)
+{
+    MemoryIo io;
+    std::string rows = "name,lat,lon,v\n";
+    constexpr int kRows = 120000;
+    for (int i = 0; i < kRows; ++i)
+        rows += "p" + std::to_string(i) + ",35." + std::to_string(100000 + i) + ",139.5," + std::to_string(i % 7) + "\n";
+    rows += "last,35.5,139.5,x\n"; // makes v a column of strings, known only at the end
+    io.files["big.csv"] = rows;
+    ASSERT_EQ(io.run({"convert", "--format=geojson", "--lat=lat", "--lon=lon", "--levels=3", "big.csv"}), 0) << io.err;
+    ASSERT_GT(io.out.size(), std::size_t{16} << 20);
+    std::size_t at = 0;
+    for (int i = 0; i < kRows; ++i) {
+        const std::string name = "\"name\":\"p" + std::to_string(i) + "\",";
+        const std::size_t next = io.out.find(name, at);
+        ASSERT_NE(next, std::string::npos) << i;
+        const std::string v = "\"v\":\"" + std::to_string(i % 7) + "\",";
+        ASSERT_EQ(io.out.compare(io.out.find("\"v\":", next), v.size(), v), 0) << i;
+        at = next + name.size();
+    }
+    EXPECT_NE(io.out.find("\"name\":\"last\",\"lat\":35.5,\"lon\":139.5,\"v\":\"x\",\"code_3\":\"53392400\"}}\n]}\n", at),
+              std::string::npos);
+}
+
 } // namespace
 } // namespace mesh::cli::test
