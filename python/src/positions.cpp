@@ -3,16 +3,11 @@
 #include "binding.h"
 
 #include "core/position_pair.h"
-
-
 #include "core/position_text.h"
-
-#include <pybind11/stl.h>
 
 #include <algorithm>
 #include <cmath>
 #include <memory>
-#include <unordered_map>
 #include <utility>
 
 namespace mesh::python {
@@ -90,10 +85,10 @@ Missing missingOf(const MissingColumn& column, std::size_t size)
 
 // The codes of the positions, and whether each has one. Unless masked, the first fault is raised.
 template <typename Positions>
-py::tuple codes(const Positions& p, std::string_view levelKey, bool masked, bool scalar)
+py::tuple codes(const Positions& p, std::string_view levelKey, bool masked, bool scalar, bool asInt)
 {
     const grid::Level level = levelOf(levelKey);
-    CodeColumn codes(p.size);
+    CodeColumn codes(p.size, asInt);
     py::array_t<bool> good(static_cast<py::ssize_t>(p.size));
     bool* ok = good.mutable_data();
     std::size_t bad = p.size;
@@ -225,19 +220,61 @@ private:
     std::unique_ptr<exact::Int> large_; // the doubles of kLarge and above, in units of 2^kUnit
 };
 
-struct Entry {
-    std::uint64_t number = 0; // the code as a number: code order
-    grid::Cell cell;
-    std::int64_t count = 0;
-    std::int64_t whole = 0; // the sum of integer weights
-    FloatSum real;          // the sum of float weights
-    bool seen = false;      // a weight that is no NaN was added
+// Sorts keys, and the positions they came from alongside when given, keeping the order of equal
+// keys: a radix sort in 11-bit digits over the bits the largest key has. The keys are code
+// numbers, below 10^11 < 2^37, so four passes at most; at many cells per level this is far
+// cheaper than hashing a key per position.
+void sortKeys(std::vector<std::uint64_t>& keys, std::vector<std::uint64_t>* positions)
+{
+    constexpr int kBits = 11;
+    constexpr std::uint64_t kMask = (std::uint64_t{1} << kBits) - 1;
+    const std::size_t n = keys.size();
+    if (n < 2)
+        return;
+    const std::uint64_t largest = *std::max_element(keys.begin(), keys.end());
+    std::vector<std::uint64_t> keysTo(n);
+    std::vector<std::uint64_t> positionsTo(positions ? n : 0);
+    std::vector<std::size_t> next(kMask + 1);
+    for (int shift = 0; shift < 64 && (largest >> shift) != 0; shift += kBits) {
+        std::fill(next.begin(), next.end(), 0);
+        for (const std::uint64_t key : keys)
+            ++next[key >> shift & kMask];
+        if (std::find(next.begin(), next.end(), n) != next.end())
+            continue; // every key has this digit: the order stands
+        std::size_t start = 0;
+        for (std::size_t& at : next)
+            start += std::exchange(at, start);
+        for (std::size_t i = 0; i < n; ++i) {
+            const std::size_t to = next[keys[i] >> shift & kMask]++;
+            keysTo[to] = keys[i];
+            if (positions)
+                positionsTo[to] = (*positions)[i];
+        }
+        keys.swap(keysTo);
+        if (positions)
+            positions->swap(positionsTo);
+    }
+}
+
+// The cells' codes as numbers in code order, and per cell its count and sum.
+struct Tally {
+    std::vector<std::uint64_t> numbers;
+    std::vector<std::int64_t> counts;
+    std::vector<std::int64_t> wholes; // sums of integer weights
+    std::vector<double> reals;        // sums of float weights, NaN where there was none
 };
 
+// The code of a code number in a message.
+std::string codeText(std::uint64_t number)
+{
+    return numberText(number);
+}
+
 // Codes, counts and sums per cell in code order; positions without a code are raised, or left out
-// and counted when masked.
+// and counted when masked. Faults are raised as a scan in position order meets them: a position
+// without a code, an infinite weight, or an integer sum that leaves 64 bits, whichever comes first.
 template <typename Positions>
-py::tuple count(const Positions& p, std::string_view levelKey, const py::object& weights, bool masked, bool scalar)
+py::tuple count(const Positions& p, std::string_view levelKey, const py::object& weights, bool masked, bool asInt)
 {
     const grid::Level level = levelOf(levelKey);
     const double* realWeights = nullptr;
@@ -255,11 +292,18 @@ py::tuple count(const Positions& p, std::string_view levelKey, const py::object&
         }
         sameSize(p.size, static_cast<std::size_t>(array.size()), "positions and weights");
     }
-    std::vector<Entry> entries;
+    const bool weighted = realWeights || wholeWeights;
     std::int64_t leftOut = 0;
+    Tally tally;
     {
         py::gil_scoped_release release;
-        std::unordered_map<std::uint64_t, std::size_t> at;
+        std::vector<std::uint64_t> keys;
+        std::vector<std::uint64_t> positions; // of the keys, to sum weights by
+        keys.reserve(p.size);
+        if (weighted)
+            positions.reserve(p.size);
+        std::size_t stop = p.size;
+        bool infinite = false;
         for (std::size_t i = 0; i < p.size; ++i) {
             if (p.missing(i)) {
                 ++leftOut;
@@ -267,57 +311,82 @@ py::tuple count(const Positions& p, std::string_view levelKey, const py::object&
             }
             const grid::CellResult r = p.cell(i, level);
             if (r.fault != Fault::None) {
-                if (!masked)
-                    throw Error(r.fault, where(scalar, i) + p.fault(i, r));
+                if (!masked) {
+                    stop = i;
+                    break;
+                }
                 ++leftOut;
                 continue;
             }
-            const std::uint64_t number = grid::codeNumber(r.cell);
-            const auto [it, fresh] = at.try_emplace(number, entries.size());
-            if (fresh) {
-                entries.emplace_back();
-                entries.back().number = number;
-                entries.back().cell = r.cell;
+            if (realWeights && std::isinf(realWeights[i])) {
+                stop = i;
+                infinite = true;
+                break;
             }
-            Entry& e = entries[it->second];
-            ++e.count;
-            if (realWeights && !std::isnan(realWeights[i])) {
-                if (std::isinf(realWeights[i]))
-                    throw Error(Fault::None, where(scalar, i) + "the weight is infinite");
-                e.real.add(realWeights[i]);
-                e.seen = true;
-            } else if (wholeWeights) {
-                if (__builtin_add_overflow(e.whole, wholeWeights[i], &e.whole))
-                    throw Error(Fault::None,
-                                "the sum of the weights of " + grid::codeOf(e.cell) + " lies beyond 64 bits");
-                e.seen = true;
+            keys.push_back(grid::codeNumber(r.cell));
+            if (weighted)
+                positions.push_back(i);
+        }
+        sortKeys(keys, weighted ? &positions : nullptr);
+        // Equal keys keep their positions' order, so an integer sum overflows at the same position
+        // as adding in position order would; the first such position is the one reported.
+        std::size_t overflowAt = p.size;
+        std::uint64_t overflowCode = 0;
+        for (std::size_t begin = 0, end = 0; begin < keys.size(); begin = end) {
+            while (end < keys.size() && keys[end] == keys[begin])
+                ++end;
+            tally.numbers.push_back(keys[begin]);
+            tally.counts.push_back(static_cast<std::int64_t>(end - begin));
+            if (wholeWeights) {
+                std::int64_t sum = 0;
+                for (std::size_t k = begin; k < end; ++k)
+                    if (__builtin_add_overflow(sum, wholeWeights[positions[k]], &sum)) {
+                        if (positions[k] < overflowAt) {
+                            overflowAt = positions[k];
+                            overflowCode = keys[begin];
+                        }
+                        break;
+                    }
+                tally.wholes.push_back(sum);
+            } else if (realWeights) {
+                FloatSum sum;
+                bool seen = false; // a weight that is no NaN was added
+                for (std::size_t k = begin; k < end; ++k)
+                    if (const double w = realWeights[positions[k]]; !std::isnan(w)) {
+                        sum.add(w);
+                        seen = true;
+                    }
+                tally.reals.push_back(seen ? sum.value() : std::nan(""));
             }
         }
-        std::sort(entries.begin(), entries.end(),
-                  [](const Entry& a, const Entry& b) { return a.number < b.number; });
+        if (overflowAt < p.size)
+            throw Error(Fault::None, "the sum of the weights of " + codeText(overflowCode) + " lies beyond 64 bits");
+        if (infinite)
+            throw Error(Fault::None, where(false, stop) + "the weight is infinite");
+        if (stop < p.size) {
+            const grid::CellResult r = p.cell(stop, level);
+            throw Error(r.fault, where(false, stop) + p.fault(stop, r));
+        }
+        for (std::size_t k = 0; k < tally.reals.size(); ++k)
+            if (std::isinf(tally.reals[k]))
+                throw Error(Fault::None,
+                            "the sum of the weights of " + codeText(tally.numbers[k]) + " lies beyond the doubles");
     }
-    const auto n = static_cast<py::ssize_t>(entries.size());
-    CodeColumn codes(entries.size());
+    const std::size_t cells = tally.numbers.size();
+    const auto n = static_cast<py::ssize_t>(cells);
+    CodeColumn codes(cells, asInt);
     py::array_t<std::int64_t> counts(n);
+    for (std::size_t k = 0; k < cells; ++k)
+        codes.setNumber(k, tally.numbers[k]);
+    std::copy(tally.counts.begin(), tally.counts.end(), counts.mutable_data());
     py::object sums = py::none();
-    for (std::size_t k = 0; k < entries.size(); ++k) {
-        codes.set(k, entries[k].cell);
-        counts.mutable_data()[k] = entries[k].count;
-    }
     if (realWeights) {
         py::array_t<double> s(n);
-        for (std::size_t k = 0; k < entries.size(); ++k) {
-            const double sum = entries[k].seen ? entries[k].real.value() : std::nan("");
-            if (std::isinf(sum))
-                throw Error(Fault::None,
-                            "the sum of the weights of " + grid::codeOf(entries[k].cell) + " lies beyond the doubles");
-            s.mutable_data()[k] = sum;
-        }
+        std::copy(tally.reals.begin(), tally.reals.end(), s.mutable_data());
         sums = s;
     } else if (wholeWeights) {
         py::array_t<std::int64_t> s(n);
-        for (std::size_t k = 0; k < entries.size(); ++k)
-            s.mutable_data()[k] = entries[k].whole;
+        std::copy(tally.wholes.begin(), tally.wholes.end(), s.mutable_data());
         sums = s;
     }
     return py::make_tuple(codes.array(), counts, sums, leftOut);
@@ -333,41 +402,41 @@ void definePositions(py::module_& m)
     m.def(
         "codes_of_degrees",
         [](const DoubleColumn& lat, const DoubleColumn& lon, std::string_view level, bool masked, bool scalar,
-           const MissingColumn& missing) {
+           const MissingColumn& missing, bool asInt) {
             const auto n = static_cast<std::size_t>(lat.size());
             sameSize(n, static_cast<std::size_t>(lon.size()));
-            return codes(Degrees{lat.data(), lon.data(), n, missingOf(missing, n)}, level, masked, scalar);
+            return codes(Degrees{lat.data(), lon.data(), n, missingOf(missing, n)}, level, masked, scalar, asInt);
         },
         py::arg("lat"), py::arg("lon"), py::arg("level"), py::arg("masked"), py::arg("scalar"),
-        py::arg("missing") = py::none());
+        py::arg("missing") = py::none(), py::arg("as_int") = false);
     m.def(
         "codes_of_texts",
         [](const TextColumn& lat, const TextColumn& lon, std::string_view level, bool masked, bool scalar,
-           const MissingColumn& missing) {
+           const MissingColumn& missing, bool asInt) {
             sameSize(lat.size(), lon.size());
-            return codes(Texts{lat, lon, lat.size(), missingOf(missing, lat.size())}, level, masked, scalar);
+            return codes(Texts{lat, lon, lat.size(), missingOf(missing, lat.size())}, level, masked, scalar, asInt);
         },
         py::arg("lat"), py::arg("lon"), py::arg("level"), py::arg("masked"), py::arg("scalar"),
-        py::arg("missing") = py::none());
+        py::arg("missing") = py::none(), py::arg("as_int") = false);
     m.def(
         "count_degrees",
         [](const DoubleColumn& lat, const DoubleColumn& lon, std::string_view level, const py::object& weights,
-           bool masked, const MissingColumn& missing) {
+           bool masked, const MissingColumn& missing, bool asInt) {
             const auto n = static_cast<std::size_t>(lat.size());
             sameSize(n, static_cast<std::size_t>(lon.size()));
-            return count(Degrees{lat.data(), lon.data(), n, missingOf(missing, n)}, level, weights, masked, false);
+            return count(Degrees{lat.data(), lon.data(), n, missingOf(missing, n)}, level, weights, masked, asInt);
         },
         py::arg("lat"), py::arg("lon"), py::arg("level"), py::arg("weights"), py::arg("masked"),
-        py::arg("missing") = py::none());
+        py::arg("missing") = py::none(), py::arg("as_int") = false);
     m.def(
         "count_texts",
         [](const TextColumn& lat, const TextColumn& lon, std::string_view level, const py::object& weights, bool masked,
-           const MissingColumn& missing) {
+           const MissingColumn& missing, bool asInt) {
             sameSize(lat.size(), lon.size());
-            return count(Texts{lat, lon, lat.size(), missingOf(missing, lat.size())}, level, weights, masked, false);
+            return count(Texts{lat, lon, lat.size(), missingOf(missing, lat.size())}, level, weights, masked, asInt);
         },
         py::arg("lat"), py::arg("lon"), py::arg("level"), py::arg("weights"), py::arg("masked"),
-        py::arg("missing") = py::none());
+        py::arg("missing") = py::none(), py::arg("as_int") = false);
 }
 
 } // namespace mesh::python
