@@ -527,9 +527,10 @@ def merge_counts(parts):
     """The Counts of several sets of positions (each from count, of one level) merged into the
     Counts of all of them, as count would give them for all the positions at once: codes in code
     order, counts and integer sums exactly (a sum beyond 64 bits raises MeshCodeError), left_out
-    added up. Float sums are the parts' sums added up, so they may differ from one count's (one
-    rounding of the exact sum) in the last bits. The parts all have sums or none has, and all
-    have codes as numbers (as_int=True, the fast kind to merge) or all as texts. For a file
+    added up. Float sums are the exact sums of the parts' sums, rounded once: a part's sum is
+    rounded already, so they may differ from one count's in the last bit. The parts all have sums
+    or none has, and all have codes as numbers (as_int=True) or all as texts; the merged codes
+    are of the same kind. Each part's codes are in code order, as count gives them. For a file
     larger than memory: count each chunk of rows, then merge the counts."""
     from .partitions import merge_counts as merge
     return merge(parts)
