@@ -24,21 +24,25 @@ def _in_degrees(crs):
         return False
 
 
-def _rings(corners):
-    """Each cell's ring as an (n, 5, 2) array of longitude and latitude, counter-clockwise from the
-    south-west corner: the corners' doubles themselves, never computed again."""
+def _polygons(corners):
+    """The cells' polygons as a geometry array: rings counter-clockwise from the south-west corner,
+    of the corners' doubles themselves. shapely 2 makes them all in one call; shapely 1 (Debian
+    12's) only one at a time, fastest from tuples."""
     s, w, n, e = corners.T
-    return np.stack([w, s, e, s, e, n, w, n, w, s], axis=1).reshape(-1, 5, 2)
-
-
-def _polygons(rings):
-    """An object array of polygons of the rings: shapely 2 makes them all in one call; shapely 1
-    (Debian 12's) only one at a time."""
     if _shapely_polygons is not None:
-        return _shapely_polygons(rings)
-    polygons = np.empty(len(rings), dtype=object)
-    polygons[:] = [Polygon(ring) for ring in rings.tolist()]
+        polygons = _shapely_polygons(np.stack([w, s, e, s, e, n, w, n, w, s], axis=1).reshape(-1, 5, 2))
+    else:
+        polygons = np.empty(len(corners), dtype=object)
+        polygons[:] = [Polygon([(w, s), (e, s), (e, n), (w, n), (w, s)]) for s, w, n, e in corners.tolist()]
     return polygons
+
+
+def _geometries(polygons, crs):
+    """Polygons made here as GeoPandas' geometry array, without checking each again; under the
+    PyGEOS backend of older GeoPandas, through its own conversion."""
+    if getattr(geopandas.options, "use_pygeos", False):
+        return geopandas.array.from_shapely(polygons, crs=crs)
+    return geopandas.array.GeometryArray(polygons, crs=crs)
 
 
 def cells_frame(codes, crs="EPSG:6668", as_int=False):
@@ -52,7 +56,7 @@ def cells_frame(codes, crs="EPSG:6668", as_int=False):
     levels = _core.levels(given, False) if size else np.empty(0, "<U2")
     present = slice(None) if missing is None else ~missing
     polygons = np.full(size, None, dtype=object)
-    polygons[present] = _polygons(_rings(corners[present]))
+    polygons[present] = _polygons(corners[present])
     if as_int:
         code = _core.standard_codes(given, "standard", False, True) if size else np.empty(0, np.int64)
     elif isinstance(given, np.ndarray):
@@ -63,7 +67,7 @@ def cells_frame(codes, crs="EPSG:6668", as_int=False):
     if missing is not None:
         levels = np.where(missing, None, levels)
         code = np.where(missing, None, np.asarray(code, dtype=object))
-    return geopandas.GeoDataFrame({"code": code, "level": levels}, geometry=polygons, crs=crs)
+    return geopandas.GeoDataFrame({"code": code, "level": levels}, geometry=_geometries(polygons, crs), crs=crs)
 
 
 def codes_of_points(points, level="3", errors="raise", as_int=False):
