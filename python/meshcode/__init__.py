@@ -537,20 +537,20 @@ def merge_counts(parts):
 
 
 def count_partitions(frame, lat="lat", lon="lon", level="3", weights=None, *, errors="raise", as_int=False,
-                     split_every=8, compute=True):
+                     ranges=8, compute=True):
     """Positions per cell of a Dask DataFrame, counted where its partitions are: Counts as count
     gives them for all the rows (float sums as merge_counts adds them up).
 
     frame[lat] and frame[lon] are the positions, frame[weights] (a column name, or None) their
     weights, read as count reads them. Each partition is counted in the worker that holds it with
-    codes as numbers, so that no position crosses processes; the partial counts are merged by
-    merge_counts in a tree of tasks, split_every at a time, on the workers. Unlike a groupby of
-    codes per position, nothing is shuffled but one row per cell and partition, so that worker
-    processes add up: on data spread over many cells, two processes take about half the time of
-    one. The default scheduler runs the tasks (a distributed Client's when one is made);
-    compute=False gives the dask.delayed of the Counts instead. as_int=True gives the codes as
-    numbers. A position without a code raises MeshCodeError in the client (errors="raise") with
-    its index in its partition, or is left out and counted (errors="none").
+    codes as numbers, so that no position crosses processes; each partition's counts are cut into
+    `ranges` ranges of codes, and each range of all the partitions is merged by merge_counts in a
+    task of its own, on the workers, so that every partial count is merged once. Unlike a groupby
+    of a code per position, nothing crosses processes but one row per cell and partition (8 bytes
+    a code, a count and a sum). The default scheduler runs the tasks (a distributed Client's when
+    one is made); compute=False gives the dask.delayed of the Counts instead. as_int=True gives
+    the codes as numbers. A position without a code raises MeshCodeError in the client
+    (errors="raise") with its index in its partition, or is left out and counted (errors="none").
 
     The same recipe by hand, for any other way of splitting the rows:
         parts = [dask.delayed(meshcode.count)(p["lat"], p["lon"], "4", as_int=True)
@@ -559,9 +559,8 @@ def count_partitions(frame, lat="lat", lon="lon", level="3", weights=None, *, er
     """
     from .partitions import count_partitions as run
     _masked(errors)
-    return run(frame, lat, lon, level, weights, errors=errors,
-               as_int=_flag(as_int, "as_int"), split_every=_whole(split_every, "split_every"),
-               compute=_flag(compute, "compute"))
+    return run(frame, lat, lon, level, weights, errors=errors, as_int=_flag(as_int, "as_int"),
+               ranges=_whole(ranges, "ranges"), compute=_flag(compute, "compute"))
 
 
 def cells_frame(codes, crs="EPSG:6668", *, as_int=False):

@@ -85,7 +85,7 @@ def count(lat: Coordinates | Any, lon: Coordinates | Any, level: Level = ..., we
           *, errors: Errors = ..., as_int: bool = ...) -> Counts: ...
 def merge_counts(parts: Iterable[Counts]) -> Counts: ...
 def count_partitions(frame: Any, lat: str = ..., lon: str = ..., level: Level = ..., weights: str | None = ...,
-                     *, errors: Errors = ..., as_int: bool = ..., split_every: int = ...,
+                     *, errors: Errors = ..., as_int: bool = ..., ranges: int = ...,
                      compute: bool = ...) -> Counts | Any: ...  # a dask.delayed of Counts with compute=False
 def cells_frame(codes: Sequence[Code] | npt.ArrayLike, crs: str = ...,
                 *, as_int: bool = ...) -> Any: ...  # geopandas.GeoDataFrame

@@ -2,7 +2,7 @@
 
 A partition's positions never leave the process that holds them: each partition is counted there,
 with its codes as numbers, and only the partial counts (a code, a count and a sum per cell, 8
-bytes each) travel, merged in a tree of tasks. Imported when first used."""
+bytes each) travel, each range of codes merged by a task of its own. Imported when first used."""
 import numpy as np
 
 from . import Counts, _core, count
@@ -36,19 +36,41 @@ def _count_partition(part, lat, lon, level, weights, errors):
                  as_int=True)
 
 
-def _texts(counts, as_int):
-    return counts if as_int else counts._replace(code=counts.code.astype("<U11"))
+def _edges(counts, ranges):
+    """Codes that split the cells into ranges of about as many of one partition's cells each."""
+    codes = counts.code
+    return codes[[len(codes) * k // ranges for k in range(1, ranges)]] if len(codes) else np.zeros(ranges - 1, np.int64)
+
+
+def _split(counts, edges):
+    """A partition's counts in ranges of codes, its left_out in the first."""
+    at = [0] + np.searchsorted(counts.code, edges).tolist() + [len(counts.code)]
+    return tuple(Counts(counts.code[a:b], counts.count[a:b], None if counts.sums is None else counts.sums[a:b],
+                        counts.left_out if k == 0 else 0) for k, (a, b) in enumerate(zip(at, at[1:])))
 
 
 def count_partitions(frame, lat="lat", lon="lon", level="3", weights=None, *, errors="raise", as_int=False,
-                     split_every=8, compute=True):
+                     ranges=8, compute=True):
     import dask
 
-    parts = [dask.delayed(_count_partition)(part, lat, lon, level, weights, errors) for part in frame.to_delayed()]
-    if not parts:
+    counted = [dask.delayed(_count_partition)(part, lat, lon, level, weights, errors) for part in frame.to_delayed()]
+    if not counted:
         return merge_counts([])._replace(code=np.empty(0, np.int64 if as_int else "<U11"))
-    split_every = max(2, int(split_every))
-    while len(parts) > 1:
-        parts = [dask.delayed(merge_counts)(parts[k:k + split_every]) for k in range(0, len(parts), split_every)]
-    result = dask.delayed(_texts)(parts[0], as_int)
-    return result.compute() if compute else result
+    # Each range of codes is merged in a task of its own, from that range of every partition, so
+    # that every partial count is merged once, on the workers; the ranges follow in code order.
+    ranges = max(1, int(ranges))
+    edges = dask.delayed(_edges)(counted[0], ranges)
+    pieces = [dask.delayed(_split, nout=ranges)(c, edges) for c in counted]
+    merged = [dask.delayed(merge_counts)([piece[k] for piece in pieces]) for k in range(ranges)]
+    if not compute:
+        return dask.delayed(_joined)(merged, as_int)
+    # Each range comes to the client from where it was merged, and is joined here.
+    return _joined(dask.compute(*merged), as_int)
+
+
+def _joined(ranges, as_int):
+    """Merged ranges of codes, one after the other, as one Counts."""
+    codes = np.concatenate([r.code for r in ranges])
+    sums = None if ranges[0].sums is None else np.concatenate([r.sums for r in ranges])
+    return Counts(codes if as_int else codes.astype("<U11"), np.concatenate([r.count for r in ranges]), sums,
+                  sum(r.left_out for r in ranges))

@@ -97,7 +97,7 @@ def test_counts_per_partition_merged_on_the_workers(client):
                           errors="none")
     for as_int in (False, True):
         got = meshcode.count_partitions(frame, "lat", "lon", "4", "people", errors="none", as_int=as_int,
-                                        split_every=3)
+                                        ranges=3)
         assert got.code.tolist() == (want.code.astype(np.int64) if as_int else want.code).tolist()
         assert got.code.dtype == (np.int64 if as_int else want.code.dtype)
         assert got.count.tolist() == want.count.tolist() and got.sums.tolist() == want.sums.tolist()
