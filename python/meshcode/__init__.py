@@ -42,8 +42,8 @@ from ._core import MeshCodeError, __version__
 
 __all__ = [
     "__version__", "LEVELS", "MeshCodeError", "Pairs", "Counts", "to_code", "bounds", "center", "level",
-    "parent", "children", "neighbours", "cover", "count", "merge_counts", "count_partitions", "cells_frame", "codes_of_points", "ring", "disk",
-    "distance", "compact", "uncompact", "dissolve", "area", "point_at", "standard_code",
+    "parent", "children", "neighbours", "cover", "count", "merge_counts", "count_partitions", "cells_frame",
+    "codes_of_points", "ring", "disk", "distance", "compact", "uncompact", "dissolve", "area", "point_at", "standard_code",
 ]
 
 LEVELS = ("1", "2", "5x", "2x", "3", "4", "5", "6")
@@ -270,7 +270,7 @@ def to_code(lat, lon, level="3", *, errors="raise", as_int=False):
     run = _core.codes_of_texts if texts else _core.codes_of_degrees
     codes, good = run(lat_column, lon_column, _level(level), masked, scalar, missing, as_int)
     if scalar:
-        return _one(codes[0], as_int) if good[0] else None
+        return _code_out(as_int)(codes[0]) if good[0] else None
     codes, good = codes.reshape(shape), good.reshape(shape)
     return np.ma.MaskedArray(codes, mask=~good) if masked or missing is not None else codes
 
@@ -313,12 +313,8 @@ def _flag(value, name):
     return bool(value)
 
 
-def _one(code, as_int):
-    """One code out of the model's array, as a Python value."""
-    return int(code) if as_int else str(code)
-
-
 def _code_out(as_int):
+    """How one code out of the model's array becomes a Python value."""
     return int if as_int else str
 
 
