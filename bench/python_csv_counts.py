@@ -62,8 +62,9 @@ def main():
           % (n, "agree" if len(set(outputs)) == 1 else "DIFFER"))
     for name, seconds in times.items():
         print("  %-28s %8.3f s" % (name, seconds))
-    print("  texts / integers %.2f; texts / count %.2f" % (times["text codes + groupby"] / times["integer codes + groupby"],
-                                                          times["text codes + groupby"] / times["integer codes + count"]))
+    texts = times["text codes + groupby"]
+    print("  texts / integers %.2f; texts / count %.2f"
+          % (texts / times["integer codes + groupby"], texts / times["integer codes + count"]))
 
 
 if __name__ == "__main__":

@@ -43,7 +43,8 @@ from ._core import MeshCodeError, __version__
 __all__ = [
     "__version__", "LEVELS", "MeshCodeError", "Pairs", "Counts", "to_code", "bounds", "center", "level",
     "parent", "children", "neighbours", "cover", "count", "merge_counts", "count_partitions", "cells_frame",
-    "codes_of_points", "ring", "disk", "distance", "compact", "uncompact", "dissolve", "area", "point_at", "standard_code",
+    "codes_of_points", "ring", "disk", "distance", "compact", "uncompact", "dissolve", "area", "point_at",
+    "standard_code",
 ]
 
 LEVELS = ("1", "2", "5x", "2x", "3", "4", "5", "6")

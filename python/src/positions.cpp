@@ -279,6 +279,7 @@ struct Tallied {
 // over all cells without a branch on which run's cell comes next, which the data cannot predict.
 void mergeRuns(std::vector<Tallied>& cells, std::vector<std::size_t> runs)
 {
+    const auto at = [](std::vector<Tallied>& v, std::size_t k) { return v.begin() + static_cast<std::ptrdiff_t>(k); };
     std::vector<Tallied> to(cells.size());
     while (runs.size() > 2) {
         std::vector<std::size_t> merged{0};
@@ -292,10 +293,8 @@ void mergeRuns(std::vector<Tallied>& cells, std::vector<std::size_t> runs)
                 b += second;
                 a += !second;
             }
-            out = std::copy(cells.begin() + static_cast<std::ptrdiff_t>(a), cells.begin() + static_cast<std::ptrdiff_t>(aEnd),
-                            to.begin() + static_cast<std::ptrdiff_t>(out)) - to.begin();
-            std::copy(cells.begin() + static_cast<std::ptrdiff_t>(b), cells.begin() + static_cast<std::ptrdiff_t>(end),
-                      to.begin() + static_cast<std::ptrdiff_t>(out));
+            out = static_cast<std::size_t>(std::copy(at(cells, a), at(cells, aEnd), at(to, out)) - to.begin());
+            std::copy(at(cells, b), at(cells, end), at(to, out));
             merged.push_back(end);
         }
         cells.swap(to);
@@ -310,12 +309,6 @@ struct Tally {
     std::vector<std::int64_t> wholes; // sums of integer weights
     std::vector<double> reals;        // sums of float weights, NaN where there was none
 };
-
-// The code of a code number in a message.
-std::string codeText(std::uint64_t number)
-{
-    return numberText(number);
-}
 
 // The arrays of a tally: codes (texts, or numbers with asInt), counts, and sums of the kind
 // given ('f', 'i', or 0 for none), with the count of positions left out.
@@ -432,7 +425,7 @@ py::tuple count(const Positions& p, std::string_view levelKey, const py::object&
             }
         }
         if (overflowAt < p.size)
-            throw Error(Fault::None, "the sum of the weights of " + codeText(overflowCode) + " lies beyond 64 bits");
+            throw Error(Fault::None, "the sum of the weights of " + numberText(overflowCode) + " lies beyond 64 bits");
         if (infinite)
             throw Error(Fault::None, where(false, stop) + "the weight is infinite");
         if (stop < p.size) {
@@ -442,7 +435,7 @@ py::tuple count(const Positions& p, std::string_view levelKey, const py::object&
         for (std::size_t k = 0; k < tally.reals.size(); ++k)
             if (std::isinf(tally.reals[k]))
                 throw Error(Fault::None,
-                            "the sum of the weights of " + codeText(tally.numbers[k]) + " lies beyond the doubles");
+                            "the sum of the weights of " + numberText(tally.numbers[k]) + " lies beyond the doubles");
     }
     return tallied(tally, asInt, realWeights ? 'f' : wholeWeights ? 'i' : 0, leftOut);
 }
@@ -514,7 +507,7 @@ py::tuple mergeCounts(const std::vector<IntColumn>& codes, const std::vector<Int
                     if (const double w = std::bit_cast<double>(from[k].sum); !std::isnan(w)) {
                         if (std::isinf(w))
                             throw Error(Fault::None,
-                                        "the sum of the weights of " + codeText(number) + " lies beyond the doubles");
+                                        "the sum of the weights of " + numberText(number) + " lies beyond the doubles");
                         realSum.add(w);
                         seen = true;
                     }
@@ -527,11 +520,11 @@ py::tuple mergeCounts(const std::vector<IntColumn>& codes, const std::vector<Int
                 tally.reals.push_back(seen ? realSum.value() : std::nan(""));
         }
         if (overflow)
-            throw Error(Fault::None, "the sum of the weights of " + codeText(*overflow) + " lies beyond 64 bits");
+            throw Error(Fault::None, "the sum of the weights of " + numberText(*overflow) + " lies beyond 64 bits");
         for (std::size_t k = 0; k < tally.reals.size(); ++k)
             if (std::isinf(tally.reals[k]))
                 throw Error(Fault::None,
-                            "the sum of the weights of " + codeText(tally.numbers[k]) + " lies beyond the doubles");
+                            "the sum of the weights of " + numberText(tally.numbers[k]) + " lies beyond the doubles");
     }
     return tallied(tally, true, real ? 'f' : sums ? 'i' : 0, 0);
 }

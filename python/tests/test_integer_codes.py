@@ -46,7 +46,7 @@ OF_CODES = [
     ("neighbours", lambda c, **k: meshcode.neighbours(c, 2, **k), ["53394611", "30360000"]),
     ("ring", lambda c, **k: meshcode.ring(c, 2, **k), ["53394611", "5339"]),
     ("disk", lambda c, **k: meshcode.disk(c, 1, **k), ["53394611", "533946005"]),
-    ("compact", lambda c, **k: meshcode.compact(c, **k), [meshcode.children("533946", "3").tolist() + ["5339461123"]][0]),
+    ("compact", lambda c, **k: meshcode.compact(c, **k), meshcode.children("533946", "3").tolist() + ["5339461123"]),
     ("uncompact", lambda c, **k: meshcode.uncompact(c, "4", **k), ["53394611", "533946005"]),
     ("dissolve", lambda c, **k: meshcode.dissolve(c), ["53394611", "53394612", "53394622"]),
 ]
