@@ -18,7 +18,16 @@ codes in the windows' row-and-column form and gives the standard's.
 Functions take a scalar or an array (a list, NumPy array or pandas Series) and give a scalar or
 a NumPy array: to_code, bounds, center, level, parent, children, neighbours, cover, count, ring,
 disk, distance, area, point_at, standard_code. Sets of cells: compact, uncompact, dissolve. GeoPandas:
-cells_frame and codes_of_points.
+cells_frame and codes_of_points. Counts in parts: merge_counts, and count_partitions on Dask.
+
+Integer codes: a code is also its digits read as a number (5339 for "5339", 53393599 for
+"53393599"); a code's first digit is never 0, so the number keeps every digit, and the level
+follows from the number of digits as from the text's. Every function that takes codes takes
+these as well (a Python int, an integer NumPy array or pandas column), refusing a number that is
+no code in the words it refuses that text in ("-5339", "53390"). Every function that gives codes
+gives them as int64 with as_int=True (None or masked as the texts would be): 8 bytes a code
+instead of the 44 of a <U11 text, and keys that pandas groups, sorts and merges far faster.
+Integer codes of one level sort in code order; codes of mixed levels do not (texts do).
 """
 from decimal import Decimal
 import numbers
@@ -33,8 +42,9 @@ from ._core import MeshCodeError, __version__
 
 __all__ = [
     "__version__", "LEVELS", "MeshCodeError", "Pairs", "Counts", "to_code", "bounds", "center", "level",
-    "parent", "children", "neighbours", "cover", "count", "cells_frame", "codes_of_points", "ring", "disk",
-    "distance", "compact", "uncompact", "dissolve", "area", "point_at", "standard_code",
+    "parent", "children", "neighbours", "cover", "count", "merge_counts", "count_partitions", "cells_frame",
+    "codes_of_points", "ring", "disk", "distance", "compact", "uncompact", "dissolve", "area", "point_at",
+    "standard_code",
 ]
 
 LEVELS = ("1", "2", "5x", "2x", "3", "4", "5", "6")
@@ -240,7 +250,7 @@ def _fraction(value, name):
     _core.fail("NumberSyntax", type(value).__name__, name + ": ")
 
 
-def to_code(lat, lon, level="3", *, errors="raise"):
+def to_code(lat, lon, level="3", *, errors="raise", as_int=False):
     """The code of the cell of the level that holds each position.
 
     lat, lon: degrees as numbers (float64 read at its exact value) or texts (decimal degrees,
@@ -252,23 +262,30 @@ def to_code(lat, lon, level="3", *, errors="raise"):
     and why; errors="none" gives None for a scalar, or a masked array with those elements masked.
     Returns a str, or an array of str (dtype <U11) of the shape of the positions, masked where
     errors="none" or where a position may be missing (a masked array or a column with NA).
+    as_int=True gives each code as its digits read as a number: an int, or an int64 array.
     """
     masked = _masked(errors)
+    as_int = _flag(as_int, "as_int")
     scalar = _is_scalar(lat) and _is_scalar(lon)
     lat_column, lon_column, texts, missing, shape = _positions(lat, lon)
     run = _core.codes_of_texts if texts else _core.codes_of_degrees
-    codes, good = run(lat_column, lon_column, _level(level), masked, scalar, missing)
+    codes, good = run(lat_column, lon_column, _level(level), masked, scalar, missing, as_int)
     if scalar:
-        return str(codes[0]) if good[0] else None
+        return _code_out(as_int)(codes[0]) if good[0] else None
     codes, good = codes.reshape(shape), good.reshape(shape)
     return np.ma.MaskedArray(codes, mask=~good) if masked or missing is not None else codes
 
 
 def _codes(code):
-    """A flat list of code texts (None for a missing one), whether one code was given, and which
-    are missing (None where none can be)."""
+    """The codes for the model, whether one code was given, and which are missing (None where none
+    can be): a flat list of code texts (None for a missing one), or an int64 array of codes as
+    numbers when an array of integers without missing values was given, which the model reads
+    without a Python object per code."""
     scalar = _is_scalar(code)
     a, missing = _array(code, "codes")
+    if not scalar and missing is None and a.dtype.kind in "iu" and (
+            a.dtype.kind == "i" or a.dtype.itemsize < 8 or not a.size or a.max() <= np.iinfo(np.int64).max):
+        return np.ascontiguousarray(a, dtype=np.int64).ravel(), False, None
     flat = a.ravel().tolist()
     if missing is None:
         return [_code_text(c, _where(scalar, k)) for k, c in enumerate(flat)], scalar, None
@@ -289,6 +306,17 @@ def _code_text(code, before):
     if code is None:
         _core.fail("CodeEmpty", "", before)
     raise MeshCodeError("%sa code is a text or an integer, not %s" % (before, type(code).__name__))
+
+
+def _flag(value, name):
+    if not isinstance(value, (bool, np.bool_)):
+        raise MeshCodeError("%s is True or False, not %r" % (name, value))
+    return bool(value)
+
+
+def _code_out(as_int):
+    """How one code out of the model's array becomes a Python value."""
+    return int if as_int else str
 
 
 def _out(values, missing, scalar, convert):
@@ -323,38 +351,45 @@ def level(code):
     return _out(_core.levels(codes, scalar), missing, scalar, str)
 
 
-def standard_code(code, twofold_form="standard"):
+def standard_code(code, twofold_form="standard", *, as_int=False):
     """The standard's code of each code, as the national statistics write it: the windows'
     extension (".12N") left out, and a 2x code read in twofold_form, "standard" (the even digits,
     553963445, as every function reads codes) or "row-column" (the windows' row and column 0 to 4,
-    553963225). None or masked for a missing code."""
+    553963225). None or masked for a missing code; as_int=True gives the codes as numbers."""
+    as_int = _flag(as_int, "as_int")
     codes, scalar, missing = _codes(code)
-    return _out(_core.standard_codes(codes, _key(twofold_form), scalar), missing, scalar, str)
+    return _out(_core.standard_codes(codes, _key(twofold_form), scalar, as_int), missing, scalar, _code_out(as_int))
 
 
-def parent(code, level):
+def parent(code, level, *, as_int=False):
     """The code of the cell of the coarser level that holds each code's cell; a code at its own
     level is its own parent. The 5x and 2x cells lie in second-level cells, and hold the
-    standard (third-level) cells and the finer ones. None or masked for a missing code."""
+    standard (third-level) cells and the finer ones. None or masked for a missing code; as_int=True
+    gives the codes as numbers."""
+    as_int = _flag(as_int, "as_int")
     codes, scalar, missing = _codes(code)
-    return _out(_core.parents(codes, _level(level), scalar), missing, scalar, str)
+    return _out(_core.parents(codes, _level(level), scalar, as_int), missing, scalar, _code_out(as_int))
 
 
-def children(code, level):
+def children(code, level, *, as_int=False):
     """The cells of the finer level inside each code's cell, in code order: an array for one
-    code, Pairs(index, code) for an array of codes; a missing code has none."""
+    code, Pairs(index, code) for an array of codes; a missing code has none. as_int=True gives
+    the codes as numbers."""
+    as_int = _flag(as_int, "as_int")
     codes, scalar, _ = _codes(code)
-    index, cells = _core.children(codes, _level(level), scalar)
+    index, cells = _core.children(codes, _level(level), scalar, as_int)
     return cells if scalar else Pairs(index, cells)
 
 
-def neighbours(code, distance=1, *, max_cells=MAX_CELLS):
+def neighbours(code, distance=1, *, max_cells=MAX_CELLS, as_int=False):
     """The cells of each code's level within `distance` steps of it (the (2 distance + 1)²
     square less the cell), across first-level edges too, in code order; cells outside the area
     of codes are left out. An array for one code, Pairs(index, code) for an array of codes.
-    More than max_cells cells around one code raises MeshCodeError; a missing code has none."""
+    More than max_cells cells around one code raises MeshCodeError; a missing code has none.
+    as_int=True gives the codes as numbers."""
+    as_int = _flag(as_int, "as_int")
     codes, scalar, _ = _codes(code)
-    index, cells = _core.neighbours(codes, _steps(distance, "distance"), _limit(max_cells), scalar)
+    index, cells = _core.neighbours(codes, _steps(distance, "distance"), _limit(max_cells), scalar, as_int)
     return cells if scalar else Pairs(index, cells)
 
 
@@ -413,7 +448,7 @@ def _mapping_wkb(geometry):
     return struct.pack("<BII", 1, 6, len(polygons)) + b"".join(_polygon_wkb(p, kind) for p in polygons)
 
 
-def cover(area, level="3", *, mode="overlap", max_cells=MAX_CELLS):
+def cover(area, level="3", *, mode="overlap", max_cells=MAX_CELLS, as_int=False):
     """The cells of the level that overlap the area by more than zero, in code order.
 
     mode="centre" takes instead the cells whose centre lies in the area, so that areas that tile
@@ -427,25 +462,26 @@ def cover(area, level="3", *, mode="overlap", max_cells=MAX_CELLS):
     GeoJSON-like mapping of a Polygon, MultiPolygon or Feature. Positions of a geometry are
     [longitude, latitude], as GeoJSON and GIS write them; holes are left out (even-odd rule).
     A cell that only touches the area along an edge or at a corner is not in it. More than
-    max_cells cells raises MeshCodeError.
+    max_cells cells raises MeshCodeError. as_int=True gives the codes as numbers.
     """
     key, limit, mode = _level(level), _limit(max_cells), _key(mode)
+    as_int = _flag(as_int, "as_int")
     if isinstance(area, (tuple, list)) and len(area) == 4 and not any(
             isinstance(v, (tuple, list, dict, np.ndarray)) for v in area):
         sides = [_fraction(v, side) for v, side in zip(area, ("south", "west", "north", "east"))]
-        return _core.cover_box(*sides, key, limit, mode)
+        return _core.cover_box(*sides, key, limit, mode, as_int)
     wkb = getattr(area, "wkb", None)
     if isinstance(wkb, bytes) and getattr(area, "geom_type", None) in ("Polygon", "MultiPolygon"):
-        return _core.cover_wkb(wkb, key, limit, mode)
+        return _core.cover_wkb(wkb, key, limit, mode, as_int)
     mapping = getattr(area, "__geo_interface__", area)
     if not isinstance(mapping, dict):
         raise MeshCodeError("a cover is of a box (south, west, north, east), a polygon or a GeoJSON-like mapping, "
                             "not %s" % type(area).__name__)
     wkb = _mapping_wkb(mapping)
-    return _core.cover_wkb(wkb, key, limit, mode)
+    return _core.cover_wkb(wkb, key, limit, mode, as_int)
 
 
-def count(lat, lon, level="3", weights=None, *, errors="raise"):
+def count(lat, lon, level="3", weights=None, *, errors="raise", as_int=False):
     """Positions per cell of the level, with the sums of their weights: Counts(code, count, sums,
     left_out) in code order, as meshcode count gives them.
 
@@ -457,8 +493,14 @@ def count(lat, lon, level="3", weights=None, *, errors="raise"):
     A missing position (masked, or pandas' NA) is left out and counted in left_out either way; a
     missing weight is left out of its cell's sum, as NaN is (a cell with no weight at all sums to
     NaN for floats, 0 for integers). weights are of the positions' shape, or one for all.
+    as_int=True gives the codes as numbers (int64), in the same order.
+
+    Its cost is that of to_code and a sort of the cells' numbers, at any number of cells; what
+    it saves is the array of a code per position. For data larger than memory, or on a Dask
+    cluster, count_partitions counts each partition and merges the counts.
     """
     masked = _masked(errors)
+    as_int = _flag(as_int, "as_int")
     lat_column, lon_column, texts, missing, shape = _positions(lat, lon)
     if weights is not None:
         weights, weights_missing = _array(weights, "weights")
@@ -474,44 +516,88 @@ def count(lat, lon, level="3", weights=None, *, errors="raise"):
         if weights.dtype.kind == "u" and weights.size and weights.max() > np.iinfo(np.int64).max:
             raise MeshCodeError("a weight lies beyond 64 bits")
     run = _core.count_texts if texts else _core.count_degrees
-    codes, counts, sums, left_out = run(lat_column, lon_column, _level(level), weights, masked, missing)
+    codes, counts, sums, left_out = run(lat_column, lon_column, _level(level), weights, masked, missing, as_int)
     return Counts(codes, counts, sums, left_out)
 
 
-def cells_frame(codes, crs="EPSG:6668"):
+def merge_counts(parts):
+    """The Counts of several sets of positions (each from count, of one level) merged into the
+    Counts of all of them, as count would give them for all the positions at once: codes in code
+    order, counts and integer sums exactly (a sum beyond 64 bits raises MeshCodeError), left_out
+    added up. Float sums are the exact sums of the parts' sums, rounded once: a part's sum is
+    rounded already, so they may differ from one count's in the last bit. The parts all have sums
+    or none has, and all have codes as numbers (as_int=True) or all as texts; the merged codes
+    are of the same kind. Each part's codes are in code order, as count gives them. For a file
+    larger than memory: count each chunk of rows, then merge the counts."""
+    from .partitions import merge_counts as merge
+    return merge(parts)
+
+
+def count_partitions(frame, lat="lat", lon="lon", level="3", weights=None, *, errors="raise", as_int=False,
+                     ranges=8, compute=True):
+    """Positions per cell of a Dask DataFrame, counted where its partitions are: Counts as count
+    gives them for all the rows (float sums as merge_counts adds them up).
+
+    frame[lat] and frame[lon] are the positions, frame[weights] (a column name, or None) their
+    weights, read as count reads them. Each partition is counted in the worker that holds it with
+    codes as numbers, so that no position crosses processes; each partition's counts are cut into
+    `ranges` ranges of codes, and each range of all the partitions is merged by merge_counts in a
+    task of its own, on the workers, so that every partial count is merged once. Unlike a groupby
+    of a code per position, nothing crosses processes but one row per cell and partition (8 bytes
+    a code, a count and a sum). The default scheduler runs the tasks (a distributed Client's when
+    one is made); compute=False gives the dask.delayed of the Counts instead. as_int=True gives
+    the codes as numbers. A position without a code raises MeshCodeError in the client
+    (errors="raise") with its index in its partition, or is left out and counted (errors="none").
+
+    The same recipe by hand, for any other way of splitting the rows:
+        parts = [dask.delayed(meshcode.count)(p["lat"], p["lon"], "4", as_int=True)
+                 for p in frame.to_delayed()]
+        counts = dask.delayed(meshcode.merge_counts)(parts).compute()
+    """
+    from .partitions import count_partitions as run
+    _masked(errors)
+    return run(frame, lat, lon, level, weights, errors=errors, as_int=_flag(as_int, "as_int"),
+               ranges=_whole(ranges, "ranges"), compute=_flag(compute, "compute"))
+
+
+def cells_frame(codes, crs="EPSG:6668", *, as_int=False):
     """A GeoDataFrame of the cells of the codes: columns code and level, and each cell's polygon
     (counter-clockwise from the south-west corner, corners the doubles nearest the exact ones)
     in the CRS asked for, "EPSG:6668" (JGD2011) or "EPSG:4326" (WGS 84), or "EPSG:4612" or
-    "OGC:CRS84"."""
+    "OGC:CRS84". The code column holds the codes as given, as texts; as_int=True holds each
+    cell's code as a number (the windows' extension left out). A missing code (masked, or pandas'
+    NA) makes a row of None. With shapely 2 the polygons are made in one call for all cells."""
     from .geo import cells_frame as frame
-    return frame(codes, crs)
+    return frame(codes, crs, _flag(as_int, "as_int"))
 
 
-def codes_of_points(points, level="3", *, errors="raise"):
+def codes_of_points(points, level="3", *, errors="raise", as_int=False):
     """The code of each point of a GeoDataFrame or GeoSeries in longitude and latitude
     (EPSG:6668, EPSG:4326, EPSG:4612 or OGC:CRS84), read at the doubles' exact values, as an array.
     A missing geometry or an empty point is a missing position: masked with errors="none", and
-    refused (fault PositionEmpty) by its index otherwise."""
+    refused (fault PositionEmpty) by its index otherwise. as_int=True gives the codes as numbers."""
     from .geo import codes_of_points as codes
-    return codes(points, level, errors)
+    return codes(points, level, errors, _flag(as_int, "as_int"))
 
 
-def ring(code, k=1, *, max_cells=MAX_CELLS):
+def ring(code, k=1, *, max_cells=MAX_CELLS, as_int=False):
     """The cells of each code's level exactly k steps from it (the border of the (2k + 1)²
     square centred on it), across first-level edges too, in code order; cells outside the area of
     codes are left out. Ring 0 is the cell itself. An array for one code, Pairs(index, code) for
-    an array of codes; a missing code has none."""
+    an array of codes; a missing code has none. as_int=True gives the codes as numbers."""
+    as_int = _flag(as_int, "as_int")
     codes, scalar, _ = _codes(code)
-    index, cells = _core.ring(codes, _steps(k), _limit(max_cells), scalar)
+    index, cells = _core.ring(codes, _steps(k), _limit(max_cells), scalar, as_int)
     return cells if scalar else Pairs(index, cells)
 
 
-def disk(code, k=1, *, max_cells=MAX_CELLS):
+def disk(code, k=1, *, max_cells=MAX_CELLS, as_int=False):
     """The cells of each code's level at most k steps from it, the cell itself included, in code
     order: neighbours(code, k) and the cell. An array for one code, Pairs(index, code) for an
-    array of codes."""
+    array of codes. as_int=True gives the codes as numbers."""
+    as_int = _flag(as_int, "as_int")
     codes, scalar, _ = _codes(code)
-    index, cells = _core.disk(codes, _steps(k), _limit(max_cells), scalar)
+    index, cells = _core.disk(codes, _steps(k), _limit(max_cells), scalar, as_int)
     return cells if scalar else Pairs(index, cells)
 
 
@@ -533,20 +619,22 @@ def distance(a, b):
     return _out(_core.distances(a_codes, b_codes, scalar), missing, scalar, int)
 
 
-def compact(codes):
+def compact(codes, *, as_int=False):
     """The fewest cells covering exactly the area of the codes' cells (of any levels, repeated
     or overlapping), in the order of the code texts: along 1 > 2 > 5x > 3 > 4 > 5 > 6, all the
     cells that divide one cell are replaced by it. A 2x cell does not fit in a 5x cell, so it is
     read as the four standard cells it holds, and no 2x cell is returned. Missing codes (masked, or
-    pandas' NA) are left out."""
-    return _core.compact(_codes(codes)[0])
+    pandas' NA) are left out. as_int=True gives the codes as numbers, in the same order."""
+    as_int = _flag(as_int, "as_int")
+    return _core.compact(_codes(codes)[0], as_int)
 
 
-def uncompact(codes, level, *, max_cells=MAX_CELLS):
+def uncompact(codes, level, *, max_cells=MAX_CELLS, as_int=False):
     """The cells of the level that make up the codes' cells, each once, in code order (2x cells
     only from first-level, second-level and 2x cells). More than max_cells cells raises
-    MeshCodeError."""
-    return _core.uncompact(_codes(codes)[0], _level(level), _limit(max_cells))
+    MeshCodeError. as_int=True gives the codes as numbers."""
+    as_int = _flag(as_int, "as_int")
+    return _core.uncompact(_codes(codes)[0], _level(level), _limit(max_cells), as_int)
 
 
 def dissolve(codes, *, max_cells=MAX_CELLS):

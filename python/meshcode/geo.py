@@ -3,7 +3,12 @@ import geopandas
 import numpy as np
 from shapely.geometry import Polygon
 
-from . import _codes, _core, _masked, bounds, level as level_of, to_code
+try:
+    from shapely import polygons as _shapely_polygons
+except ImportError:
+    _shapely_polygons = None
+
+from . import _codes, _core, _masked, to_code
 from ._core import MeshCodeError
 
 # Systems whose coordinates are longitude and latitude in degrees, as the cells' corners are;
@@ -19,25 +24,53 @@ def _in_degrees(crs):
         return False
 
 
-def cells_frame(codes, crs="EPSG:6668"):
+def _polygons(corners):
+    """The cells' polygons as a geometry array: rings counter-clockwise from the south-west corner,
+    of the corners' doubles themselves. shapely 2 makes them all in one call; shapely 1 (Debian
+    12's) only one at a time, fastest from tuples."""
+    s, w, n, e = corners.T
+    if _shapely_polygons is not None:
+        polygons = _shapely_polygons(np.stack([w, s, e, s, e, n, w, n, w, s], axis=1).reshape(-1, 5, 2))
+    else:
+        polygons = np.empty(len(corners), dtype=object)
+        polygons[:] = [Polygon([(w, s), (e, s), (e, n), (w, n), (w, s)]) for s, w, n, e in corners.tolist()]
+    return polygons
+
+
+def _geometries(polygons, crs):
+    """Polygons made here as GeoPandas' geometry array, without checking each again; under the
+    PyGEOS backend of older GeoPandas, through its own conversion."""
+    if getattr(geopandas.options, "use_pygeos", False):
+        return geopandas.array.from_shapely(polygons, crs=crs)
+    return geopandas.array.GeometryArray(polygons, crs=crs)
+
+
+def cells_frame(codes, crs="EPSG:6668", as_int=False):
     if not _in_degrees(crs):
         raise MeshCodeError("cells are in EPSG:6668 or EPSG:4326 (or EPSG:4612, OGC:CRS84), not %s"
                             % (ascii(crs)[:60],))
-    # Codes read as every function reads them; a missing one makes a row of None.
-    texts, _, missing = _codes(codes)
-    corners = bounds(texts) if texts else np.empty((0, 4))
-    levels = level_of(texts) if texts else np.empty(0, str)
-    present = np.ones(len(texts), bool) if missing is None else ~missing
-    polygons = [Polygon([(w, s), (e, s), (e, n), (w, n), (w, s)]) if ok else None
-                for (s, w, n, e), ok in zip(np.ma.getdata(corners).tolist(), present)]
-    code = [c if isinstance(c, str) else None if c is None else c.decode("utf-8") for c in texts]
-    return geopandas.GeoDataFrame(
-        {"code": np.asarray(code, dtype=str) if missing is None else np.asarray(code, dtype=object),
-         "level": np.ma.filled(levels, "") if missing is None else np.where(present, np.ma.getdata(levels), None)},
-        geometry=polygons, crs=crs)
+    # Codes read as every function reads them, once; a missing one makes a row of None.
+    given, _, missing = _codes(codes)
+    size = len(given)
+    corners = _core.bounds(given, False) if size else np.empty((0, 4))
+    levels = _core.levels(given, False) if size else np.empty(0, "<U2")
+    present = slice(None) if missing is None else ~missing
+    polygons = np.full(size, None, dtype=object)
+    polygons[present] = _polygons(corners[present])
+    if as_int:
+        code = _core.standard_codes(given, "standard", False, True) if size else np.empty(0, np.int64)
+    elif isinstance(given, np.ndarray):
+        code = given.astype(str)
+    else:
+        code = [c if isinstance(c, str) else None if c is None else c.decode("utf-8") for c in given]
+        code = np.asarray(code, dtype=str if missing is None else object)
+    if missing is not None:
+        levels = np.where(missing, None, levels)
+        code = np.where(missing, None, np.asarray(code, dtype=object))
+    return geopandas.GeoDataFrame({"code": code, "level": levels}, geometry=_geometries(polygons, crs), crs=crs)
 
 
-def codes_of_points(points, level="3", errors="raise"):
+def codes_of_points(points, level="3", errors="raise", as_int=False):
     geometry = points.geometry if isinstance(points, geopandas.GeoDataFrame) else points
     if not isinstance(geometry, geopandas.GeoSeries):
         raise MeshCodeError("points are a GeoDataFrame or a GeoSeries, not %s" % type(points).__name__)
@@ -52,7 +85,7 @@ def codes_of_points(points, level="3", errors="raise"):
         raise MeshCodeError("index %d: codes are of points, not of a %s" % (other[0], kinds[other[0]]))
     if not missing.any():
         return to_code(np.asarray(geometry.y, dtype=np.float64), np.asarray(geometry.x, dtype=np.float64), level,
-                       errors=errors)
+                       errors=errors, as_int=as_int)
     if not _masked(errors):
         first = np.flatnonzero(missing)[0]
         given = geometry.iloc[first]
@@ -60,4 +93,5 @@ def codes_of_points(points, level="3", errors="raise"):
     points = geometry[~missing]
     lat, lon = np.zeros(len(geometry)), np.zeros(len(geometry))
     lat[~missing], lon[~missing] = np.asarray(points.y, dtype=np.float64), np.asarray(points.x, dtype=np.float64)
-    return to_code(np.ma.array(lat, mask=missing), np.ma.array(lon, mask=missing), level, errors=errors)
+    return to_code(np.ma.array(lat, mask=missing), np.ma.array(lon, mask=missing), level, errors=errors,
+                   as_int=as_int)

@@ -6,7 +6,6 @@
 #include "core/requests.h"
 #include "core/wkb_geometry.h"
 
-#include <pybind11/stl.h>
 
 #include <cmath>
 #include <variant>
@@ -15,7 +14,7 @@ namespace mesh::python {
 
 namespace {
 
-py::array cellsOfCover(const grid::CoverResult& result, const char* limitName, std::uint64_t maxCells)
+py::array cellsOfCover(const grid::CoverResult& result, const char* limitName, std::uint64_t maxCells, bool asInt)
 {
     if (result.fault == Fault::TooManyCells)
         throw Error(Fault::TooManyCells,
@@ -26,7 +25,7 @@ py::array cellsOfCover(const grid::CoverResult& result, const char* limitName, s
     Pairs pairs;
     PairSink sink(pairs, result.cover.level, 0);
     result.cover.forEach(sink);
-    return pairs.arrays()[1].cast<py::array>();
+    return pairs.arrays(asInt)[1].cast<py::array>();
 }
 
 grid::CoverMode coverModeOf(std::string_view name)
@@ -61,7 +60,7 @@ void defineCells(py::module_& m)
 {
     m.def(
         "bounds",
-        [](const Codes& codes, bool scalar) {
+        [](const CodeList& codes, bool scalar) {
             const Cells cells = readCodes(codes, scalar);
             py::array_t<double> out({static_cast<py::ssize_t>(cells.size()), py::ssize_t{4}});
             double* d = out.mutable_data();
@@ -81,7 +80,7 @@ void defineCells(py::module_& m)
         py::arg("codes"), py::arg("scalar"));
     m.def(
         "centers",
-        [](const Codes& codes, bool scalar) {
+        [](const CodeList& codes, bool scalar) {
             const Cells cells = readCodes(codes, scalar);
             py::array_t<double> out({static_cast<py::ssize_t>(cells.size()), py::ssize_t{2}});
             double* d = out.mutable_data();
@@ -99,7 +98,7 @@ void defineCells(py::module_& m)
         py::arg("codes"), py::arg("scalar"));
     m.def(
         "levels",
-        [](const Codes& codes, bool scalar) {
+        [](const CodeList& codes, bool scalar) {
             const Cells cells = readCodes(codes, scalar);
             CodeColumn out(cells.size());
             for (std::size_t k = 0; k < cells.size(); ++k)
@@ -110,11 +109,11 @@ void defineCells(py::module_& m)
         py::arg("codes"), py::arg("scalar"));
     m.def(
         "standard_codes",
-        [](const Codes& codes, std::string_view formName, bool scalar) {
+        [](const CodeList& codes, std::string_view formName, bool scalar, bool asInt) {
             const grid::TwofoldFormRequest form = grid::twofoldFormRequested(formName);
             if (form.refusal)
                 throw Error(form.refusal.fault.fault, form.refusal.describe(Language::English));
-            CodeColumn out(codes.size());
+            CodeColumn out(codes.size(), asInt);
             for (std::size_t k = 0; k < codes.size(); ++k) {
                 if (!codes[k])
                     continue;
@@ -127,13 +126,13 @@ void defineCells(py::module_& m)
             }
             return out.array();
         },
-        py::arg("codes"), py::arg("twofold_form"), py::arg("scalar"));
+        py::arg("codes"), py::arg("twofold_form"), py::arg("scalar"), py::arg("as_int") = false);
     m.def(
         "parents",
-        [](const Codes& codes, std::string_view levelKey, bool scalar) {
+        [](const CodeList& codes, std::string_view levelKey, bool scalar, bool asInt) {
             const grid::Level level = levelOf(levelKey);
             const Cells cells = readCodes(codes, scalar);
-            CodeColumn out(cells.size());
+            CodeColumn out(cells.size(), asInt);
             for (std::size_t k = 0; k < cells.size(); ++k) {
                 if (!cells[k])
                     continue;
@@ -145,10 +144,10 @@ void defineCells(py::module_& m)
             }
             return out.array();
         },
-        py::arg("codes"), py::arg("level"), py::arg("scalar"));
+        py::arg("codes"), py::arg("level"), py::arg("scalar"), py::arg("as_int") = false);
     m.def(
         "children",
-        [](const Codes& codes, std::string_view levelKey, bool scalar) {
+        [](const CodeList& codes, std::string_view levelKey, bool scalar, bool asInt) {
             const grid::Level level = levelOf(levelKey);
             const Cells cells = readCodes(codes, scalar);
             Pairs pairs;
@@ -163,12 +162,12 @@ void defineCells(py::module_& m)
                     pairs.cells.push_back(c);
                 }
             }
-            return pairs.arrays();
+            return pairs.arrays(asInt);
         },
-        py::arg("codes"), py::arg("level"), py::arg("scalar"));
+        py::arg("codes"), py::arg("level"), py::arg("scalar"), py::arg("as_int") = false);
     m.def(
         "neighbours",
-        [](const Codes& codes, std::int64_t distance, std::uint64_t maxCells, bool scalar) {
+        [](const CodeList& codes, std::int64_t distance, std::uint64_t maxCells, bool scalar, bool asInt) {
             if (const Refusal refusal = grid::checkNeighbourDistance(distance))
                 throw Error(refusal.fault.fault, "distance: " + refusal.describe(Language::English));
             const Cells cells = readCodes(codes, scalar);
@@ -190,14 +189,14 @@ void defineCells(py::module_& m)
                 PairSink sink(pairs, cells[k]->level, static_cast<std::int64_t>(k));
                 around.cover.forEach(sink);
             }
-            return pairs.arrays();
+            return pairs.arrays(asInt);
         },
-        py::arg("codes"), py::arg("distance"), py::arg("max_cells"), py::arg("scalar"));
+        py::arg("codes"), py::arg("distance"), py::arg("max_cells"), py::arg("scalar"), py::arg("as_int") = false);
     m.def(
         "cover_box",
         [](const std::variant<double, std::string>& south, const std::variant<double, std::string>& west,
            const std::variant<double, std::string>& north, const std::variant<double, std::string>& east,
-           std::string_view levelKey, std::uint64_t maxCells, std::string_view modeName) {
+           std::string_view levelKey, std::uint64_t maxCells, std::string_view modeName, bool asInt) {
             const grid::Level level = levelOf(levelKey);
             const grid::CoverMode mode = coverModeOf(modeName);
             const exact::Decimal s = exactValue(south, "south"), w = exactValue(west, "west"),
@@ -211,13 +210,14 @@ void defineCells(py::module_& m)
                 py::gil_scoped_release release;
                 result = grid::coverBox(s, w, n, e, level, maxCells, mode);
             }
-            return cellsOfCover(result, "max_cells", maxCells);
+            return cellsOfCover(result, "max_cells", maxCells, asInt);
         },
         py::arg("south"), py::arg("west"), py::arg("north"), py::arg("east"), py::arg("level"),
-        py::arg("max_cells"), py::arg("mode"));
+        py::arg("max_cells"), py::arg("mode"), py::arg("as_int") = false);
     m.def(
         "cover_wkb",
-        [](const py::bytes& wkb, std::string_view levelKey, std::uint64_t maxCells, std::string_view modeName) {
+        [](const py::bytes& wkb, std::string_view levelKey, std::uint64_t maxCells, std::string_view modeName,
+           bool asInt) {
             const grid::Level level = levelOf(levelKey);
             const grid::CoverMode mode = coverModeOf(modeName);
             const std::string bytes = wkb;
@@ -233,9 +233,9 @@ void defineCells(py::module_& m)
                 py::gil_scoped_release release;
                 result = grid::coverPolygons(*polygons, level, maxCells, {}, mode);
             }
-            return cellsOfCover(result, "max_cells", maxCells);
+            return cellsOfCover(result, "max_cells", maxCells, asInt);
         },
-        py::arg("wkb"), py::arg("level"), py::arg("max_cells"), py::arg("mode"));
+        py::arg("wkb"), py::arg("level"), py::arg("max_cells"), py::arg("mode"), py::arg("as_int") = false);
 }
 
 } // namespace mesh::python

@@ -23,16 +23,40 @@ std::string where(bool scalar, std::size_t index)
     return scalar ? std::string() : "index " + numberText(index) + ": ";
 }
 
-CodeColumn::CodeColumn(std::size_t size)
-    : array_(py::dtype("<U" + numberText(kCodeWidth)), std::vector<py::ssize_t>{static_cast<py::ssize_t>(size)})
+namespace {
+
+py::array columnOf(std::size_t size, bool asInt)
 {
-    data_ = static_cast<std::uint32_t*>(array_.mutable_data());
-    std::memset(data_, 0, size * kCodeWidth * sizeof(std::uint32_t));
+    const std::vector<py::ssize_t> shape{static_cast<py::ssize_t>(size)};
+    if (asInt)
+        return py::array_t<std::int64_t>(shape);
+    return py::array(py::dtype("<U" + numberText(kCodeWidth)), shape);
+}
+
+} // namespace
+
+CodeColumn::CodeColumn(std::size_t size, bool asInt) : array_(columnOf(size, asInt))
+{
+    // Every element is written, or left as an empty text or 0 for a code that is missing.
+    if (asInt) {
+        number_ = static_cast<std::int64_t*>(array_.mutable_data());
+        std::fill_n(number_, size, 0);
+    } else {
+        text_ = static_cast<std::uint32_t*>(array_.mutable_data());
+        std::memset(text_, 0, size * kCodeWidth * sizeof(std::uint32_t));
+    }
 }
 
 void CodeColumn::set(std::size_t index, std::string_view code)
 {
-    std::uint32_t* out = data_ + index * kCodeWidth;
+    if (number_) {
+        std::int64_t v = 0;
+        for (const char c : code)
+            v = v * 10 + (c - '0');
+        number_[index] = v;
+        return;
+    }
+    std::uint32_t* out = text_ + index * kCodeWidth;
     std::size_t k = 0;
     for (; k < code.size(); ++k)
         out[k] = static_cast<unsigned char>(code[k]);
@@ -42,11 +66,31 @@ void CodeColumn::set(std::size_t index, std::string_view code)
 
 void CodeColumn::set(std::size_t index, const grid::Cell& cell)
 {
+    if (number_) {
+        number_[index] = static_cast<std::int64_t>(grid::codeNumber(cell));
+        return;
+    }
     // Codes are ASCII digits of at most kCodeWidth: short enough for the string's own buffer.
     thread_local std::string code;
     code.clear();
     grid::appendCode(code, cell);
     set(index, code);
+}
+
+void CodeColumn::setNumber(std::size_t index, std::uint64_t number)
+{
+    if (number_) {
+        number_[index] = static_cast<std::int64_t>(number);
+        return;
+    }
+    char digits[20];
+    char* end = digits + sizeof digits;
+    char* begin = end;
+    do {
+        *--begin = static_cast<char>('0' + number % 10);
+        number /= 10;
+    } while (number != 0);
+    set(index, std::string_view(begin, static_cast<std::size_t>(end - begin)));
 }
 
 Cells readCodes(const Codes& codes, bool scalar)

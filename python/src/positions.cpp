@@ -3,16 +3,12 @@
 #include "binding.h"
 
 #include "core/position_pair.h"
-
-
 #include "core/position_text.h"
 
-#include <pybind11/stl.h>
-
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <memory>
-#include <unordered_map>
 #include <utility>
 
 namespace mesh::python {
@@ -90,10 +86,10 @@ Missing missingOf(const MissingColumn& column, std::size_t size)
 
 // The codes of the positions, and whether each has one. Unless masked, the first fault is raised.
 template <typename Positions>
-py::tuple codes(const Positions& p, std::string_view levelKey, bool masked, bool scalar)
+py::tuple codes(const Positions& p, std::string_view levelKey, bool masked, bool scalar, bool asInt)
 {
     const grid::Level level = levelOf(levelKey);
-    CodeColumn codes(p.size);
+    CodeColumn codes(p.size, asInt);
     py::array_t<bool> good(static_cast<py::ssize_t>(p.size));
     bool* ok = good.mutable_data();
     std::size_t bad = p.size;
@@ -225,19 +221,124 @@ private:
     std::unique_ptr<exact::Int> large_; // the doubles of kLarge and above, in units of 2^kUnit
 };
 
-struct Entry {
-    std::uint64_t number = 0; // the code as a number: code order
-    grid::Cell cell;
-    std::int64_t count = 0;
-    std::int64_t whole = 0; // the sum of integer weights
-    FloatSum real;          // the sum of float weights
-    bool seen = false;      // a weight that is no NaN was added
+// Sorts keys, and the values that go with them alongside when given, keeping the order of equal keys: a
+// radix sort in 11-bit digits over the bits the largest key has. The keys are code numbers,
+// below 10^11 < 2^37, so four passes at most; at many cells per level this is far cheaper than
+// hashing a key per position. What goes with a key travels with it, so that reading it after
+// the sort reads memory in order.
+struct NoValue {
+};
+template <typename Value = NoValue>
+void sortKeys(std::vector<std::uint64_t>& keys, std::vector<Value>* values = nullptr)
+{
+    constexpr int kBits = 11;
+    constexpr std::uint64_t kMask = (std::uint64_t{1} << kBits) - 1;
+    const std::size_t n = keys.size();
+    if (n < 2)
+        return;
+    const std::uint64_t largest = *std::max_element(keys.begin(), keys.end());
+    std::vector<std::uint64_t> keysTo(n);
+    std::vector<Value> valuesTo(values ? n : 0);
+    std::vector<std::size_t> next(kMask + 1);
+    for (int shift = 0; shift < 64 && (largest >> shift) != 0; shift += kBits) {
+        std::fill(next.begin(), next.end(), 0);
+        for (const std::uint64_t key : keys)
+            ++next[key >> shift & kMask];
+        if (std::find(next.begin(), next.end(), n) != next.end())
+            continue; // every key has this digit: the order stands
+        std::size_t start = 0;
+        for (std::size_t& at : next)
+            start += std::exchange(at, start);
+        for (std::size_t i = 0; i < n; ++i) {
+            const std::size_t to = next[keys[i] >> shift & kMask]++;
+            keysTo[to] = keys[i];
+            if (values)
+                valuesTo[to] = (*values)[i];
+        }
+        keys.swap(keysTo);
+        if (values)
+            values->swap(valuesTo);
+    }
+}
+
+// A position's place and weight (the bits of a double or an int64), sorted with its code.
+struct Weighed {
+    std::uint64_t position;
+    std::uint64_t weight;
 };
 
+// A part's cell: its code as a number, its count and its sum (the bits of a double or an int64).
+struct Tallied {
+    std::uint64_t number;
+    std::int64_t count;
+    std::uint64_t sum;
+};
+
+// Runs of cells, each in code order (runs[k] to runs[k + 1]), merged into one run in code order,
+// the cells of earlier runs first among equal codes: runs merged pairwise, each pass one sweep
+// over all cells without a branch on which run's cell comes next, which the data cannot predict.
+void mergeRuns(std::vector<Tallied>& cells, std::vector<std::size_t> runs)
+{
+    const auto at = [](std::vector<Tallied>& v, std::size_t k) { return v.begin() + static_cast<std::ptrdiff_t>(k); };
+    std::vector<Tallied> to(cells.size());
+    while (runs.size() > 2) {
+        std::vector<std::size_t> merged{0};
+        for (std::size_t r = 0; r + 1 < runs.size(); r += 2) {
+            const std::size_t end = r + 2 < runs.size() ? runs[r + 2] : runs[r + 1];
+            std::size_t a = runs[r], b = runs[r + 1], out = runs[r];
+            const std::size_t aEnd = runs[r + 1];
+            while (a < aEnd && b < end) {
+                const bool second = cells[b].number < cells[a].number;
+                to[out++] = second ? cells[b] : cells[a];
+                b += second;
+                a += !second;
+            }
+            out = static_cast<std::size_t>(std::copy(at(cells, a), at(cells, aEnd), at(to, out)) - to.begin());
+            std::copy(at(cells, b), at(cells, end), at(to, out));
+            merged.push_back(end);
+        }
+        cells.swap(to);
+        runs = std::move(merged);
+    }
+}
+
+// The cells' codes as numbers in code order, and per cell its count and sum.
+struct Tally {
+    std::vector<std::uint64_t> numbers;
+    std::vector<std::int64_t> counts;
+    std::vector<std::int64_t> wholes; // sums of integer weights
+    std::vector<double> reals;        // sums of float weights, NaN where there was none
+};
+
+// The arrays of a tally: codes (texts, or numbers with asInt), counts, and sums of the kind
+// given ('f', 'i', or 0 for none), with the count of positions left out.
+py::tuple tallied(const Tally& tally, bool asInt, char sumKind, std::int64_t leftOut)
+{
+    const std::size_t cells = tally.numbers.size();
+    const auto n = static_cast<py::ssize_t>(cells);
+    CodeColumn codes(cells, asInt);
+    for (std::size_t k = 0; k < cells; ++k)
+        codes.setNumber(k, tally.numbers[k]);
+    py::array_t<std::int64_t> counts(n);
+    std::copy(tally.counts.begin(), tally.counts.end(), counts.mutable_data());
+    py::object sums = py::none();
+    if (sumKind == 'f') {
+        py::array_t<double> s(n);
+        std::copy(tally.reals.begin(), tally.reals.end(), s.mutable_data());
+        sums = s;
+    } else if (sumKind == 'i') {
+        py::array_t<std::int64_t> s(n);
+        std::copy(tally.wholes.begin(), tally.wholes.end(), s.mutable_data());
+        sums = s;
+    }
+    return py::make_tuple(codes.array(), counts, sums, leftOut);
+}
+
 // Codes, counts and sums per cell in code order; positions without a code are raised, or left out
-// and counted when masked.
+// and counted when masked. Faults are raised as a scan in position order meets them: a position
+// without a code, an infinite weight, or an integer sum that leaves 64 bits, whichever comes first.
 template <typename Positions>
-py::tuple count(const Positions& p, std::string_view levelKey, const py::object& weights, bool masked, bool scalar)
+py::tuple count(const Positions& p, std::string_view levelKey, const py::object& weights, bool masked, bool asInt)
 {
     const grid::Level level = levelOf(levelKey);
     const double* realWeights = nullptr;
@@ -255,11 +356,18 @@ py::tuple count(const Positions& p, std::string_view levelKey, const py::object&
         }
         sameSize(p.size, static_cast<std::size_t>(array.size()), "positions and weights");
     }
-    std::vector<Entry> entries;
+    const bool weighted = realWeights || wholeWeights;
     std::int64_t leftOut = 0;
+    Tally tally;
     {
         py::gil_scoped_release release;
-        std::unordered_map<std::uint64_t, std::size_t> at;
+        std::vector<std::uint64_t> keys;
+        std::vector<Weighed> positions; // of the keys, to sum weights by
+        keys.reserve(p.size);
+        if (weighted)
+            positions.reserve(p.size);
+        std::size_t stop = p.size;
+        bool infinite = false;
         for (std::size_t i = 0; i < p.size; ++i) {
             if (p.missing(i)) {
                 ++leftOut;
@@ -267,60 +375,158 @@ py::tuple count(const Positions& p, std::string_view levelKey, const py::object&
             }
             const grid::CellResult r = p.cell(i, level);
             if (r.fault != Fault::None) {
-                if (!masked)
-                    throw Error(r.fault, where(scalar, i) + p.fault(i, r));
+                if (!masked) {
+                    stop = i;
+                    break;
+                }
                 ++leftOut;
                 continue;
             }
-            const std::uint64_t number = grid::codeNumber(r.cell);
-            const auto [it, fresh] = at.try_emplace(number, entries.size());
-            if (fresh) {
-                entries.emplace_back();
-                entries.back().number = number;
-                entries.back().cell = r.cell;
+            if (realWeights && std::isinf(realWeights[i])) {
+                stop = i;
+                infinite = true;
+                break;
             }
-            Entry& e = entries[it->second];
-            ++e.count;
-            if (realWeights && !std::isnan(realWeights[i])) {
-                if (std::isinf(realWeights[i]))
-                    throw Error(Fault::None, where(scalar, i) + "the weight is infinite");
-                e.real.add(realWeights[i]);
-                e.seen = true;
-            } else if (wholeWeights) {
-                if (__builtin_add_overflow(e.whole, wholeWeights[i], &e.whole))
-                    throw Error(Fault::None,
-                                "the sum of the weights of " + grid::codeOf(e.cell) + " lies beyond 64 bits");
-                e.seen = true;
+            keys.push_back(grid::codeNumber(r.cell));
+            if (weighted)
+                positions.push_back({i, realWeights ? std::bit_cast<std::uint64_t>(realWeights[i])
+                                                    : static_cast<std::uint64_t>(wholeWeights[i])});
+        }
+        sortKeys(keys, weighted ? &positions : nullptr);
+        // Equal keys keep their positions' order, so an integer sum overflows at the same position
+        // as adding in position order would; the first such position is the one reported.
+        std::size_t overflowAt = p.size;
+        std::uint64_t overflowCode = 0;
+        for (std::size_t begin = 0, end = 0; begin < keys.size(); begin = end) {
+            while (end < keys.size() && keys[end] == keys[begin])
+                ++end;
+            tally.numbers.push_back(keys[begin]);
+            tally.counts.push_back(static_cast<std::int64_t>(end - begin));
+            if (wholeWeights) {
+                std::int64_t sum = 0;
+                for (std::size_t k = begin; k < end; ++k)
+                    if (__builtin_add_overflow(sum, static_cast<std::int64_t>(positions[k].weight), &sum)) {
+                        if (positions[k].position < overflowAt) {
+                            overflowAt = positions[k].position;
+                            overflowCode = keys[begin];
+                        }
+                        break;
+                    }
+                tally.wholes.push_back(sum);
+            } else if (realWeights) {
+                FloatSum sum;
+                bool seen = false; // a weight that is no NaN was added
+                for (std::size_t k = begin; k < end; ++k)
+                    if (const double w = std::bit_cast<double>(positions[k].weight); !std::isnan(w)) {
+                        sum.add(w);
+                        seen = true;
+                    }
+                tally.reals.push_back(seen ? sum.value() : std::nan(""));
             }
         }
-        std::sort(entries.begin(), entries.end(),
-                  [](const Entry& a, const Entry& b) { return a.number < b.number; });
-    }
-    const auto n = static_cast<py::ssize_t>(entries.size());
-    CodeColumn codes(entries.size());
-    py::array_t<std::int64_t> counts(n);
-    py::object sums = py::none();
-    for (std::size_t k = 0; k < entries.size(); ++k) {
-        codes.set(k, entries[k].cell);
-        counts.mutable_data()[k] = entries[k].count;
-    }
-    if (realWeights) {
-        py::array_t<double> s(n);
-        for (std::size_t k = 0; k < entries.size(); ++k) {
-            const double sum = entries[k].seen ? entries[k].real.value() : std::nan("");
-            if (std::isinf(sum))
+        if (overflowAt < p.size)
+            throw Error(Fault::None, "the sum of the weights of " + numberText(overflowCode) + " lies beyond 64 bits");
+        if (infinite)
+            throw Error(Fault::None, where(false, stop) + "the weight is infinite");
+        if (stop < p.size) {
+            const grid::CellResult r = p.cell(stop, level);
+            throw Error(r.fault, where(false, stop) + p.fault(stop, r));
+        }
+        for (std::size_t k = 0; k < tally.reals.size(); ++k)
+            if (std::isinf(tally.reals[k]))
                 throw Error(Fault::None,
-                            "the sum of the weights of " + grid::codeOf(entries[k].cell) + " lies beyond the doubles");
-            s.mutable_data()[k] = sum;
-        }
-        sums = s;
-    } else if (wholeWeights) {
-        py::array_t<std::int64_t> s(n);
-        for (std::size_t k = 0; k < entries.size(); ++k)
-            s.mutable_data()[k] = entries[k].whole;
-        sums = s;
+                            "the sum of the weights of " + numberText(tally.numbers[k]) + " lies beyond the doubles");
     }
-    return py::make_tuple(codes.array(), counts, sums, leftOut);
+    return tallied(tally, asInt, realWeights ? 'f' : wholeWeights ? 'i' : 0, leftOut);
+}
+
+using IntColumn = py::array_t<std::int64_t, py::array::c_style | py::array::forcecast>;
+
+// Partial counts merged into the counts of them all: the parts' codes as numbers, each part in
+// code order (as count gives them), their counts, and their sums (none, or one array per part
+// of int64 or float64 sums, NaN for a cell without a weight). Integer sums are added exactly,
+// float sums exactly and rounded once.
+py::tuple mergeCounts(const std::vector<IntColumn>& codes, const std::vector<IntColumn>& counts,
+                      const std::optional<std::vector<py::array>>& sums)
+{
+    const std::size_t parts = codes.size();
+    if (counts.size() != parts || (sums && sums->size() != parts))
+        throw Error(Fault::None, "the counts to merge have a code, a count and a sum per cell");
+    std::vector<IntColumn> wholes;
+    std::vector<py::array_t<double, py::array::c_style | py::array::forcecast>> reals;
+    const bool real = sums && parts && py::array(sums->front()).dtype().kind() == 'f';
+    for (std::size_t k = 0; k < parts; ++k) {
+        const auto size = codes[k].size();
+        if (counts[k].size() != size || (sums && py::array((*sums)[k]).size() != size))
+            throw Error(Fault::None, "the counts to merge have a code, a count and a sum per cell");
+        const std::int64_t* c = codes[k].data();
+        for (py::ssize_t i = 1; i < size; ++i)
+            if (c[i - 1] >= c[i])
+                throw Error(Fault::None, "the counts to merge are each in code order, as count gives them");
+        if (real)
+            reals.push_back(py::array_t<double, py::array::c_style | py::array::forcecast>::ensure((*sums)[k]));
+        else if (sums)
+            wholes.push_back(IntColumn::ensure((*sums)[k]));
+    }
+    Tally tally;
+    {
+        py::gil_scoped_release release;
+        std::size_t total = 0;
+        for (const IntColumn& c : codes)
+            total += static_cast<std::size_t>(c.size());
+        std::vector<Tallied> from;
+        from.reserve(total);
+        std::vector<std::size_t> runs{0}; // where each part's cells begin in from, and the end
+        for (std::size_t k = 0; k < parts; ++k) {
+            const std::int64_t* c = codes[k].data();
+            const std::int64_t* n = counts[k].data();
+            for (py::ssize_t i = 0; i < codes[k].size(); ++i)
+                from.push_back({static_cast<std::uint64_t>(c[i]), n[i],
+                                real             ? std::bit_cast<std::uint64_t>(reals[k].data()[i])
+                                : wholes.empty() ? 0
+                                                 : static_cast<std::uint64_t>(wholes[k].data()[i])});
+            runs.push_back(from.size());
+        }
+        mergeRuns(from, runs);
+        std::optional<std::uint64_t> overflow;
+        for (std::size_t begin = 0, end = 0; begin < from.size(); begin = end) {
+            const std::uint64_t number = from[begin].number;
+            while (end < from.size() && from[end].number == number)
+                ++end;
+            tally.numbers.push_back(number);
+            std::int64_t count = 0;
+            std::int64_t whole = 0;
+            FloatSum realSum;
+            bool seen = false;
+            for (std::size_t k = begin; k < end; ++k) {
+                count += from[k].count;
+                if (!wholes.empty() &&
+                    __builtin_add_overflow(whole, static_cast<std::int64_t>(from[k].sum), &whole) && !overflow)
+                    overflow = number;
+                if (real) {
+                    if (const double w = std::bit_cast<double>(from[k].sum); !std::isnan(w)) {
+                        if (std::isinf(w))
+                            throw Error(Fault::None,
+                                        "the sum of the weights of " + numberText(number) + " lies beyond the doubles");
+                        realSum.add(w);
+                        seen = true;
+                    }
+                }
+            }
+            tally.counts.push_back(count);
+            if (!wholes.empty())
+                tally.wholes.push_back(whole);
+            if (real)
+                tally.reals.push_back(seen ? realSum.value() : std::nan(""));
+        }
+        if (overflow)
+            throw Error(Fault::None, "the sum of the weights of " + numberText(*overflow) + " lies beyond 64 bits");
+        for (std::size_t k = 0; k < tally.reals.size(); ++k)
+            if (std::isinf(tally.reals[k]))
+                throw Error(Fault::None,
+                            "the sum of the weights of " + numberText(tally.numbers[k]) + " lies beyond the doubles");
+    }
+    return tallied(tally, true, real ? 'f' : sums ? 'i' : 0, 0);
 }
 
 using DoubleColumn = py::array_t<double, py::array::c_style | py::array::forcecast>;
@@ -333,41 +539,42 @@ void definePositions(py::module_& m)
     m.def(
         "codes_of_degrees",
         [](const DoubleColumn& lat, const DoubleColumn& lon, std::string_view level, bool masked, bool scalar,
-           const MissingColumn& missing) {
+           const MissingColumn& missing, bool asInt) {
             const auto n = static_cast<std::size_t>(lat.size());
             sameSize(n, static_cast<std::size_t>(lon.size()));
-            return codes(Degrees{lat.data(), lon.data(), n, missingOf(missing, n)}, level, masked, scalar);
+            return codes(Degrees{lat.data(), lon.data(), n, missingOf(missing, n)}, level, masked, scalar, asInt);
         },
         py::arg("lat"), py::arg("lon"), py::arg("level"), py::arg("masked"), py::arg("scalar"),
-        py::arg("missing") = py::none());
+        py::arg("missing") = py::none(), py::arg("as_int") = false);
     m.def(
         "codes_of_texts",
         [](const TextColumn& lat, const TextColumn& lon, std::string_view level, bool masked, bool scalar,
-           const MissingColumn& missing) {
+           const MissingColumn& missing, bool asInt) {
             sameSize(lat.size(), lon.size());
-            return codes(Texts{lat, lon, lat.size(), missingOf(missing, lat.size())}, level, masked, scalar);
+            return codes(Texts{lat, lon, lat.size(), missingOf(missing, lat.size())}, level, masked, scalar, asInt);
         },
         py::arg("lat"), py::arg("lon"), py::arg("level"), py::arg("masked"), py::arg("scalar"),
-        py::arg("missing") = py::none());
+        py::arg("missing") = py::none(), py::arg("as_int") = false);
     m.def(
         "count_degrees",
         [](const DoubleColumn& lat, const DoubleColumn& lon, std::string_view level, const py::object& weights,
-           bool masked, const MissingColumn& missing) {
+           bool masked, const MissingColumn& missing, bool asInt) {
             const auto n = static_cast<std::size_t>(lat.size());
             sameSize(n, static_cast<std::size_t>(lon.size()));
-            return count(Degrees{lat.data(), lon.data(), n, missingOf(missing, n)}, level, weights, masked, false);
+            return count(Degrees{lat.data(), lon.data(), n, missingOf(missing, n)}, level, weights, masked, asInt);
         },
         py::arg("lat"), py::arg("lon"), py::arg("level"), py::arg("weights"), py::arg("masked"),
-        py::arg("missing") = py::none());
+        py::arg("missing") = py::none(), py::arg("as_int") = false);
     m.def(
         "count_texts",
         [](const TextColumn& lat, const TextColumn& lon, std::string_view level, const py::object& weights, bool masked,
-           const MissingColumn& missing) {
+           const MissingColumn& missing, bool asInt) {
             sameSize(lat.size(), lon.size());
-            return count(Texts{lat, lon, lat.size(), missingOf(missing, lat.size())}, level, weights, masked, false);
+            return count(Texts{lat, lon, lat.size(), missingOf(missing, lat.size())}, level, weights, masked, asInt);
         },
         py::arg("lat"), py::arg("lon"), py::arg("level"), py::arg("weights"), py::arg("masked"),
-        py::arg("missing") = py::none());
+        py::arg("missing") = py::none(), py::arg("as_int") = false);
+    m.def("merge_counts", &mergeCounts, py::arg("codes"), py::arg("counts"), py::arg("sums"));
 }
 
 } // namespace mesh::python

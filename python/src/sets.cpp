@@ -7,7 +7,6 @@
 #include "core/grid_operations.h"
 #include "core/requests.h"
 
-#include <pybind11/stl.h>
 
 #include <cmath>
 
@@ -29,7 +28,7 @@ std::vector<grid::Cell> present(const Cells& cells)
 using Square = grid::CoverResult (*)(const grid::Cell&, std::int64_t, std::uint64_t);
 
 // The cells of `square` (ring or disk) around each code, listed per code.
-py::tuple around(const Codes& codes, std::int64_t k, std::uint64_t maxCells, bool scalar, Square square)
+py::tuple around(const CodeList& codes, std::int64_t k, std::uint64_t maxCells, bool scalar, bool asInt, Square square)
 {
     if (k < 0)
         throw Error(Fault::StepsNegative,
@@ -51,7 +50,7 @@ py::tuple around(const Codes& codes, std::int64_t k, std::uint64_t maxCells, boo
         PairSink sink(pairs, cells[i]->level, static_cast<std::int64_t>(i));
         r.cover.forEach(sink);
     }
-    return pairs.arrays();
+    return pairs.arrays(asInt);
 }
 
 // Each polygon as GeoJSON's coordinates: rings of [longitude, latitude].
@@ -79,19 +78,19 @@ void defineSets(py::module_& m)
 {
     m.def(
         "ring",
-        [](const Codes& codes, std::int64_t k, std::uint64_t maxCells, bool scalar) {
-            return around(codes, k, maxCells, scalar, &grid::ringOf);
+        [](const CodeList& codes, std::int64_t k, std::uint64_t maxCells, bool scalar, bool asInt) {
+            return around(codes, k, maxCells, scalar, asInt, &grid::ringOf);
         },
-        py::arg("codes"), py::arg("k"), py::arg("max_cells"), py::arg("scalar"));
+        py::arg("codes"), py::arg("k"), py::arg("max_cells"), py::arg("scalar"), py::arg("as_int") = false);
     m.def(
         "disk",
-        [](const Codes& codes, std::int64_t k, std::uint64_t maxCells, bool scalar) {
-            return around(codes, k, maxCells, scalar, &grid::diskOf);
+        [](const CodeList& codes, std::int64_t k, std::uint64_t maxCells, bool scalar, bool asInt) {
+            return around(codes, k, maxCells, scalar, asInt, &grid::diskOf);
         },
-        py::arg("codes"), py::arg("k"), py::arg("max_cells"), py::arg("scalar"));
+        py::arg("codes"), py::arg("k"), py::arg("max_cells"), py::arg("scalar"), py::arg("as_int") = false);
     m.def(
         "distances",
-        [](const Codes& a, const Codes& b, bool scalar) {
+        [](const CodeList& a, const CodeList& b, bool scalar) {
             if (a.size() != b.size())
                 throw Error(Fault::None,
                             "the two arrays of codes differ in length (" + numberText(a.size()) + " and " +
@@ -114,7 +113,7 @@ void defineSets(py::module_& m)
         py::arg("a"), py::arg("b"), py::arg("scalar"));
     m.def(
         "compact",
-        [](const Codes& codes) {
+        [](const CodeList& codes, bool asInt) {
             const std::vector<grid::Cell> cells = present(readCodes(codes, false));
             grid::CellsResult r;
             {
@@ -122,15 +121,15 @@ void defineSets(py::module_& m)
                 r = grid::compact(cells);
             }
             // Cells read from codes lie in the area, the only fault compact has.
-            CodeColumn out(r.cells.size());
+            CodeColumn out(r.cells.size(), asInt);
             for (std::size_t k = 0; k < r.cells.size(); ++k)
                 out.set(k, r.cells[k]);
             return out.array();
         },
-        py::arg("codes"));
+        py::arg("codes"), py::arg("as_int") = false);
     m.def(
         "uncompact",
-        [](const Codes& codes, std::string_view levelKey, std::uint64_t maxCells) {
+        [](const CodeList& codes, std::string_view levelKey, std::uint64_t maxCells, bool asInt) {
             const grid::Level level = levelOf(levelKey);
             const Cells read = readCodes(codes, false);
             for (std::size_t i = 0; i < read.size(); ++i)
@@ -149,15 +148,15 @@ void defineSets(py::module_& m)
                             "the codes hold more than max_cells=" + numberText(maxCells) + " cells");
             if (r.fault != Fault::None)
                 throw Error(r.fault, describeFault({r.fault, 0}, {}, Language::English));
-            CodeColumn out(r.cells.size());
+            CodeColumn out(r.cells.size(), asInt);
             for (std::size_t k = 0; k < r.cells.size(); ++k)
                 out.set(k, r.cells[k]);
             return out.array();
         },
-        py::arg("codes"), py::arg("level"), py::arg("max_cells"));
+        py::arg("codes"), py::arg("level"), py::arg("max_cells"), py::arg("as_int") = false);
     m.def(
         "dissolve",
-        [](const Codes& codes, std::uint64_t maxCells) {
+        [](const CodeList& codes, std::uint64_t maxCells) {
             const std::vector<grid::Cell> cells = present(readCodes(codes, false));
             grid::DissolveResult r;
             {
@@ -175,7 +174,7 @@ void defineSets(py::module_& m)
         py::arg("codes"), py::arg("max_cells"));
     m.def(
         "areas",
-        [](const Codes& codes, bool scalar) {
+        [](const CodeList& codes, bool scalar) {
             if (!grid::haveCellArea())
                 throw Error(Fault::None, "this build has no cell areas (it was built without GeographicLib)");
             const Cells cells = readCodes(codes, scalar);
@@ -188,7 +187,7 @@ void defineSets(py::module_& m)
         py::arg("codes"), py::arg("scalar"));
     m.def(
         "points_at",
-        [](const Codes& codes, const std::variant<double, std::string>& north,
+        [](const CodeList& codes, const std::variant<double, std::string>& north,
            const std::variant<double, std::string>& east, bool scalar) {
             const exact::Decimal n = exactValue(north, "north"), e = exactValue(east, "east");
             const Cells cells = readCodes(codes, scalar);

@@ -84,3 +84,27 @@ def test_an_error_in_a_worker_reaches_the_client_with_its_fault(client):
         parts.map_partitions(lambda p: pandas.DataFrame({"level": np.ma.filled(meshcode.level(p["code"]), "")}),
                              meta={"level": "U2"}).compute()
     assert e.value.fault == "CodeCharacter" and str(e.value) == "index 0: 5339x: 'x' is not a digit (character 5)"
+
+
+def test_counts_per_partition_merged_on_the_workers(client):
+    rng = np.random.default_rng(13)
+    n = 60000
+    rows = pandas.DataFrame({"lat": rng.uniform(30, 40, n), "lon": rng.uniform(130, 140, n),
+                             "people": rng.integers(0, 500, n)})
+    rows.loc[::1000, "lat"] = 95.0
+    frame = dd.from_pandas(rows, npartitions=20)
+    want = meshcode.count(rows["lat"].to_numpy(), rows["lon"].to_numpy(), "4", rows["people"].to_numpy(),
+                          errors="none")
+    for as_int in (False, True):
+        got = meshcode.count_partitions(frame, "lat", "lon", "4", "people", errors="none", as_int=as_int,
+                                        ranges=3)
+        assert got.code.tolist() == (want.code.astype(np.int64) if as_int else want.code).tolist()
+        assert got.code.dtype == (np.int64 if as_int else want.code.dtype)
+        assert got.count.tolist() == want.count.tolist() and got.sums.tolist() == want.sums.tolist()
+        assert got.left_out == want.left_out == n // 1000
+    lazy = meshcode.count_partitions(frame, level="1", errors="none", compute=False)
+    whole = meshcode.count(rows["lat"].to_numpy(), rows["lon"].to_numpy(), "1", errors="none")
+    assert lazy.compute().count.tolist() == whole.count.tolist()
+    with pytest.raises(meshcode.MeshCodeError) as e:
+        meshcode.count_partitions(frame, level="4")
+    assert e.value.fault == "LatitudeRange" and str(e.value).startswith("index 0: the latitude 95 is beyond")

@@ -77,3 +77,23 @@ def test_other_geometries_are_named_by_index():
     for errors in ("raise", "none"):
         with pytest.raises(meshcode.MeshCodeError, match="^index 1: codes are of points, not of a Polygon$"):
             meshcode.codes_of_points(points, errors=errors)
+
+
+def test_cells_frame_polygons_are_the_corners_doubles():
+    codes = ["53394611", "5339461123", "533946005", "5339", "53394611234", "3036", "68405500"]
+    rings = [[(w, s), (e, s), (e, n), (w, n), (w, s)] for s, w, n, e in meshcode.bounds(codes).tolist()]
+    for given in (codes, np.array(codes), np.array([int(c) for c in codes]), [int(c) for c in codes]):
+        frame = meshcode.cells_frame(given)
+        assert [list(p.exterior.coords) for p in frame.geometry] == rings
+        assert [p.interiors for p in frame.geometry if len(p.interiors)] == []
+        assert frame.code.tolist() == codes and frame.level.tolist() == meshcode.level(codes).tolist()
+    numbers = meshcode.cells_frame(codes + ["53394611.12N"], as_int=True)
+    assert numbers.code.dtype == np.int64 and numbers.code.tolist() == [int(c) for c in codes] + [53394611]
+
+
+def test_cells_frame_rows_of_missing_codes_are_none():
+    frame = meshcode.cells_frame(np.ma.array([53394611, 0, 5339], mask=[False, True, False]))
+    assert frame.code.tolist() == ["53394611", None, "5339"] and frame.level.tolist() == ["3", None, "1"]
+    assert frame.geometry.isna().tolist() == [False, True, False]
+    assert list(frame.geometry[2].exterior.coords)[0] == (139.0, 35.333333333333336)
+    assert len(meshcode.cells_frame([])) == 0 and len(meshcode.cells_frame(np.array([], np.int64))) == 0

@@ -44,7 +44,7 @@ def test_cmake_install_component(tmp_path):
                    check=True, capture_output=True)
     site = tmp_path / "lib" / ("python%d.%d" % sys.version_info[:2]) / "site-packages"
     assert sorted(p.name for p in (site / "meshcode").iterdir() if p.suffix != ".so") == \
-        ["__init__.py", "__init__.pyi", "_core.pyi", "geo.py", "py.typed"]
+        ["__init__.py", "__init__.pyi", "_core.pyi", "geo.py", "partitions.py", "py.typed"]
     env = dict(os.environ, PYTHONPATH=str(site))
     out = subprocess.run(["/usr/bin/python3", "-c", CHECK], cwd=tmp_path, env=env, capture_output=True, text=True,
                          check=True).stdout.split()
