@@ -166,6 +166,8 @@ private:
                        tr(lang_, "引用符が閉じていません (ファイルの終わり)", "unterminated quote at the end of the input"));
                 continue;
             }
+            if (!geojsonWritable(record, r, b))
+                continue;
             const std::size_t last = std::max(latitude, longitude);
             if (last >= fieldTexts_.size()) {
                 report(b, r, kMissingField,
@@ -259,11 +261,63 @@ private:
     // the output with empty codes, as every bad record does, and goes to --rejects as it came).
     bool writable(std::string_view record, const BatchRecord& r, Batch& b)
     {
+        if (output_ == Encoding::Utf8 && b.inputEncoding == Encoding::Cp932) {
+            const std::string_view utf8 = b.textEncoding == Encoding::Cp932 ? std::string_view(decodedRecord_) : record;
+            if (const std::size_t c = lostCharacter(utf8)) {
+                report(b, r, kUnwritable, lostBytesText(c, Encoding::Cp932, lang_));
+                return false;
+            }
+        }
         const std::optional<Unwritable> u = unwritable(record, b);
         if (!u)
             return true;
         report(b, r, kUnwritable, unwritableText(*u, output_, lang_));
         return false;
+    }
+
+    // Where a record read from Shift_JIS holds bytes that are no character of it, once in UTF-8:
+    // U+FFFD, which Shift_JIS itself lacks. From 1, in characters; 0 for none.
+    static std::size_t lostCharacter(std::string_view utf8)
+    {
+        const std::size_t at = utf8.find("\xEF\xBF\xBD");
+        if (at == std::string_view::npos)
+            return 0;
+        return 1 + static_cast<std::size_t>(std::count_if(utf8.begin(), utf8.begin() + static_cast<std::ptrdiff_t>(at),
+                                                          [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+    }
+
+    // GeoJSON is UTF-8: a record with bytes that are no character of its input's encoding is a
+    // bad one, not a feature with U+FFFD in it.
+    bool geojsonWritable(std::string_view record, const BatchRecord& r, Batch& b)
+    {
+        if (b.inputEncoding == Encoding::Cp932) {
+            std::string_view utf8 = record;
+            if (b.textEncoding == Encoding::Cp932 && !allAscii(record)) {
+                if (!fieldDecoder_)
+                    fieldDecoder_ = Decoder::make(Encoding::Cp932);
+                decodedRecord_.clear();
+                fieldDecoder_->decode(record, true, decodedRecord_);
+                utf8 = decodedRecord_;
+            }
+            if (const std::size_t c = lostCharacter(utf8)) {
+                report(b, r, kUnwritable, lostBytesText(c, Encoding::Cp932, lang_));
+                return false;
+            }
+            return true;
+        }
+        for (std::size_t i = 0; i < record.size();) {
+            if (static_cast<unsigned char>(record[i]) < 0x80) {
+                ++i;
+                continue;
+            }
+            const Utf8Character c = readUtf8(record, i);
+            if (c.length == 0 || c.length == std::string_view::npos) {
+                report(b, r, kUnwritable, lostBytesText(i + 1, Encoding::Utf8, lang_));
+                return false;
+            }
+            i += c.length;
+        }
+        return true;
     }
 
     // The first character of a record that the output encoding lacks.

@@ -38,6 +38,7 @@ struct Batch {
     std::size_t file = 0; // which input, by its place among the names
     Columns columns;
     Encoding textEncoding = Encoding::Utf8; // of text: the input's own, or UTF-8 decoded from it
+    Encoding inputEncoding = Encoding::Utf8; // the input's own
     std::string text;
     std::vector<BatchRecord> records;
     ByteBuffer utf8; // the records out: in the output encoding, or in UTF-8 before `encoded`

@@ -129,6 +129,7 @@ public:
             batch_->file = file_;
             batch_->columns = *columns_;
             batch_->textEncoding = textEncoding_;
+            batch_->inputEncoding = inputEncoding_;
             batch_->fileSize = size_;
         }
         batch_->records.push_back({batch_->text.size(), r.text.size(), r.line, r.end, r.openQuote, header});

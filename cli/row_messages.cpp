@@ -64,6 +64,22 @@ std::string unwritableText(const Unwritable& u, Encoding encoding, Language lang
                           " has no Shift_JIS (CP932) code; --output-encoding=utf-8 writes it"));
 }
 
+std::string lostBytesText(std::size_t character, Encoding input, Language lang)
+{
+    const std::string where = numberText(character);
+    if (input == Encoding::Cp932)
+        return std::string(tr(lang, "Shift_JIS (CP932) でないバイトは UTF-8 で書けません (レコードの ",
+                              "bytes that are no Shift_JIS (CP932) cannot be written in UTF-8 (character ")) +
+               where +
+               std::string(tr(lang, " 文字目。UTF-8 のファイルなら --encoding=utf-8)",
+                              " of the record; --encoding=utf-8 reads a UTF-8 file as one)"));
+    return std::string(tr(lang, "UTF-8 でないバイトは GeoJSON に書けません (レコードの ",
+                          "bytes that are no UTF-8 cannot be written in GeoJSON (byte ")) +
+           where +
+           std::string(tr(lang, " バイト目。Shift_JIS のファイルなら --encoding=cp932)",
+                          " of the record; --encoding=cp932 reads a Shift_JIS file as one)"));
+}
+
 std::string badKindText(BadKind kind, Language lang)
 {
     if (kind == kOpenQuote)

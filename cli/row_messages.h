@@ -30,6 +30,10 @@ BadKind badKind(const RowAnswer& answer);
 // Why a record cannot be written in the output encoding as it came: the character (or the bytes
 // that are no UTF-8) that `encoding` lacks, and the option that writes it.
 std::string unwritableText(const Unwritable& u, Encoding encoding, Language lang);
+// Bytes of the input that are no character of its encoding, where the output must hold characters
+// (UTF-8 from Shift_JIS, GeoJSON): the record is bad rather than written with U+FFFD in silence.
+// `character` counts from 1 in the record as read.
+std::string lostBytesText(std::size_t character, Encoding input, Language lang);
 
 // The kind in a few words ("latitude: the position is empty"), for the count of the messages not
 // shown.

@@ -109,12 +109,18 @@ TEST(ConvertStrict, RejectsAreTheBadRecordsByteForByte)
             const std::string out = io.files["out.csv"];
             EXPECT_NE(out.find("53394611\r\n"), std::string::npos);
             EXPECT_NE(out.find("55396344\r\n"), std::string::npos);
+            // The byte that is no character is what UTF-8 cannot hold; Shift_JIS writes it as it came.
+            const std::string seventh =
+                std::string_view(encoding) == "--output-encoding=utf-8"
+                    ? "bytes that are no Shift_JIS (CP932) cannot be written in UTF-8 (character 2 of the record; "
+                      "--encoding=utf-8 reads a UTF-8 file as one)"
+                    : "latitude: the bare number \"354030.5\" could be packed degrees, minutes and seconds: write it "
+                      "with marks (35°40'30.5\") or in decimal degrees";
             EXPECT_EQ(withoutSummary(io.err),
                       "meshcode: in.csv:3: 不正データです (latitude: the position is empty)\n"
                       "meshcode: in.csv:5: 不正データです (latitude: the position \"35°4x'\" cannot be read at 'x' "
                       "(character 5))\n"
-                      "meshcode: in.csv:7: 不正データです (latitude: the bare number \"354030.5\" could be packed "
-                      "degrees, minutes and seconds: write it with marks (35°40'30.5\") or in decimal degrees)\n");
+                      "meshcode: in.csv:7: 不正データです (" + seventh + ")\n");
             EXPECT_NE(io.err.find("5 records read, 3 bad, 5 written; the first bad record is at in.csv:3"),
                       std::string::npos);
         }
@@ -227,12 +233,46 @@ TEST(ConvertStrict, GeojsonPointsWithTypedProperties)
               "]}\n");
     EXPECT_NE(io.err.find("4 records read, 1 bad, 3 written"), std::string::npos) << io.err;
 
-    // Without a header the columns are field_1, field_2, ...; bytes that are no UTF-8 become U+FFFD.
-    io.standardInput = "35.5,139.5,\xFF\n";
+    // Without a header the columns are field_1, field_2, ...
+    io.standardInput = "35.5,139.5,x\n";
     EXPECT_EQ(io.run({"convert", "--format=geojson", "--encoding=utf-8"}), 0) << io.err;
-    EXPECT_NE(io.out.find("\"properties\":{\"field_1\":35.5,\"field_2\":139.5,\"field_3\":\"\\ufffd\",\"code_2\":"),
+    EXPECT_NE(io.out.find("\"properties\":{\"field_1\":35.5,\"field_2\":139.5,\"field_3\":\"x\",\"code_2\":"),
               std::string::npos)
         << io.out;
+    // Bytes that are no character of the input's encoding make a bad record wherever the output
+    // must hold characters (GeoJSON, UTF-8 from Shift_JIS), rather than U+FFFD in silence; the
+    // rejects keep them as they came.
+    struct Lost {
+        std::string input;
+        std::vector<std::string> args;
+        std::string message;
+        std::string out; // the bad record as written, with empty codes (CSV), or nothing (GeoJSON)
+    };
+    const Lost lost[] = {
+        {"35.5,139.5,a\xFF" "b\n", {"--format=geojson", "--encoding=utf-8"},
+         "bytes that are no UTF-8 cannot be written in GeoJSON (byte 13 of the record; --encoding=cp932 reads a "
+         "Shift_JIS file as one)",
+         "{\"type\":\"FeatureCollection\",\"features\":[\n]}\n"},
+        {"35.5,139.5,\x93\x8c\x80\xA0\xFD\n", {"--format=geojson", "--encoding=cp932"},
+         "bytes that are no Shift_JIS (CP932) cannot be written in UTF-8 (character 13 of the record; --encoding=utf-8 "
+         "reads a UTF-8 file as one)",
+         "{\"type\":\"FeatureCollection\",\"features\":[\n]}\n"},
+        {"35.5,139.5,\x93\x8c\x80\xA0\xFD\n", {"--encoding=cp932", "--output-encoding=utf-8", "--levels=3"},
+         "bytes that are no Shift_JIS (CP932) cannot be written in UTF-8 (character 13 of the record",
+         "35.5,139.5,東\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD,\n"},
+    };
+    for (const Lost& c : lost) {
+        SCOPED_TRACE(c.args[0] + " " + c.args[1]);
+        io.standardInput = c.input;
+        std::vector<std::string> args = {"convert", "--lang=en"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        EXPECT_EQ(io.run(args), 1);
+        EXPECT_EQ(io.out, c.out);
+        EXPECT_NE(io.err.find("standard input:1: 不正データです (" + c.message), std::string::npos) << io.err;
+        args.push_back("--rejects=rej.csv");
+        EXPECT_EQ(io.run(args), 1);
+        EXPECT_EQ(io.files["rej.csv"], c.input);
+    }
     // A column is numeric only when readers of 64-bit integers and doubles keep every value: an id
     // of 23 digits, or 1e400, makes its column strings.
     io.standardInput = "id,lat,lon,big,kept\n12345678901234567890123,35.5,139.5,1e400,9223372036854775807\n"
