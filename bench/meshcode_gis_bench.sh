@@ -4,7 +4,8 @@
 # compact, uncompact and dissolve on a first-level cell's eighth cells and of cell --area, and
 # rows per second of count --level=3 --decimal on three million random positions, and the memory
 # a polygon cover takes per vertex (a GeoJSON circle of a million vertices at the 1/8 mesh, its
-# peak RSS less that of a 4-vertex square's). Prints figures; never fails on them.
+# peak RSS less that of a 4-vertex square's), and the peak RSS of convert --format=geojson on the
+# three million positions. Prints figures; never fails on them.
 # Usage: bench/meshcode_gis_bench.sh [path/to/meshcode]
 set -euo pipefail
 meshcode=${1:-build/apps/meshcode/meshcode}
@@ -94,3 +95,9 @@ for _ in 1 2 3; do
   run "count --level=3 --decimal, 3M rows" rows 3000000 -- count --level=3 --decimal "$work/points.csv"
 done
 run "count --level=3 --decimal --sum=3, 3M rows" rows 3000000 -- count --level=3 --decimal --sum=3 "$work/points.csv"
+# GeoJSON of the three million positions: the features wait on disk for their columns' types.
+if [ -x /usr/bin/time ]; then
+  /usr/bin/time -f "%M" -o "$work/rss" "$meshcode" convert --format=geojson --no-progress "$work/points.csv" > "$work/points.json"
+  awk -v r="$(cat "$work/rss")" -v b="$(stat -c %s "$work/points.json")" 'BEGIN {
+    printf "convert --format=geojson, 3M rows (%.0f MB written): peak RSS %.1f MB\n", b / 1048576, r / 1024 }'
+fi

@@ -1,7 +1,9 @@
 // Fuzzes the GeoJSON area reader and the polygon cover with long digit runs (long_runs.h): a file
 // either fails with a message in both languages or gives areas whose cover stays in the coded
 // area, is the union of its polygons' covers, and at the finest level is refused or within its
-// limit. Run with a per-input time limit (scripts/fuzz gives -timeout=2): a coordinate whose
+// limit; and the features' values of a key read as the same values whatever they are (a number
+// written as one only where readers keep it, an object or an array as compact JSON that reads
+// back as the same value). Run with a per-input time limit (scripts/fuzz gives -timeout=2): a coordinate whose
 // zeros cost their square, or a cover that counts on long after passing its limit, runs past it.
 #include "core/geojson_areas.h"
 #include "core/mesh_levels.h"
@@ -39,7 +41,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string text = mesh::fuzz::withLongRuns(data, size);
     if (mesh::fuzz::significantDigits(text) > 2500)
         return 0;
+    // Every feature's value of "k": the same areas, and values of their own kind's form.
+    const grid::GeojsonAreas keyed = grid::readGeojsonAreas(text, "k");
+    for (const grid::GeojsonFeature& f : keyed.features) {
+        using Kind = grid::GeojsonValue::Kind;
+        if (f.key.kind == Kind::Number)
+            check(grid::keepsJsonNumber(f.key.text));
+        if (f.key.kind == Kind::Other) {
+            // The compact text is a JSON value again: as the key of a feature, it reads back as itself.
+            const std::string again = R"({"type":"Feature","properties":{"k":)" + f.key.json + R"(},"geometry":null})";
+            const grid::GeojsonAreas back = grid::readGeojsonAreas(again, "k");
+            check(!back.refusal && back.features.size() == 1 && back.features[0].key.kind == Kind::Other &&
+                  back.features[0].key.json == f.key.json);
+        }
+    }
     const grid::GeojsonAreas areas = grid::readGeojsonAreas(text);
+    check(areas.refusal.fault.fault == keyed.refusal.fault.fault && areas.polygons.size() == keyed.polygons.size());
     if (areas.refusal) {
         // A refusal has a name and words in both languages, and a place in the text.
         check(!faultName(areas.refusal.fault.fault).empty() && areas.line >= 1);
