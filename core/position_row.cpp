@@ -61,6 +61,20 @@ char* put(char* p, std::string_view s)
     return p + s.size();
 }
 
+// The quote q that opens or closes an enclosed text; nothing for 0. The bytes at p are free.
+char* open(char* p, char q)
+{
+    *p = q;
+    return p + (q != 0);
+}
+
+// A second mark, written twice in a text enclosed in it.
+char* secondMark(char* p, char q)
+{
+    std::memcpy(p, "\"\"", 2);
+    return p + 1 + (q == '"');
+}
+
 // An axis of a shown position, whole hundredths of a second, as its boxes and lines write it:
 // "dd°mm'ss" once (the degrees in Width digits, the degree sign in UTF-8), padded so that it is
 // copied 16 bytes at once, and the hundredths of a second. 32-bit arithmetic: a shown position
@@ -114,16 +128,17 @@ struct AxisText {
         *p++ = '.';
         return pair(pair(p, minutes), seconds);
     }
-    // The box: " dd°mm'ss.hh\"" (the latitude box's leading space) or "ddd°mm'ss.hh\"".
-    char* box(char* p) const
+    // The box: " dd°mm'ss.hh\"" (the latitude box's leading space) or "ddd°mm'ss.hh\"",
+    // enclosed in q unless it is 0.
+    char* box(char* p, char q) const
     {
+        p = open(p, q);
         if constexpr (Width == 2)
             *p++ = ' ';
         p = marked(p);
         *p++ = '.';
         p = pair(p, hundredths);
-        *p++ = '"';
-        return p;
+        return open(secondMark(p, q), q);
     }
 };
 
@@ -370,10 +385,10 @@ private:
     std::array<std::u16string, 6> strict_; // strict codes
 };
 
-PositionRow::PositionRow(const ConvertSettings& settings, std::vector<grid::Level> levels, std::string_view marked,
-                         std::optional<char> separator)
+PositionRow::PositionRow(const ConvertSettings& settings, std::vector<grid::Level> levels, const TextForm& form)
     : settings_(settings), levels_(std::move(levels)),
       count_((settings.positionTexts ? 4 : 0) + (levels_.empty() ? 6 : std::min(levels_.size(), grid::kLevels.size()))),
+      quote_(form.quote),
       // Boxes and line take under 100 bytes, a code with its extension under 32, and the codes
       // and their extensions are copied 16 bytes at a time.
       room_(160 + 32 * std::max<std::size_t>(6, levels_.size()) + kPadding)
@@ -381,17 +396,19 @@ PositionRow::PositionRow(const ConvertSettings& settings, std::vector<grid::Leve
     // Each level at most once, so no more than there are levels; the rest are left out.
     if (levels_.size() > grid::kLevels.size())
         levels_.resize(grid::kLevels.size());
-    for (const char c : marked) {
+    for (const char c : form.enclosing) {
         const auto u = static_cast<unsigned char>(c);
-        if (u < marked_.size() && !marked_[u] && markedList_.size() < 8) {
-            marked_[u] = true;
-            markedList_ += c;
+        if (u < enclosing_.size() && !enclosing_[u] && enclosingList_.size() < 8) {
+            enclosing_[u] = true;
+            enclosingList_ += c;
         }
     }
-    if (separator) {
-        separator_ = *separator;
+    if (form.separator) {
+        separator_ = *form.separator;
         separatorSize_ = 1;
     }
+    integerForm_ = static_cast<unsigned char>(quote_) < 0x80 &&
+        std::string_view(" '.,N0123456789").find(quote_) == std::string_view::npos;
     // What the texts the integers write hold besides digits: the boxes their marks, the line its
     // marks or points and commas, the codes their extension.
     std::size_t i = 0;
@@ -417,19 +434,38 @@ PositionRow::~PositionRow() = default;
 void PositionRow::kindHolds(std::size_t i, std::string_view always, std::string_view maybe)
 {
     if (holds(always))
-        integerAlways_ |= std::uint32_t{1} << i;
+        open_[i] = quote_;
     else if (holds(maybe))
-        integerMaybe_ |= std::uint32_t{1} << i;
+        enclosedMaybe_ |= std::uint32_t{1} << i;
 }
 
 bool PositionRow::holds(std::string_view text) const
 {
     for (const char c : text) {
         const auto u = static_cast<unsigned char>(c);
-        if (u < marked_.size() && marked_[u])
+        if (u < enclosing_.size() && enclosing_[u])
             return true;
     }
     return false;
+}
+
+char* PositionRow::encloseIfHolding(char* begin, char* end) const
+{
+    if (!holds({begin, static_cast<std::size_t>(end - begin)}))
+        return end;
+    // From the back, so that each byte moves once: by one for the opening quote and one for each
+    // quote before it.
+    char* const enclosedEnd = end + std::count(begin, end, quote_) + 2;
+    char* to = enclosedEnd;
+    *--to = quote_;
+    for (const char* from = end; from != begin;) {
+        const char c = *--from;
+        *--to = c;
+        if (c == quote_)
+            *--to = quote_;
+    }
+    *begin = quote_;
+    return enclosedEnd;
 }
 
 void PositionRow::reserve(std::size_t bytes)
@@ -448,14 +484,12 @@ RowAnswer PositionRow::write(std::string_view latitude, std::string_view longitu
 RowAnswer PositionRow::write(std::string_view latitude, std::string_view longitude, std::string_view elevation,
                              char* out)
 {
-    holding_ = 0;
     if (integerRow(latitude, longitude, elevation, out))
         return {};
     plain_ = false;
-    base_ = bytes_.get();
     const RowAnswer answer = window_->convert(latitude, longitude, elevation);
     if (answer)
-        copyTexts();
+        copyTexts(out, out ? room_ : 0);
     else
         writeFault();
     return answer;
@@ -463,7 +497,8 @@ RowAnswer PositionRow::write(std::string_view latitude, std::string_view longitu
 
 void PositionRow::writeFault()
 {
-    // Only the latitude box speaks: the window's error text, or nothing without the boxes.
+    // Only the latitude box speaks: the window's error text, or nothing without the boxes. Neither
+    // holds an ASCII character, so neither is enclosed.
     const std::string_view first = settings_.positionTexts ? kBadDataText : std::string_view();
     base_ = bytes_.get();
     char* p = separate(base_);
@@ -473,10 +508,9 @@ void PositionRow::writeFault()
         p = separate(p);
         ends_[i] = static_cast<std::uint32_t>(p - base_);
     }
-    holding_ = holds(first) ? 1 : 0;
 }
 
-void PositionRow::copyTexts()
+void PositionRow::copyTexts(char* out, std::size_t room)
 {
     const Window& w = *window_;
     std::array<std::u16string_view, kMaxTexts> texts{};
@@ -491,48 +525,77 @@ void PositionRow::copyTexts()
         for (const std::u16string& code : w.levelCodes)
             texts[n++] = code;
 
-    std::size_t units = 0;
+    // Three bytes a unit at most (a doubled quote takes two), the quotes around and the separator.
+    std::size_t bytes = 0;
     for (std::size_t k = 0; k < n; ++k)
-        units += texts[k].size();
-    reserve(3 * units + n + kPadding); // three bytes a unit at most, and the separators
-    holding_ = 0;
-    base_ = bytes_.get();
+        bytes += 3 * texts[k].size() + 2 + separatorSize_;
+    if (out && bytes <= room) {
+        base_ = out;
+    } else {
+        reserve(bytes);
+        base_ = bytes_.get();
+    }
     char* p = base_;
     for (std::size_t k = 0; k < n; ++k) {
-        p = separate(p);
-        const std::u16string_view t = texts[k];
-        // Four units at a time while they are ASCII, looking for the marked characters on the way
-        // (a unit beyond ASCII is never one of them).
-        std::uint64_t marked = 0;
-        std::size_t i = 0;
+        p = writeText(separate(p), texts[k]);
+        ends_[k] = static_cast<std::uint32_t>(p - base_);
+    }
+}
+
+char* PositionRow::writeText(char* p, std::u16string_view t) const
+{
+    // One look at every unit: any beyond ASCII, any that encloses the text (a unit beyond ASCII
+    // never does). Little-endian machines look at four units at once.
+    std::uint64_t wide = 0;
+    std::uint64_t enclosing = 0;
+    std::size_t i = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+        for (; i + 4 <= t.size(); i += 4) {
+            std::uint64_t x;
+            std::memcpy(&x, t.data() + i, sizeof x);
+            wide |= x & 0xFF80FF80FF80FF80ULL;
+            for (const char c : enclosingList_)
+                enclosing |= anyLaneIs(x, static_cast<char16_t>(c));
+        }
+    }
+    for (; i < t.size(); ++i) {
+        const char16_t c = t[i];
+        wide |= c >= 0x80;
+        enclosing |= static_cast<std::uint64_t>(c < 0x80 && enclosing_[c]);
+    }
+    if (wide == 0 && enclosing == 0) {
+        // Codes, elevations and most lines: one byte a unit.
+        i = 0;
         if constexpr (std::endian::native == std::endian::little) {
-            for (; i + 4 <= t.size(); i += 4) {
+            for (; i + 4 <= t.size(); i += 4, p += 4) {
                 std::uint64_t x;
                 std::memcpy(&x, t.data() + i, sizeof x);
-                if ((x & 0xFF80FF80FF80FF80ULL) != 0)
-                    break;
-                for (const char c : markedList_)
-                    marked |= anyLaneIs(x, static_cast<char16_t>(c));
                 const auto bytes = static_cast<std::uint32_t>((x & 0xFF) | ((x >> 8) & 0xFF00) |
                                                               ((x >> 16) & 0xFF0000) | ((x >> 24) & 0xFF000000));
                 std::memcpy(p, &bytes, sizeof bytes);
-                p += 4;
             }
         }
-        while (i < t.size()) {
-            const char16_t c = t[i];
-            if (c < 0x80) {
-                marked |= static_cast<std::uint64_t>(marked_[c]);
-                *p++ = static_cast<char>(c);
-                ++i;
-            } else {
-                p = writeUtf8(p, t, i);
-            }
-        }
-        ends_[k] = static_cast<std::uint32_t>(p - base_);
-        if (marked != 0)
-            holding_ |= std::uint32_t{1} << k;
+        for (; i < t.size(); ++i)
+            *p++ = static_cast<char>(t[i]);
+        return p;
     }
+    const char16_t quote = enclosing != 0 ? static_cast<unsigned char>(quote_) : 0x80; // 0x80: no unit doubled
+    if (enclosing != 0)
+        *p++ = quote_;
+    for (i = 0; i < t.size();) {
+        const char16_t c = t[i];
+        if (c < 0x80) {
+            *p = quote_;
+            p += c == quote;
+            *p++ = static_cast<char>(c);
+            ++i;
+        } else {
+            p = writeUtf8(p, t, i);
+        }
+    }
+    if (enclosing != 0)
+        *p++ = quote_;
+    return p;
 }
 
 grid::Point PositionRow::degrees() const
@@ -551,7 +614,7 @@ grid::Point PositionRow::degrees() const
 bool PositionRow::integerRow(std::string_view latitude, std::string_view longitude, std::string_view elevation,
                              char* out)
 {
-    if (!settings_.jis)
+    if (!settings_.jis || !integerForm_)
         return false; // the windows' codes come from the double nearest the value
     if (settings_.format != LineFormat::DecimalDegrees) {
         // The everyday text, in machine integers all the way.
@@ -562,7 +625,6 @@ bool PositionRow::integerRow(std::string_view latitude, std::string_view longitu
             const auto halves = position::floorTimes<kHalvesPerDegree>(*lon);
             if (!h || !halves || !writeFloors(*h, *halves, elevation, out))
                 return false;
-            integerHolding();
             plain_ = true;
             plainLatitude_ = *lat;
             plainLongitude_ = *lon;
@@ -594,7 +656,6 @@ bool PositionRow::integerRow(std::string_view latitude, std::string_view longitu
     }
     if (!writeFloors(h, halves, elevation, out))
         return false;
-    integerHolding();
     plain_ = false;
     return true;
 }
@@ -604,17 +665,16 @@ char* PositionRow::writeBoxesAndLine(char* p, std::int64_t latitude, std::int64_
 {
     const AxisText<2> lat(latitude);
     const AxisText<3> lon(longitude);
-    p = lat.box(separate(p));
-    endText(0, p);
-    p = lon.box(separate(p));
-    endText(1, p);
-    p = put(separate(p), elevationText);
-    endText(2, p);
+    p = endText(0, lat.box(separate(p), open_[0]));
+    p = endText(1, lon.box(separate(p), open_[1]));
+    p = endText(2, put(separate(p), elevationText));
 
-    p = separate(p);
+    const char q = open_[3];
+    p = open(separate(p), q);
     if (settings_.format == LineFormat::Marked) {
-        p = put(lat.marked(p), "\",");
-        p = put(lon.marked(p), "\"");
+        p = secondMark(lat.marked(p), q);
+        *p++ = ',';
+        p = secondMark(lon.marked(p), q);
     } else if (settings_.format == LineFormat::Packed) {
         p = lat.packed(p);
         *p++ = ',';
@@ -627,8 +687,7 @@ char* PositionRow::writeBoxesAndLine(char* p, std::int64_t latitude, std::int64_
         if (elevation < 8000)
             p = writeInt(p, elevation);
     }
-    endText(3, p);
-    return p;
+    return endText(3, open(p, q));
 }
 
 // Flattened where the compiler allows: the codes of every level are built inline, once a row.
@@ -684,12 +743,13 @@ bool PositionRow::writeFloors(std::int64_t latitude, std::int64_t longitudeHalve
     const grid::LevelCodes codes(eighth);
     static_assert(grid::LevelCodes::kPadded == sizeof extension);
     const auto code = [&](std::string_view text) {
-        p = separate(p);
+        const char q = open_[next];
+        p = open(separate(p), q);
         std::memcpy(p, text.data(), grid::LevelCodes::kPadded);
         p += text.size();
         std::memcpy(p, extension, sizeof extension);
-        p += extensionSize;
-        endText(next++, p);
+        p = endText(next, open(p + extensionSize, q));
+        ++next;
     };
     if (levels_.empty()) {
         using grid::Level;
