@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <type_traits>
 #include <utility>
 
 namespace mesh {
@@ -389,9 +390,10 @@ PositionRow::PositionRow(const ConvertSettings& settings, std::vector<grid::Leve
     : settings_(settings), levels_(std::move(levels)),
       count_((settings.positionTexts ? 4 : 0) + (levels_.empty() ? 6 : std::min(levels_.size(), grid::kLevels.size()))),
       quote_(form.quote),
-      // Boxes and line take under 100 bytes, a code with its extension under 32, and the codes
-      // and their extensions are copied 16 bytes at a time.
-      room_(160 + 32 * std::max<std::size_t>(6, levels_.size()) + kPadding)
+      // Boxes and line take under 100 characters, a code with its extension under 32, and the
+      // codes and their extensions are copied 16 bytes at a time: in bytes, the integers' texts
+      // and, at three bytes a character at most, those of the windows' calculation.
+      room_(3 * (160 + 32 * std::max<std::size_t>(6, levels_.size())) + kPadding)
 {
     // Each level at most once, so no more than there are levels; the rest are left out.
     if (levels_.size() > grid::kLevels.size())
@@ -403,6 +405,9 @@ PositionRow::PositionRow(const ConvertSettings& settings, std::vector<grid::Leve
             enclosingList_ += c;
         }
     }
+    for (std::size_t k = 0; k < enclosingLanes_.size(); ++k)
+        if (!enclosingList_.empty())
+            enclosingLanes_[k] = static_cast<unsigned char>(enclosingList_[k < enclosingList_.size() ? k : 0]);
     if (form.separator) {
         separator_ = *form.separator;
         separatorSize_ = 1;
@@ -433,9 +438,10 @@ PositionRow::~PositionRow() = default;
 
 void PositionRow::kindHolds(std::size_t i, std::string_view always, std::string_view maybe)
 {
-    if (holds(always))
+    if (holds(always)) {
         open_[i] = quote_;
-    else if (holds(maybe))
+        enclosedLast_ |= std::uint32_t{1} << i;
+    } else if (holds(maybe))
         enclosedMaybe_ |= std::uint32_t{1} << i;
 }
 
@@ -451,21 +457,32 @@ bool PositionRow::holds(std::string_view text) const
 
 char* PositionRow::encloseIfHolding(char* begin, char* end) const
 {
-    if (!holds({begin, static_cast<std::size_t>(end - begin)}))
-        return end;
-    // From the back, so that each byte moves once: by one for the opening quote and one for each
-    // quote before it.
-    char* const enclosedEnd = end + std::count(begin, end, quote_) + 2;
-    char* to = enclosedEnd;
-    *--to = quote_;
-    for (const char* from = end; from != begin;) {
+    return holds({begin, static_cast<std::size_t>(end - begin)}) ? enclose(begin, end) : end;
+}
+
+char* PositionRow::enclose(char* begin, char* end) const
+{
+    std::memmove(begin + 1, begin, static_cast<std::size_t>(end - begin));
+    *begin = quote_;
+    end = doubleQuotes(end + 1, static_cast<std::size_t>(std::count(begin + 1, end + 1, quote_)));
+    *end = quote_;
+    return end + 1;
+}
+
+char* PositionRow::doubleQuotes(char* end, std::size_t quotes) const
+{
+    // From the back, so that each byte moves once, by the number of quotes before it; those before
+    // the first quote stay.
+    const char q = quote_;
+    char* const doubledEnd = end + quotes;
+    char* to = doubledEnd;
+    for (const char* from = end; to != from;) {
         const char c = *--from;
         *--to = c;
-        if (c == quote_)
-            *--to = quote_;
+        if (c == q)
+            *--to = q;
     }
-    *begin = quote_;
-    return enclosedEnd;
+    return doubledEnd;
 }
 
 void PositionRow::reserve(std::size_t bytes)
@@ -510,6 +527,10 @@ void PositionRow::writeFault()
     }
 }
 
+// Flattened where the compiler allows: the texts written in one loop.
+#if defined(__GNUC__)
+__attribute__((flatten))
+#endif
 void PositionRow::copyTexts(char* out, std::size_t room)
 {
     const Window& w = *window_;
@@ -537,65 +558,66 @@ void PositionRow::copyTexts(char* out, std::size_t room)
     }
     char* p = base_;
     for (std::size_t k = 0; k < n; ++k) {
-        p = writeText(separate(p), texts[k]);
+        p = writeText(separate(p), texts[k], k);
         ends_[k] = static_cast<std::uint32_t>(p - base_);
     }
 }
 
-char* PositionRow::writeText(char* p, std::u16string_view t) const
+char* PositionRow::writeText(char* p, std::u16string_view t, std::size_t k)
 {
-    // One look at every unit: any beyond ASCII, any that encloses the text (a unit beyond ASCII
-    // never does). Little-endian machines look at four units at once.
-    std::uint64_t wide = 0;
+    // One pass, as if the text were enclosed when text k of the last row was: then after an
+    // opening quote, every quote doubled. A guess found wrong puts the quotes right afterwards (or
+    // writes the text again, plain). A unit beyond ASCII never encloses a text.
+    const bool expected = (enclosedLast_ >> k & 1) != 0;
+    const char q = quote_;
+    const char16_t doubled = expected ? static_cast<unsigned char>(q) : 0x80; // 0x80: no unit
+    char* w = p;
+    *w = q;
+    w += expected;
     std::uint64_t enclosing = 0;
     std::size_t i = 0;
     if constexpr (std::endian::native == std::endian::little) {
-        for (; i + 4 <= t.size(); i += 4) {
-            std::uint64_t x;
-            std::memcpy(&x, t.data() + i, sizeof x);
-            wide |= x & 0xFF80FF80FF80FF80ULL;
-            for (const char c : enclosingList_)
-                enclosing |= anyLaneIs(x, static_cast<char16_t>(c));
-        }
-    }
-    for (; i < t.size(); ++i) {
-        const char16_t c = t[i];
-        wide |= c >= 0x80;
-        enclosing |= static_cast<std::uint64_t>(c < 0x80 && enclosing_[c]);
-    }
-    if (wide == 0 && enclosing == 0) {
-        // Codes, elevations and most lines: one byte a unit.
-        i = 0;
-        if constexpr (std::endian::native == std::endian::little) {
-            for (; i + 4 <= t.size(); i += 4, p += 4) {
+        // Four ASCII units at a time without a quote to double, looking for none, four characters
+        // or eight (the list filled up with its first).
+        const auto copy = [&]<std::size_t N>(std::integral_constant<std::size_t, N>) {
+            for (; i + 4 <= t.size(); i += 4, w += 4) {
                 std::uint64_t x;
                 std::memcpy(&x, t.data() + i, sizeof x);
+                if ((x & 0xFF80FF80FF80FF80ULL) != 0 || anyLaneIs(x, doubled) != 0)
+                    break;
+#pragma GCC unroll 8
+                for (std::size_t j = 0; j < N; ++j)
+                    enclosing |= anyLaneIs(x, enclosingLanes_[j]);
                 const auto bytes = static_cast<std::uint32_t>((x & 0xFF) | ((x >> 8) & 0xFF00) |
                                                               ((x >> 16) & 0xFF0000) | ((x >> 24) & 0xFF000000));
-                std::memcpy(p, &bytes, sizeof bytes);
+                std::memcpy(w, &bytes, sizeof bytes);
             }
-        }
-        for (; i < t.size(); ++i)
-            *p++ = static_cast<char>(t[i]);
-        return p;
+        };
+        if (enclosingList_.empty())
+            copy(std::integral_constant<std::size_t, 0>{});
+        else if (enclosingList_.size() <= 4)
+            copy(std::integral_constant<std::size_t, 4>{});
+        else
+            copy(std::integral_constant<std::size_t, 8>{});
     }
-    const char16_t quote = enclosing != 0 ? static_cast<unsigned char>(quote_) : 0x80; // 0x80: no unit doubled
-    if (enclosing != 0)
-        *p++ = quote_;
-    for (i = 0; i < t.size();) {
+    while (i < t.size()) {
         const char16_t c = t[i];
         if (c < 0x80) {
-            *p = quote_;
-            p += c == quote;
-            *p++ = static_cast<char>(c);
+            enclosing |= static_cast<std::uint64_t>(enclosing_[c]);
+            *w = q;
+            w += c == doubled;
+            *w++ = static_cast<char>(c);
             ++i;
         } else {
-            p = writeUtf8(p, t, i);
+            w = writeUtf8(w, t, i);
         }
     }
-    if (enclosing != 0)
-        *p++ = quote_;
-    return p;
+    if ((enclosing != 0) == expected) {
+        *w = q;
+        return w + expected;
+    }
+    enclosedLast_ ^= std::uint32_t{1} << k;
+    return expected ? writeText(p, t, k) : enclose(p, w);
 }
 
 grid::Point PositionRow::degrees() const

@@ -145,8 +145,8 @@ private:
     // The texts of the windows' calculation in the form, in UTF-8: at out when they fit in
     // `room` bytes, else in this object's buffer.
     void copyTexts(char* out, std::size_t room);
-    // One text of the windows' calculation at p in the form, in UTF-8; where it ends.
-    char* writeText(char* p, std::u16string_view text) const;
+    // Text k of the windows' calculation at p in the form, in UTF-8; where it ends.
+    char* writeText(char* p, std::u16string_view text, std::size_t k);
     void reserve(std::size_t bytes);
     // The separator, if any, before the text about to be written at p.
     char* separate(char* p) const
@@ -166,6 +166,11 @@ private:
     // The plain text [begin, end) enclosed in quotes in place when it holds an enclosing
     // character, its quotes doubled; where it ends now. The bytes after it are free.
     char* encloseIfHolding(char* begin, char* end) const;
+    // The same for a text known to hold one.
+    char* enclose(char* begin, char* end) const;
+    // The text that ends at `end` and holds this many quotes, with every quote written twice;
+    // where it ends now.
+    char* doubleQuotes(char* end, std::size_t quotes) const;
     bool holds(std::string_view text) const;
     // How a text the integers write is enclosed, by the characters of its kind: those it always
     // holds, and those it may hold by its digits.
@@ -176,6 +181,8 @@ private:
     std::size_t count_;
     std::array<bool, 128> enclosing_{};
     std::string enclosingList_; // the same characters, each once
+    // The same as units to look for, the first repeated after the last.
+    std::array<char16_t, 8> enclosingLanes_{};
     char quote_;
     char separator_ = 0;
     std::uint32_t separatorSize_ = 0;
@@ -186,10 +193,13 @@ private:
     // holds an enclosing character, else 0; and bit i set when text i may hold one by its digits.
     std::array<char, kMaxTexts> open_{};
     std::uint32_t enclosedMaybe_ = 0;
+    // Bit k set: text k of the last row of the windows' calculation was enclosed (at first, where
+    // the integers' texts always are), which the next row is taken to repeat.
+    std::uint32_t enclosedLast_ = 0;
     std::unique_ptr<char[]> bytes_;
     char* base_ = nullptr; // where the last row's texts are: bytes_, or a caller's buffer
     std::size_t capacity_ = 0;
-    std::size_t room_; // bytes the integers write at most, padding included
+    std::size_t room_; // bytes a row takes at most but for long texts of the windows' calculation
     std::array<std::uint32_t, kMaxTexts> ends_{};
     std::u16string decimals16_; // the line's decimal degrees of the last row, as the model writes them
     std::string decimals_; // the same in bytes

@@ -206,12 +206,12 @@ TEST(PositionRow, TheTextsOfEveryShape)
     EXPECT_EQ(chosen.joined(), kBadDataText);
 
     // With a separator the texts are one run of bytes, each after it, and text() leaves it out.
-    PositionRow joined(s, levels, {';'});
+    PositionRow joined(s, levels, {.separator = ';', .enclosing = {}});
     ASSERT_TRUE(joined.write("35.681236", "139.767125", ""));
     EXPECT_EQ(joined.joined(), ";53394611323;5339;533946005");
     EXPECT_EQ(joined.text(1), "5339");
     s.positionTexts = true;
-    PositionRow window(settings(false, false, 1, false, false), {}, {';'});
+    PositionRow window(settings(false, false, 1, false, false), {}, {.separator = ';', .enclosing = {}});
     ASSERT_TRUE(window.write("37ｰ1225", "139ｰ2551", "12"));
     EXPECT_EQ(window.joined(), "; 37°12'25.00\";139°25'51.00\";12;37.1225,139.2551;553963;5539631;553963225;"
                                "55396344;553963443;5539634434");
