@@ -62,11 +62,13 @@ char* put(char* p, std::string_view s)
     return p + s.size();
 }
 
-// The quote q that opens or closes an enclosed text; nothing for 0. The bytes at p are free.
+// The quote q that opens or closes an enclosed text; nothing for 0. (A branch the same for every
+// row, rather than a byte stored in vain: the stores of a row are what its time goes on.)
 char* open(char* p, char q)
 {
-    *p = q;
-    return p + (q != 0);
+    if (q != 0)
+        *p++ = q;
+    return p;
 }
 
 // A second mark, written twice in a text enclosed in it.
@@ -633,6 +635,10 @@ grid::Point PositionRow::degrees() const
     return {nearest(plainLatitude_), nearest(plainLongitude_)};
 }
 
+// Inlined into write() where the compiler allows: the everyday row takes no call more than it must.
+#if defined(__GNUC__)
+__attribute__((always_inline)) inline
+#endif
 bool PositionRow::integerRow(std::string_view latitude, std::string_view longitude, std::string_view elevation,
                              char* out)
 {
@@ -682,17 +688,48 @@ bool PositionRow::integerRow(std::string_view latitude, std::string_view longitu
     return true;
 }
 
-char* PositionRow::writeBoxesAndLine(char* p, std::int64_t latitude, std::int64_t longitude,
+// Where the integers write a row: the form's separator and quotes, and where each text ends, held
+// apart from the object, so that the bytes stored do not make the compiler read them again.
+struct PositionRow::Cursor {
+    explicit Cursor(PositionRow& r)
+        : row(r), base(r.base_), separator(r.separator_), separatorSize(r.separatorSize_), maybe(r.enclosedMaybe_),
+          open(r.open_)
+    {
+    }
+    char* separate(char* p) const
+    {
+        *p = separator;
+        return p + separatorSize;
+    }
+    // Text i ends at `end`: after a text that may hold an enclosing character by its digits, it is
+    // enclosed where it does.
+    char* endText(std::size_t i, char* end)
+    {
+        if ((maybe >> i & 1) != 0)
+            end = row.encloseIfHolding(base + (i == 0 ? 0 : row.ends_[i - 1]) + separatorSize, end);
+        row.ends_[i] = static_cast<std::uint32_t>(end - base);
+        return end;
+    }
+
+    PositionRow& row;
+    char* const base;
+    const char separator;
+    const std::uint32_t separatorSize;
+    const std::uint32_t maybe;
+    const std::array<char, kMaxTexts> open;
+};
+
+char* PositionRow::writeBoxesAndLine(Cursor& c, char* p, std::int64_t latitude, std::int64_t longitude,
                                      std::string_view elevationText, std::int64_t elevation)
 {
     const AxisText<2> lat(latitude);
     const AxisText<3> lon(longitude);
-    p = endText(0, lat.box(separate(p), open_[0]));
-    p = endText(1, lon.box(separate(p), open_[1]));
-    p = endText(2, put(separate(p), elevationText));
+    p = c.endText(0, lat.box(c.separate(p), c.open[0]));
+    p = c.endText(1, lon.box(c.separate(p), c.open[1]));
+    p = c.endText(2, put(c.separate(p), elevationText));
 
-    const char q = open_[3];
-    p = open(separate(p), q);
+    const char q = c.open[3];
+    p = open(c.separate(p), q);
     if (settings_.format == LineFormat::Marked) {
         p = secondMark(lat.marked(p), q);
         *p++ = ',';
@@ -709,7 +746,7 @@ char* PositionRow::writeBoxesAndLine(char* p, std::int64_t latitude, std::int64_
         if (elevation < 8000)
             p = writeInt(p, elevation);
     }
-    return endText(3, open(p, q));
+    return c.endText(3, open(p, q));
 }
 
 // Flattened where the compiler allows: the codes of every level are built inline, once a row.
@@ -739,10 +776,11 @@ bool PositionRow::writeFloors(std::int64_t latitude, std::int64_t longitudeHalve
         return false;
 
     base_ = out ? out : bytes_.get();
+    Cursor c(*this);
     char* p = base_;
     std::size_t next = 0;
     if (settings_.positionTexts) {
-        p = writeBoxesAndLine(p, latitude, longitudeHalves / 2, elevationText, metres);
+        p = writeBoxesAndLine(c, p, latitude, longitudeHalves / 2, elevationText, metres);
         next = 4;
     }
 
@@ -764,14 +802,18 @@ bool PositionRow::writeFloors(std::int64_t latitude, std::int64_t longitudeHalve
     // same way.
     const grid::LevelCodes codes(eighth);
     static_assert(grid::LevelCodes::kPadded == sizeof extension);
+    // The codes are texts of one kind: enclosed alike, or each by its digits.
+    const char q = c.open[next];
+    const bool maybe = (c.maybe >> next & 1) != 0;
     const auto code = [&](std::string_view text) {
-        const char q = open_[next];
-        p = open(separate(p), q);
-        std::memcpy(p, text.data(), grid::LevelCodes::kPadded);
-        p += text.size();
+        char* const begin = open(c.separate(p), q);
+        std::memcpy(begin, text.data(), grid::LevelCodes::kPadded);
+        p = begin + text.size();
         std::memcpy(p, extension, sizeof extension);
-        p = endText(next, open(p + extensionSize, q));
-        ++next;
+        p = open(p + extensionSize, q);
+        if (maybe)
+            p = encloseIfHolding(begin, p);
+        ends_[next++] = static_cast<std::uint32_t>(p - c.base);
     };
     if (levels_.empty()) {
         using grid::Level;

@@ -140,8 +140,9 @@ private:
     // Rows the machine integers take: false leaves the row to the windows' calculation.
     bool integerRow(std::string_view latitude, std::string_view longitude, std::string_view elevation, char* out);
     bool writeFloors(std::int64_t latitude, std::int64_t longitudeHalves, std::string_view elevation, char* out);
-    char* writeBoxesAndLine(char* p, std::int64_t latitude, std::int64_t longitude, std::string_view elevationText,
-                            std::int64_t elevation);
+    struct Cursor;
+    char* writeBoxesAndLine(Cursor& c, char* p, std::int64_t latitude, std::int64_t longitude,
+                            std::string_view elevationText, std::int64_t elevation);
     // The texts of the windows' calculation in the form, in UTF-8: at out when they fit in
     // `room` bytes, else in this object's buffer.
     void copyTexts(char* out, std::size_t room);
@@ -153,15 +154,6 @@ private:
     {
         *p = separator_;
         return p + separatorSize_;
-    }
-    // Text i ends at `end`: after a text of the integers that may hold an enclosing character by
-    // its digits, it is enclosed where it does.
-    char* endText(std::size_t i, char* end)
-    {
-        if ((enclosedMaybe_ >> i & 1) != 0)
-            end = encloseIfHolding(base_ + (i == 0 ? 0 : ends_[i - 1]) + separatorSize_, end);
-        ends_[i] = static_cast<std::uint32_t>(end - base_);
-        return end;
     }
     // The plain text [begin, end) enclosed in quotes in place when it holds an enclosing
     // character, its quotes doubled; where it ends now. The bytes after it are free.
