@@ -703,7 +703,7 @@ struct PositionRow::Cursor {
     }
     // Text i ends at `end`: after a text that may hold an enclosing character by its digits, it is
     // enclosed where it does.
-    char* endText(std::size_t i, char* end)
+    char* endText(std::size_t i, char* end) const
     {
         if ((maybe >> i & 1) != 0)
             end = row.encloseIfHolding(base + (i == 0 ? 0 : row.ends_[i - 1]) + separatorSize, end);
@@ -719,7 +719,7 @@ struct PositionRow::Cursor {
     const std::array<char, kMaxTexts> open;
 };
 
-char* PositionRow::writeBoxesAndLine(Cursor& c, char* p, std::int64_t latitude, std::int64_t longitude,
+char* PositionRow::writeBoxesAndLine(const Cursor c, char* p, std::int64_t latitude, std::int64_t longitude,
                                      std::string_view elevationText, std::int64_t elevation)
 {
     const AxisText<2> lat(latitude);
