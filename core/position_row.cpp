@@ -719,11 +719,17 @@ struct PositionRow::Cursor {
     const std::array<char, kMaxTexts> open;
 };
 
-char* PositionRow::writeBoxesAndLine(const Cursor c, char* p, std::int64_t latitude, std::int64_t longitude,
-                                     std::string_view elevationText, std::int64_t elevation)
+// The shown position's axes in their texts.
+struct PositionRow::Axes {
+    AxisText<2> latitude;
+    AxisText<3> longitude;
+};
+
+char* PositionRow::writeBoxesAndLine(const Cursor c, char* p, const Axes& axes, std::string_view elevationText,
+                                     std::int64_t elevation)
 {
-    const AxisText<2> lat(latitude);
-    const AxisText<3> lon(longitude);
+    const AxisText<2>& lat = axes.latitude;
+    const AxisText<3>& lon = axes.longitude;
     p = c.endText(0, lat.box(c.separate(p), c.open[0]));
     p = c.endText(1, lon.box(c.separate(p), c.open[1]));
     p = c.endText(2, put(c.separate(p), elevationText));
@@ -774,13 +780,17 @@ bool PositionRow::writeFloors(std::int64_t latitude, std::int64_t longitudeHalve
     std::int64_t metres = 0;
     if (!wholeMetres(elevationText, metres))
         return false;
+    // The axes' texts and the codes' digits, stored a byte or two at a time, well before they are
+    // read 16 bytes at a time: a read of bytes still being stored waits for them all.
+    const Axes axes{AxisText<2>(latitude), AxisText<3>(longitudeHalves / 2)};
+    const grid::LevelCodes codes(eighth);
 
     base_ = out ? out : bytes_.get();
     Cursor c(*this);
     char* p = base_;
     std::size_t next = 0;
     if (settings_.positionTexts) {
-        p = writeBoxesAndLine(c, p, latitude, longitudeHalves / 2, elevationText, metres);
+        p = writeBoxesAndLine(c, p, axes, elevationText, metres);
         next = 4;
     }
 
@@ -800,7 +810,6 @@ bool PositionRow::writeFloors(std::int64_t latitude, std::int64_t longitudeHalve
 
     // Each code copied 16 bytes at once and then cut to its length, the extension after it the
     // same way.
-    const grid::LevelCodes codes(eighth);
     static_assert(grid::LevelCodes::kPadded == sizeof extension);
     // The codes are texts of one kind: enclosed alike, or each by its digits.
     const char q = c.open[next];

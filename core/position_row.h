@@ -141,8 +141,8 @@ private:
     bool integerRow(std::string_view latitude, std::string_view longitude, std::string_view elevation, char* out);
     bool writeFloors(std::int64_t latitude, std::int64_t longitudeHalves, std::string_view elevation, char* out);
     struct Cursor;
-    char* writeBoxesAndLine(Cursor c, char* p, std::int64_t latitude, std::int64_t longitude,
-                            std::string_view elevationText, std::int64_t elevation);
+    struct Axes;
+    char* writeBoxesAndLine(Cursor c, char* p, const Axes& axes, std::string_view elevationText, std::int64_t elevation);
     // The texts of the windows' calculation in the form, in UTF-8: at out when they fit in
     // `room` bytes, else in this object's buffer.
     void copyTexts(char* out, std::size_t room);
