@@ -12,7 +12,6 @@
 #include "cli/text_codec.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstring>
 #include <span>
 
@@ -38,7 +37,7 @@ public:
     Impl(const ConvertOptions& options, const Diagnostics& diagnostics, const std::vector<std::string>& names,
          Encoding output)
         : options_(options), lang_(diagnostics.language()), diagnostics_(diagnostics), names_(names),
-          row_(options.settings, options.levels, quotedCharacters(options.delimiter), options.delimiter),
+          row_(options.settings, options.levels, {options.delimiter, quotedCharacters(options.delimiter), '"'}),
           // GeoJSON's points carry the strict codes alone, of the chosen levels or the window's six.
           points_({false, true, LineFormat::Marked, false, false, false, false}, options.levels), output_(output),
           encoder_(output == Encoding::Utf8 ? nullptr : Encoder::make(output))
@@ -114,38 +113,15 @@ public:
     }
 
 private:
-    // The row's texts, each after the delimiter, quoted where they hold what calls for quotes: the
-    // model writes them joined by the delimiter, and the stretches between quoted texts are copied
-    // whole.
+    // The row's texts, each after the delimiter and quoted where they hold what calls for quotes,
+    // as the model wrote them: most rows straight into the output.
     void appendTexts(ByteBuffer& out)
     {
-        if (row_.joined().data() == out.room(0)) { // written in place: nothing to quote
-            out.commit(row_.joined().data() + row_.joined().size());
-            return;
-        }
-        // The model's texts can be read kPadding bytes past any place in them: short stretches are
-        // copied that many bytes at once, into room for as many more.
-        constexpr std::size_t kAtOnce = PositionRow::kPadding;
         const std::string_view joined = row_.joined();
-        char* p = out.room(2 * joined.size() + 2 * row_.size() + 2 * kAtOnce + 2);
-        const char* from = joined.data();
-        for (std::uint32_t quoted = row_.holding(); quoted != 0; quoted &= quoted - 1) {
-            const std::string_view text = row_.text(static_cast<std::size_t>(std::countr_zero(quoted)));
-            p = copyPadded(p, from, text.data());
-            p = writeQuotedPadded(p, text);
-            from = text.data() + text.size();
-        }
-        out.commit(copyPadded(p, from, joined.data() + joined.size()));
-    }
-
-    // The model's bytes from `from` to `to` at p, kPadding at a time (whole stretches of codes
-    // are a few such copies, and a stretch between quoted texts often one).
-    static char* copyPadded(char* p, const char* from, const char* to)
-    {
-        const auto n = static_cast<std::size_t>(to - from);
-        for (std::size_t i = 0; i < n; i += PositionRow::kPadding)
-            std::memcpy(p + i, from + i, PositionRow::kPadding);
-        return p + n;
+        if (joined.data() == out.room(0))
+            out.commit(joined.data() + joined.size());
+        else
+            out.append(joined);
     }
 
     // --format=geojson: the good records' fields and points into b.features.
@@ -350,9 +326,7 @@ private:
                 return false;
             }
         }
-        // Rows whose texts need no quotes go straight into the output where the model can.
-        char* const direct = row_.directRoom() != 0 ? added.room(row_.directRoom()) : nullptr;
-        if (const RowAnswer answer = row_.write(text[0], text[1], text[2], direct); !answer) {
+        if (const RowAnswer answer = row_.write(text[0], text[1], text[2], added.room(row_.room())); !answer) {
             // The message quotes the texts as they were read: bytes that are no UTF-8 as U+FFFD.
             const auto asRead = [](std::string_view t) { return toUtf8(fromUtf8(t)); };
             report(b, r, badKind(answer),

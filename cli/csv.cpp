@@ -174,45 +174,6 @@ bool needsQuotes(char c, char delimiter) { return c == delimiter || c == '"' || 
 
 std::string quotedCharacters(char delimiter) { return {delimiter, '"', '\r', '\n'}; }
 
-char* writeQuotedField(char* p, std::string_view field)
-{
-    *p++ = '"';
-    // Eight bytes at a time, up to and including the first quote among them, which is doubled:
-    // most such fields hold one or two (a box's second mark) and no branch waits on each byte.
-    const char* s = field.data();
-    std::size_t n = field.size();
-    constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
-    if constexpr (std::endian::native == std::endian::little) {
-        while (n >= 8) {
-            std::uint64_t x;
-            std::memcpy(&x, s, sizeof x);
-            std::memcpy(p, &x, sizeof x);
-            const std::uint64_t v = x ^ (kOnes * '"');
-            // The lowest lane flagged is the first quote exactly (a borrow only runs upwards).
-            const std::uint64_t quotes = (v - kOnes) & ~v & (kOnes << 7);
-            if (quotes == 0) {
-                p += 8;
-                s += 8;
-                n -= 8;
-                continue;
-            }
-            const auto k = static_cast<std::size_t>(std::countr_zero(quotes) / 8) + 1;
-            p += k;
-            *p++ = '"';
-            s += k;
-            n -= k;
-        }
-    }
-    for (; n != 0; --n) {
-        const char c = *s++;
-        *p++ = c;
-        *p = '"';
-        p += c == '"';
-    }
-    *p++ = '"';
-    return p;
-}
-
 void appendField(std::string& out, std::string_view field, char delimiter)
 {
     bool quote = false;

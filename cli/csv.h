@@ -2,11 +2,7 @@
 // stream, reading its fields, and writing fields back with proper quoting.
 #pragma once
 
-#include <bit>
 #include <cstddef>
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -104,67 +100,6 @@ private:
 
 // The characters that make a field quoted: the delimiter, a double quote and the line ends.
 std::string quotedCharacters(char delimiter);
-// A field that holds one of them written at p, which has room for 2 × field.size() + 2 bytes: in
-// quotes, every double quote doubled. Returns where it ends.
-char* writeQuotedField(char* p, std::string_view field);
-// The same for a field that can be read 16 bytes past its end, into room for 2 × field.size() +
-// 34 bytes: blocks of 16 bytes are copied whole, and a row's texts are short and hold a quote or
-// two, so that no branch waits on each byte.
-inline char* writeQuotedPadded(char* p, std::string_view field)
-{
-    constexpr std::size_t kBlock = 16;
-    // Bit i set: byte i of the block at s is a double quote.
-    const auto quotesOf = [](const char* s) {
-#if defined(__SSE2__)
-        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
-        return static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(x, _mm_set1_epi8('"'))));
-#else
-        std::uint32_t m = 0;
-        for (std::size_t i = 0; i < kBlock; ++i)
-            m |= static_cast<std::uint32_t>(s[i] == '"') << i;
-        return m;
-#endif
-    };
-    *p++ = '"';
-    const char* s = field.data();
-    std::size_t n = field.size();
-    // A long field block by block, each copied whole up to and including its first quote.
-    while (n > 2 * kBlock) {
-        std::memcpy(p, s, kBlock);
-        const std::uint32_t quotes = quotesOf(s);
-        std::size_t k = kBlock;
-        if (quotes != 0) {
-            k = static_cast<std::size_t>(std::countr_zero(quotes)) + 1;
-            p[k] = '"';
-            ++p;
-        }
-        p += k;
-        s += k;
-        n -= k;
-    }
-    // The rest at once, then from each quote on once more one byte further: the quote doubled,
-    // what follows it moved along.
-    std::memcpy(p, s, kBlock);
-    std::uint32_t quotes = quotesOf(s);
-    if (n > kBlock) {
-        std::memcpy(p + kBlock, s + kBlock, kBlock);
-        quotes |= quotesOf(s + kBlock) << kBlock;
-    }
-    if (n < 2 * kBlock)
-        quotes &= (std::uint32_t{1} << n) - 1;
-    std::size_t before = 0;
-    for (; quotes != 0; quotes &= quotes - 1, ++before) {
-        const auto at = static_cast<std::size_t>(std::countr_zero(quotes));
-        char* const to = p + at + before + 1;
-        std::memcpy(to, s + at, kBlock);
-        if (n - at > kBlock)
-            std::memcpy(to + kBlock, s + at + kBlock, kBlock);
-    }
-    p += n + before;
-    *p++ = '"';
-    return p;
-}
-
 // Appends one field, quoted when it holds the delimiter, a double quote, a carriage return or a
 // line feed (and then with every double quote doubled).
 void appendField(std::string& out, std::string_view field, char delimiter);

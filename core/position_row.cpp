@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <type_traits>
 #include <utility>
 
 namespace mesh {
@@ -59,6 +60,22 @@ char* put(char* p, std::string_view s)
     if (!s.empty())
         std::memcpy(p, s.data(), s.size());
     return p + s.size();
+}
+
+// The quote q that opens or closes an enclosed text; nothing for 0. (A branch the same for every
+// row, rather than a byte stored in vain: the stores of a row are what its time goes on.)
+char* open(char* p, char q)
+{
+    if (q != 0)
+        *p++ = q;
+    return p;
+}
+
+// A second mark, written twice in a text enclosed in it.
+char* secondMark(char* p, char q)
+{
+    std::memcpy(p, "\"\"", 2);
+    return p + 1 + (q == '"');
 }
 
 // An axis of a shown position, whole hundredths of a second, as its boxes and lines write it:
@@ -114,16 +131,17 @@ struct AxisText {
         *p++ = '.';
         return pair(pair(p, minutes), seconds);
     }
-    // The box: " dd°mm'ss.hh\"" (the latitude box's leading space) or "ddd°mm'ss.hh\"".
-    char* box(char* p) const
+    // The box: " dd°mm'ss.hh\"" (the latitude box's leading space) or "ddd°mm'ss.hh\"",
+    // enclosed in q unless it is 0.
+    char* box(char* p, char q) const
     {
+        p = open(p, q);
         if constexpr (Width == 2)
             *p++ = ' ';
         p = marked(p);
         *p++ = '.';
         p = pair(p, hundredths);
-        *p++ = '"';
-        return p;
+        return open(secondMark(p, q), q);
     }
 };
 
@@ -370,28 +388,34 @@ private:
     std::array<std::u16string, 6> strict_; // strict codes
 };
 
-PositionRow::PositionRow(const ConvertSettings& settings, std::vector<grid::Level> levels, std::string_view marked,
-                         std::optional<char> separator)
+PositionRow::PositionRow(const ConvertSettings& settings, std::vector<grid::Level> levels, const TextForm& form)
     : settings_(settings), levels_(std::move(levels)),
       count_((settings.positionTexts ? 4 : 0) + (levels_.empty() ? 6 : std::min(levels_.size(), grid::kLevels.size()))),
-      // Boxes and line take under 100 bytes, a code with its extension under 32, and the codes
-      // and their extensions are copied 16 bytes at a time.
-      room_(160 + 32 * std::max<std::size_t>(6, levels_.size()) + kPadding)
+      quote_(form.quote),
+      // Boxes and line take under 100 characters, a code with its extension under 32, and the
+      // codes and their extensions are copied 16 bytes at a time: in bytes, the integers' texts
+      // and, at three bytes a character at most, those of the windows' calculation.
+      room_(3 * (160 + 32 * std::max<std::size_t>(6, levels_.size())) + kPadding)
 {
     // Each level at most once, so no more than there are levels; the rest are left out.
     if (levels_.size() > grid::kLevels.size())
         levels_.resize(grid::kLevels.size());
-    for (const char c : marked) {
+    for (const char c : form.enclosing) {
         const auto u = static_cast<unsigned char>(c);
-        if (u < marked_.size() && !marked_[u] && markedList_.size() < 8) {
-            marked_[u] = true;
-            markedList_ += c;
+        if (u < enclosing_.size() && !enclosing_[u] && enclosingList_.size() < 8) {
+            enclosing_[u] = true;
+            enclosingList_ += c;
         }
     }
-    if (separator) {
-        separator_ = *separator;
+    for (std::size_t k = 0; k < enclosingLanes_.size(); ++k)
+        if (!enclosingList_.empty())
+            enclosingLanes_[k] = static_cast<unsigned char>(enclosingList_[k < enclosingList_.size() ? k : 0]);
+    if (form.separator) {
+        separator_ = *form.separator;
         separatorSize_ = 1;
     }
+    integerForm_ = static_cast<unsigned char>(quote_) < 0x80 &&
+        std::string_view(" '.,N0123456789").find(quote_) == std::string_view::npos;
     // What the texts the integers write hold besides digits: the boxes their marks, the line its
     // marks or points and commas, the codes their extension.
     std::size_t i = 0;
@@ -416,20 +440,51 @@ PositionRow::~PositionRow() = default;
 
 void PositionRow::kindHolds(std::size_t i, std::string_view always, std::string_view maybe)
 {
-    if (holds(always))
-        integerAlways_ |= std::uint32_t{1} << i;
-    else if (holds(maybe))
-        integerMaybe_ |= std::uint32_t{1} << i;
+    if (holds(always)) {
+        open_[i] = quote_;
+        enclosedLast_ |= std::uint32_t{1} << i;
+    } else if (holds(maybe))
+        enclosedMaybe_ |= std::uint32_t{1} << i;
 }
 
 bool PositionRow::holds(std::string_view text) const
 {
     for (const char c : text) {
         const auto u = static_cast<unsigned char>(c);
-        if (u < marked_.size() && marked_[u])
+        if (u < enclosing_.size() && enclosing_[u])
             return true;
     }
     return false;
+}
+
+char* PositionRow::encloseIfHolding(char* begin, char* end) const
+{
+    return holds({begin, static_cast<std::size_t>(end - begin)}) ? enclose(begin, end) : end;
+}
+
+char* PositionRow::enclose(char* begin, char* end) const
+{
+    std::memmove(begin + 1, begin, static_cast<std::size_t>(end - begin));
+    *begin = quote_;
+    end = doubleQuotes(end + 1, static_cast<std::size_t>(std::count(begin + 1, end + 1, quote_)));
+    *end = quote_;
+    return end + 1;
+}
+
+char* PositionRow::doubleQuotes(char* end, std::size_t quotes) const
+{
+    // From the back, so that each byte moves once, by the number of quotes before it; those before
+    // the first quote stay.
+    const char q = quote_;
+    char* const doubledEnd = end + quotes;
+    char* to = doubledEnd;
+    for (const char* from = end; to != from;) {
+        const char c = *--from;
+        *--to = c;
+        if (c == q)
+            *--to = q;
+    }
+    return doubledEnd;
 }
 
 void PositionRow::reserve(std::size_t bytes)
@@ -448,14 +503,12 @@ RowAnswer PositionRow::write(std::string_view latitude, std::string_view longitu
 RowAnswer PositionRow::write(std::string_view latitude, std::string_view longitude, std::string_view elevation,
                              char* out)
 {
-    holding_ = 0;
     if (integerRow(latitude, longitude, elevation, out))
         return {};
     plain_ = false;
-    base_ = bytes_.get();
     const RowAnswer answer = window_->convert(latitude, longitude, elevation);
     if (answer)
-        copyTexts();
+        copyTexts(out, out ? room_ : 0);
     else
         writeFault();
     return answer;
@@ -463,7 +516,8 @@ RowAnswer PositionRow::write(std::string_view latitude, std::string_view longitu
 
 void PositionRow::writeFault()
 {
-    // Only the latitude box speaks: the window's error text, or nothing without the boxes.
+    // Only the latitude box speaks: the window's error text, or nothing without the boxes. Neither
+    // holds an ASCII character, so neither is enclosed.
     const std::string_view first = settings_.positionTexts ? kBadDataText : std::string_view();
     base_ = bytes_.get();
     char* p = separate(base_);
@@ -473,10 +527,13 @@ void PositionRow::writeFault()
         p = separate(p);
         ends_[i] = static_cast<std::uint32_t>(p - base_);
     }
-    holding_ = holds(first) ? 1 : 0;
 }
 
-void PositionRow::copyTexts()
+// Flattened where the compiler allows: the texts written in one loop.
+#if defined(__GNUC__)
+__attribute__((flatten))
+#endif
+void PositionRow::copyTexts(char* out, std::size_t room)
 {
     const Window& w = *window_;
     std::array<std::u16string_view, kMaxTexts> texts{};
@@ -491,48 +548,78 @@ void PositionRow::copyTexts()
         for (const std::u16string& code : w.levelCodes)
             texts[n++] = code;
 
-    std::size_t units = 0;
+    // Three bytes a unit at most (a doubled quote takes two), the quotes around and the separator.
+    std::size_t bytes = 0;
     for (std::size_t k = 0; k < n; ++k)
-        units += texts[k].size();
-    reserve(3 * units + n + kPadding); // three bytes a unit at most, and the separators
-    holding_ = 0;
-    base_ = bytes_.get();
+        bytes += 3 * texts[k].size() + 2 + separatorSize_;
+    if (out && bytes <= room) {
+        base_ = out;
+    } else {
+        reserve(bytes);
+        base_ = bytes_.get();
+    }
     char* p = base_;
     for (std::size_t k = 0; k < n; ++k) {
-        p = separate(p);
-        const std::u16string_view t = texts[k];
-        // Four units at a time while they are ASCII, looking for the marked characters on the way
-        // (a unit beyond ASCII is never one of them).
-        std::uint64_t marked = 0;
-        std::size_t i = 0;
-        if constexpr (std::endian::native == std::endian::little) {
-            for (; i + 4 <= t.size(); i += 4) {
+        p = writeText(separate(p), texts[k], k);
+        ends_[k] = static_cast<std::uint32_t>(p - base_);
+    }
+}
+
+char* PositionRow::writeText(char* p, std::u16string_view t, std::size_t k)
+{
+    // One pass, as if the text were enclosed when text k of the last row was: then after an
+    // opening quote, every quote doubled. A guess found wrong puts the quotes right afterwards (or
+    // writes the text again, plain). A unit beyond ASCII never encloses a text.
+    const bool expected = (enclosedLast_ >> k & 1) != 0;
+    const char q = quote_;
+    const char16_t doubled = expected ? static_cast<unsigned char>(q) : 0x80; // 0x80: no unit
+    char* w = p;
+    *w = q;
+    w += expected;
+    std::uint64_t enclosing = 0;
+    std::size_t i = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+        // Four ASCII units at a time without a quote to double, looking for none, four characters
+        // or eight (the list filled up with its first).
+        const auto copy = [&]<std::size_t N>(std::integral_constant<std::size_t, N>) {
+            for (; i + 4 <= t.size(); i += 4, w += 4) {
                 std::uint64_t x;
                 std::memcpy(&x, t.data() + i, sizeof x);
-                if ((x & 0xFF80FF80FF80FF80ULL) != 0)
+                if ((x & 0xFF80FF80FF80FF80ULL) != 0 || anyLaneIs(x, doubled) != 0)
                     break;
-                for (const char c : markedList_)
-                    marked |= anyLaneIs(x, static_cast<char16_t>(c));
+#pragma GCC unroll 8
+                for (std::size_t j = 0; j < N; ++j)
+                    enclosing |= anyLaneIs(x, enclosingLanes_[j]);
                 const auto bytes = static_cast<std::uint32_t>((x & 0xFF) | ((x >> 8) & 0xFF00) |
                                                               ((x >> 16) & 0xFF0000) | ((x >> 24) & 0xFF000000));
-                std::memcpy(p, &bytes, sizeof bytes);
-                p += 4;
+                std::memcpy(w, &bytes, sizeof bytes);
             }
-        }
-        while (i < t.size()) {
-            const char16_t c = t[i];
-            if (c < 0x80) {
-                marked |= static_cast<std::uint64_t>(marked_[c]);
-                *p++ = static_cast<char>(c);
-                ++i;
-            } else {
-                p = writeUtf8(p, t, i);
-            }
-        }
-        ends_[k] = static_cast<std::uint32_t>(p - base_);
-        if (marked != 0)
-            holding_ |= std::uint32_t{1} << k;
+        };
+        if (enclosingList_.empty())
+            copy(std::integral_constant<std::size_t, 0>{});
+        else if (enclosingList_.size() <= 4)
+            copy(std::integral_constant<std::size_t, 4>{});
+        else
+            copy(std::integral_constant<std::size_t, 8>{});
     }
+    while (i < t.size()) {
+        const char16_t c = t[i];
+        if (c < 0x80) {
+            enclosing |= static_cast<std::uint64_t>(enclosing_[c]);
+            *w = q;
+            w += c == doubled;
+            *w++ = static_cast<char>(c);
+            ++i;
+        } else {
+            w = writeUtf8(w, t, i);
+        }
+    }
+    if ((enclosing != 0) == expected) {
+        *w = q;
+        return w + expected;
+    }
+    enclosedLast_ ^= std::uint32_t{1} << k;
+    return expected ? writeText(p, t, k) : enclose(p, w);
 }
 
 grid::Point PositionRow::degrees() const
@@ -548,10 +635,14 @@ grid::Point PositionRow::degrees() const
     return {nearest(plainLatitude_), nearest(plainLongitude_)};
 }
 
+// Inlined into write() where the compiler allows: the everyday row takes no call more than it must.
+#if defined(__GNUC__)
+__attribute__((always_inline)) inline
+#endif
 bool PositionRow::integerRow(std::string_view latitude, std::string_view longitude, std::string_view elevation,
                              char* out)
 {
-    if (!settings_.jis)
+    if (!settings_.jis || !integerForm_)
         return false; // the windows' codes come from the double nearest the value
     if (settings_.format != LineFormat::DecimalDegrees) {
         // The everyday text, in machine integers all the way.
@@ -562,7 +653,6 @@ bool PositionRow::integerRow(std::string_view latitude, std::string_view longitu
             const auto halves = position::floorTimes<kHalvesPerDegree>(*lon);
             if (!h || !halves || !writeFloors(*h, *halves, elevation, out))
                 return false;
-            integerHolding();
             plain_ = true;
             plainLatitude_ = *lat;
             plainLongitude_ = *lon;
@@ -594,27 +684,62 @@ bool PositionRow::integerRow(std::string_view latitude, std::string_view longitu
     }
     if (!writeFloors(h, halves, elevation, out))
         return false;
-    integerHolding();
     plain_ = false;
     return true;
 }
 
-char* PositionRow::writeBoxesAndLine(char* p, std::int64_t latitude, std::int64_t longitude,
-                                     std::string_view elevationText, std::int64_t elevation)
-{
-    const AxisText<2> lat(latitude);
-    const AxisText<3> lon(longitude);
-    p = lat.box(separate(p));
-    endText(0, p);
-    p = lon.box(separate(p));
-    endText(1, p);
-    p = put(separate(p), elevationText);
-    endText(2, p);
+// Where the integers write a row: the form's separator and quotes, and where each text ends, held
+// apart from the object, so that the bytes stored do not make the compiler read them again.
+struct PositionRow::Cursor {
+    explicit Cursor(PositionRow& r)
+        : row(r), base(r.base_), separator(r.separator_), separatorSize(r.separatorSize_), maybe(r.enclosedMaybe_),
+          open(r.open_)
+    {
+    }
+    char* separate(char* p) const
+    {
+        *p = separator;
+        return p + separatorSize;
+    }
+    // Text i ends at `end`: after a text that may hold an enclosing character by its digits, it is
+    // enclosed where it does.
+    char* endText(std::size_t i, char* end) const
+    {
+        if ((maybe >> i & 1) != 0)
+            end = row.encloseIfHolding(base + (i == 0 ? 0 : row.ends_[i - 1]) + separatorSize, end);
+        row.ends_[i] = static_cast<std::uint32_t>(end - base);
+        return end;
+    }
 
-    p = separate(p);
+    PositionRow& row;
+    char* const base;
+    const char separator;
+    const std::uint32_t separatorSize;
+    const std::uint32_t maybe;
+    const std::array<char, kMaxTexts> open;
+};
+
+// The shown position's axes in their texts.
+struct PositionRow::Axes {
+    AxisText<2> latitude;
+    AxisText<3> longitude;
+};
+
+char* PositionRow::writeBoxesAndLine(const Cursor c, char* p, const Axes& axes, std::string_view elevationText,
+                                     std::int64_t elevation)
+{
+    const AxisText<2>& lat = axes.latitude;
+    const AxisText<3>& lon = axes.longitude;
+    p = c.endText(0, lat.box(c.separate(p), c.open[0]));
+    p = c.endText(1, lon.box(c.separate(p), c.open[1]));
+    p = c.endText(2, put(c.separate(p), elevationText));
+
+    const char q = c.open[3];
+    p = open(c.separate(p), q);
     if (settings_.format == LineFormat::Marked) {
-        p = put(lat.marked(p), "\",");
-        p = put(lon.marked(p), "\"");
+        p = secondMark(lat.marked(p), q);
+        *p++ = ',';
+        p = secondMark(lon.marked(p), q);
     } else if (settings_.format == LineFormat::Packed) {
         p = lat.packed(p);
         *p++ = ',';
@@ -627,8 +752,7 @@ char* PositionRow::writeBoxesAndLine(char* p, std::int64_t latitude, std::int64_
         if (elevation < 8000)
             p = writeInt(p, elevation);
     }
-    endText(3, p);
-    return p;
+    return c.endText(3, open(p, q));
 }
 
 // Flattened where the compiler allows: the codes of every level are built inline, once a row.
@@ -656,12 +780,17 @@ bool PositionRow::writeFloors(std::int64_t latitude, std::int64_t longitudeHalve
     std::int64_t metres = 0;
     if (!wholeMetres(elevationText, metres))
         return false;
+    // The axes' texts and the codes' digits, stored a byte or two at a time, well before they are
+    // read 16 bytes at a time: a read of bytes still being stored waits for them all.
+    const Axes axes{AxisText<2>(latitude), AxisText<3>(longitudeHalves / 2)};
+    const grid::LevelCodes codes(eighth);
 
     base_ = out ? out : bytes_.get();
+    Cursor c(*this);
     char* p = base_;
     std::size_t next = 0;
     if (settings_.positionTexts) {
-        p = writeBoxesAndLine(p, latitude, longitudeHalves / 2, elevationText, metres);
+        p = writeBoxesAndLine(c, p, axes, elevationText, metres);
         next = 4;
     }
 
@@ -681,15 +810,19 @@ bool PositionRow::writeFloors(std::int64_t latitude, std::int64_t longitudeHalve
 
     // Each code copied 16 bytes at once and then cut to its length, the extension after it the
     // same way.
-    const grid::LevelCodes codes(eighth);
     static_assert(grid::LevelCodes::kPadded == sizeof extension);
+    // The codes are texts of one kind: enclosed alike, or each by its digits.
+    const char q = c.open[next];
+    const bool maybe = (c.maybe >> next & 1) != 0;
     const auto code = [&](std::string_view text) {
-        p = separate(p);
-        std::memcpy(p, text.data(), grid::LevelCodes::kPadded);
-        p += text.size();
+        char* const begin = open(c.separate(p), q);
+        std::memcpy(begin, text.data(), grid::LevelCodes::kPadded);
+        p = begin + text.size();
         std::memcpy(p, extension, sizeof extension);
-        p += extensionSize;
-        endText(next++, p);
+        p = open(p + extensionSize, q);
+        if (maybe)
+            p = encloseIfHolding(begin, p);
+        ends_[next++] = static_cast<std::uint32_t>(p - c.base);
     };
     if (levels_.empty()) {
         using grid::Level;

@@ -74,22 +74,27 @@ struct RowAnswer {
     explicit operator bool() const { return fault == RowFault::None; }
 };
 
+// How a caller's format lays out the texts of a row: each after a separator byte, if any, and a
+// text that holds one of the enclosing characters (ASCII, at most eight) written between two
+// quote characters (ASCII), every quote character in it written twice. By default the texts are
+// plain, one after the other.
+struct TextForm {
+    std::optional<char> separator;
+    std::string_view enclosing;
+    char quote = '"';
+};
+
 // One row's texts at a time, converted by one object that keeps its buffers from row to row (a
 // row in the steady state allocates nothing). Not shared between threads.
 class PositionRow {
 public:
-    // The texts can be read this many bytes past the end of joined(), so that a writer can copy
-    // them in blocks of this size and then keep their length.
-    static constexpr std::size_t kPadding = 16;
     static constexpr std::size_t kMaxTexts = 4 + grid::kLevels.size();
 
     // levels (with settings.jis only; each level at most once): the code texts are the codes of
-    // these levels, in this order, in place of the window's six. marked: up to eight ASCII
-    // characters a caller must know about in a text (holding() says which texts hold one).
-    // separator: a byte written before every text, so that the texts together are one run of
-    // bytes (joined()); none by default.
+    // these levels, in this order, in place of the window's six. form: how the texts are written,
+    // so that together they are one run of bytes in the caller's format (joined()).
     explicit PositionRow(const ConvertSettings& settings, std::vector<grid::Level> levels = {},
-                         std::string_view marked = {}, std::optional<char> separator = std::nullopt);
+                         const TextForm& form = {});
     PositionRow(const PositionRow&) = delete;
     PositionRow& operator=(const PositionRow&) = delete;
     ~PositionRow();
@@ -103,19 +108,19 @@ public:
     // of the chosen levels). On a fault every text is empty but the latitude box, which is
     // kBadDataText. Never throws but for allocation failure.
     RowAnswer write(std::string_view latitude, std::string_view longitude, std::string_view elevation);
-    // The same, a row that the machine integers write placed at `out`, which has room for
-    // directRoom() bytes, rather than in this object's own buffer; joined() says where the texts are.
+    // The same, the texts written at `out`, which has room() bytes, when they fit there (every
+    // row the machine integers write, and most others), rather than in this object's own
+    // buffer: joined() says where they are.
     RowAnswer write(std::string_view latitude, std::string_view longitude, std::string_view elevation, char* out);
-    // Rows the machine integers write can go straight into a caller's buffer when none of their
-    // texts can hold a marked character: then the room write(…, out) needs there, else 0.
-    std::size_t directRoom() const { return integerAlways_ == 0 && integerMaybe_ == 0 ? room_ : 0; }
+    std::size_t room() const { return room_; }
     // Makes the texts those of a row that cannot be converted, for a record refused before its
     // position is looked at.
     void writeFault();
 
     // The number of texts of every row: 4 with the position's texts, then 6 or the chosen levels.
     std::size_t size() const { return count_; }
-    // A text of the last row; valid until the next write.
+    // A text of the last row as the form writes it (enclosed in quotes when it is); valid until
+    // the next write.
     std::string_view text(std::size_t i) const
     {
         const std::uint32_t begin = (i == 0 ? 0 : ends_[i - 1]) + separatorSize_;
@@ -123,31 +128,26 @@ public:
     }
     // Every text of the last row, each after the separator, as one run of bytes.
     std::string_view joined() const { return {base_, ends_[count_ - 1]}; }
-    // Bit i set: text i of the last row holds a character of `marked`.
-    std::uint32_t holding() const { return holding_; }
     // After a row without fault read by the coordinate reader: the doubles nearest its exact
     // degrees, latitude and longitude (a tie to the even one).
     grid::Point degrees() const;
 
 private:
     class Window;
+    // Codes and extensions are copied this many bytes at once, past the end of their texts.
+    static constexpr std::size_t kPadding = 16;
+
     // Rows the machine integers take: false leaves the row to the windows' calculation.
     bool integerRow(std::string_view latitude, std::string_view longitude, std::string_view elevation, char* out);
-    // The texts the integers wrote that hold a marked character.
-    void integerHolding()
-    {
-        holding_ = integerAlways_;
-        for (std::uint32_t maybe = integerMaybe_; maybe != 0; maybe &= maybe - 1) {
-            const auto i = static_cast<std::size_t>(std::countr_zero(maybe));
-            if (holds(text(i)))
-                holding_ |= std::uint32_t{1} << i;
-        }
-    }
     bool writeFloors(std::int64_t latitude, std::int64_t longitudeHalves, std::string_view elevation, char* out);
-    char* writeBoxesAndLine(char* p, std::int64_t latitude, std::int64_t longitude, std::string_view elevationText,
-                            std::int64_t elevation);
-    // The texts of the windows' calculation into the buffer, in UTF-8.
-    void copyTexts();
+    struct Cursor;
+    struct Axes;
+    char* writeBoxesAndLine(Cursor c, char* p, const Axes& axes, std::string_view elevationText, std::int64_t elevation);
+    // The texts of the windows' calculation in the form, in UTF-8: at out when they fit in
+    // `room` bytes, else in this object's buffer.
+    void copyTexts(char* out, std::size_t room);
+    // Text k of the windows' calculation at p in the form, in UTF-8; where it ends.
+    char* writeText(char* p, std::u16string_view text, std::size_t k);
     void reserve(std::size_t bytes);
     // The separator, if any, before the text about to be written at p.
     char* separate(char* p) const
@@ -155,28 +155,44 @@ private:
         *p = separator_;
         return p + separatorSize_;
     }
-    // Text i ends at `end`.
-    void endText(std::size_t i, const char* end) { ends_[i] = static_cast<std::uint32_t>(end - base_); }
+    // The plain text [begin, end) enclosed in quotes in place when it holds an enclosing
+    // character, its quotes doubled; where it ends now. The bytes after it are free.
+    char* encloseIfHolding(char* begin, char* end) const;
+    // The same for a text known to hold one.
+    char* enclose(char* begin, char* end) const;
+    // The text that ends at `end` and holds this many quotes, with every quote written twice;
+    // where it ends now.
+    char* doubleQuotes(char* end, std::size_t quotes) const;
     bool holds(std::string_view text) const;
-    // What a text the integers write holds of the marked characters, by its kind: bit i of
-    // integerAlways_ or integerMaybe_ for text i.
+    // How a text the integers write is enclosed, by the characters of its kind: those it always
+    // holds, and those it may hold by its digits.
     void kindHolds(std::size_t i, std::string_view always, std::string_view maybe);
 
     ConvertSettings settings_;
     std::vector<grid::Level> levels_;
     std::size_t count_;
-    std::array<bool, 128> marked_{};
-    std::string markedList_; // the same characters, each once
+    std::array<bool, 128> enclosing_{};
+    std::string enclosingList_; // the same characters, each once
+    // The same as units to look for, the first repeated after the last.
+    std::array<char16_t, 8> enclosingLanes_{};
+    char quote_;
     char separator_ = 0;
     std::uint32_t separatorSize_ = 0;
-    std::uint32_t integerAlways_ = 0; // texts the integers write that always hold a marked character
-    std::uint32_t integerMaybe_ = 0; // and those that may, by their digits
+    // Whether the integers can write rows in the form: the quote is none of the characters their
+    // texts hold but the second marks of the boxes and the marked line.
+    bool integerForm_ = true;
+    // For each text the integers write: the quote it opens and closes with when its kind always
+    // holds an enclosing character, else 0; and bit i set when text i may hold one by its digits.
+    std::array<char, kMaxTexts> open_{};
+    std::uint32_t enclosedMaybe_ = 0;
+    // Bit k set: text k of the last row of the windows' calculation was enclosed (at first, where
+    // the integers' texts always are), which the next row is taken to repeat.
+    std::uint32_t enclosedLast_ = 0;
     std::unique_ptr<char[]> bytes_;
     char* base_ = nullptr; // where the last row's texts are: bytes_, or a caller's buffer
     std::size_t capacity_ = 0;
-    std::size_t room_; // bytes the integers write at most, padding included
+    std::size_t room_; // bytes a row takes at most but for long texts of the windows' calculation
     std::array<std::uint32_t, kMaxTexts> ends_{};
-    std::uint32_t holding_ = 0;
     std::u16string decimals16_; // the line's decimal degrees of the last row, as the model writes them
     std::string decimals_; // the same in bytes
     // The position of the last row: read as plain degrees by the integers, or as angles.

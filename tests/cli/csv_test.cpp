@@ -188,29 +188,19 @@ TEST(Csv, QuotingOfAnyTextMatchesTheRule)
     }
 }
 
-TEST(Csv, QuotedFieldsOfAnyLengthAndQuotes)
+TEST(Csv, TheCharactersThatCallForQuotes)
 {
-    // Both writers of a field known to need quotes against appendField, on fields of every length
-    // around the blocks of 16 bytes with quotes anywhere, the padded one on a field followed by
-    // bytes that are no part of it (quotes among them).
-    std::mt19937 random(11);
-    const char bytes[] = {'0', '"', ',', '\xC2', '\xB0', '\''};
-    for (std::size_t length = 0; length <= 70; ++length) {
-        for (int n = 0; n < 200; ++n) {
-            std::string padded(length + 16, '"');
-            for (std::size_t i = 0; i < length; ++i)
-                padded[i] = bytes[random() % std::size(bytes)];
-            const std::string_view field(padded.data(), length);
-            std::string expected;
-            appendField(expected, field, ',');
-            if (expected.empty() || expected.front() != '"')
-                expected = '"' + expected + '"'; // a field that needs none is quoted all the same
-            std::string out(2 * length + 40, 'x');
-            ASSERT_EQ(std::string(out.data(), writeQuotedField(out.data(), field)), expected) << field;
-            ASSERT_EQ(std::string(out.data(), writeQuotedPadded(out.data(), field)), expected) << field;
+    // convert's rows are quoted by the model on these characters, its header by appendField: the
+    // two must agree on every byte a field can hold.
+    for (const char delimiter : {',', '\t', ';', '5'}) {
+        const std::string quoted = quotedCharacters(delimiter);
+        for (int c = 1; c < 128; ++c) {
+            const std::string field = {'a', static_cast<char>(c), 'b'};
+            std::string out;
+            appendField(out, field, delimiter);
+            EXPECT_EQ(out.front() == '"', quoted.find(static_cast<char>(c)) != std::string::npos) << c;
         }
     }
-    EXPECT_EQ(quotedCharacters(';'), std::string(";\"\r\n"));
 }
 
 TEST(Csv, DecodingMatchesTheEngineOnAnyBytes)

@@ -174,7 +174,6 @@ TEST(PositionRow, WhatFailsAndWhy)
         EXPECT_EQ(r.latitude, kBadDataText);
         EXPECT_EQ(r.longitude + r.elevation + r.line, "");
         EXPECT_EQ(r.codes, "     "); // six empty codes
-        EXPECT_EQ(row.holding(), 0u);
     }
     // The window's notation has no range: it reads what it can, where --jis has no code.
     EXPECT_EQ(convert(settings(false, false), "05°00'00", "105°00'00", "").fault, RowFault::None);
@@ -207,36 +206,42 @@ TEST(PositionRow, TheTextsOfEveryShape)
     EXPECT_EQ(chosen.joined(), kBadDataText);
 
     // With a separator the texts are one run of bytes, each after it, and text() leaves it out.
-    PositionRow joined(s, levels, {}, ';');
+    PositionRow joined(s, levels, {.separator = ';', .enclosing = {}});
     ASSERT_TRUE(joined.write("35.681236", "139.767125", ""));
     EXPECT_EQ(joined.joined(), ";53394611323;5339;533946005");
     EXPECT_EQ(joined.text(1), "5339");
     s.positionTexts = true;
-    PositionRow window(settings(false, false, 1, false, false), {}, {}, ';');
+    PositionRow window(settings(false, false, 1, false, false), {}, {.separator = ';', .enclosing = {}});
     ASSERT_TRUE(window.write("37ｰ1225", "139ｰ2551", "12"));
     EXPECT_EQ(window.joined(), "; 37°12'25.00\";139°25'51.00\";12;37.1225,139.2551;553963;5539631;553963225;"
                                "55396344;553963443;5539634434");
     EXPECT_FALSE(window.write("x", "139ｰ2551", "12"));
     EXPECT_EQ(window.joined(), ";不正データです;;;;;;;;;");
 
-    // Rows the integers write go into a caller's buffer when no text of theirs can hold a marked
-    // character; any other row stays in the object's own.
-    EXPECT_EQ(PositionRow(settings(true, true), {}, "\"").directRoom(), 0u);
-    EXPECT_EQ(PositionRow(settings(true, true, 2, true, false), levels, ",").directRoom(), 0u); // the line's ','
+    // Rows go into a caller's buffer where they fit, whoever writes them; a fault and a row too
+    // long for it stay in the object's own.
     s.positionTexts = false;
-    PositionRow codesOnly(s, levels, ",\"", ',');
-    ASSERT_NE(codesOnly.directRoom(), 0u);
-    std::string buffer(codesOnly.directRoom(), 'x');
-    ASSERT_TRUE(codesOnly.write("35.681236", "139.767125", "", buffer.data()));
+    PositionRow codesOnly(s, levels, {',', ",\""});
+    std::string buffer(codesOnly.room(), 'x');
+    for (const char* lat : {"35.681236", "35°40'52.44\""}) { // plain degrees, angles
+        ASSERT_TRUE(codesOnly.write(lat, "139.767125", "", buffer.data()));
+        EXPECT_EQ(codesOnly.joined().data(), buffer.data());
+        EXPECT_EQ(codesOnly.joined(), ",53394611323,5339,533946005");
+    }
+    ASSERT_TRUE(codesOnly.write("35.681236", "139.767125", "+12", buffer.data())); // the model's number
     EXPECT_EQ(codesOnly.joined().data(), buffer.data());
     EXPECT_EQ(codesOnly.joined(), ",53394611323,5339,533946005");
-    ASSERT_TRUE(codesOnly.write("35°40'52.44\"", "139°46'01.65\"", "", buffer.data()));
-    EXPECT_EQ(codesOnly.joined(), ",53394611323,5339,533946005");
-    ASSERT_TRUE(codesOnly.write("35.681236", "139.767125", "+12", buffer.data())); // the model's number
-    EXPECT_NE(codesOnly.joined().data(), buffer.data());
-    EXPECT_EQ(codesOnly.joined(), ",53394611323,5339,533946005");
     EXPECT_FALSE(codesOnly.write("x", "139.767125", "", buffer.data()));
+    EXPECT_NE(codesOnly.joined().data(), buffer.data());
     EXPECT_EQ(codesOnly.joined(), ",,,");
+    s.positionTexts = true;
+    PositionRow boxes(s, levels, {',', ",\""});
+    ASSERT_EQ(boxes.room(), buffer.size());
+    const std::string longElevation = "+" + std::string(buffer.size(), '0') + "12"; // the box keeps it
+    ASSERT_TRUE(boxes.write("35.681236", "139.767125", longElevation, buffer.data()));
+    EXPECT_NE(boxes.joined().data(), buffer.data());
+    EXPECT_EQ(boxes.text(2), longElevation);
+    EXPECT_EQ(boxes.text(3), "\"35°40'52\"\",139°46'01\"\",12\"");
 }
 
 TEST(PositionRow, TheBoxesOfADecimalPositionLieInItsCells)
@@ -283,13 +288,13 @@ std::string longForm(std::string_view text)
     return t + "00000000000000000000";
 }
 
-// Every text of both rows, and which of them hold a marked character.
+// Every text of both rows as their form writes it, and the run of them.
 void expectSameRows(const PositionRow& integers, const PositionRow& window)
 {
     ASSERT_EQ(integers.size(), window.size());
     for (std::size_t i = 0; i < integers.size(); ++i)
         EXPECT_EQ(integers.text(i), window.text(i)) << "text " << i;
-    EXPECT_EQ(integers.holding(), window.holding());
+    EXPECT_EQ(integers.joined(), window.joined());
 }
 
 const char* const kLatitudes[] = {
@@ -309,8 +314,8 @@ const char* const kElevations[] = {
 
 TEST(PositionRow, MachineIntegersWriteTheWindowsTexts)
 {
-    // For every choice of the controls, chosen levels and marked characters, a row the integers
-    // write is the row the windows' calculation writes for the same position.
+    // For every choice of the controls, chosen levels and delimiters of a CSV form, a row the
+    // integers write is the row the windows' calculation writes for the same position.
     const std::vector<grid::Level> chosen = {grid::Level::Eighth, grid::Level::Twofold, grid::Level::First,
                                              grid::Level::Fivefold, grid::Level::Standard};
     std::mt19937_64 rng(7);
@@ -326,9 +331,10 @@ TEST(PositionRow, MachineIntegersWriteTheWindowsTexts)
                                 const ConvertSettings s{decimal, true, static_cast<LineFormat>(format), line,
                                                         ext, tokyo, boxes};
                                 const std::vector<grid::Level> l = levels ? chosen : std::vector<grid::Level>{};
-                                const std::string marked = {delimiter, '"', '\r', '\n'};
-                                PositionRow integers(s, l, marked);
-                                PositionRow window(s, l, marked);
+                                const std::string enclosing = {delimiter, '"', '\r', '\n'};
+                                const TextForm form{delimiter, enclosing, '"'};
+                                PositionRow integers(s, l, form);
+                                PositionRow window(s, l, form);
                                 for (int i = 0; i < 40; ++i) {
                                     const char* lat = kLatitudes[rng() % std::size(kLatitudes)];
                                     const char* lon = kLongitudes[rng() % std::size(kLongitudes)];
@@ -365,8 +371,9 @@ TEST(PositionRow, PlainDecimalsAndWholeMetres)
     };
     for (const LineFormat format : {LineFormat::Marked, LineFormat::Packed, LineFormat::DecimalDegrees}) {
         const ConvertSettings s{true, true, format, true, true, false};
-        PositionRow integers(s, {}, ",\"\r\n");
-        PositionRow window(s, {}, ",\"\r\n");
+        const TextForm form{',', ",\"\r\n", '"'};
+        PositionRow integers(s, {}, form);
+        PositionRow window(s, {}, form);
         for (int i = 0; i < 3000; ++i) {
             const std::string lat = decimalText(7, 66);
             const std::string lon = decimalText(100, 200);
@@ -391,40 +398,72 @@ TEST(PositionRow, PlainDecimalsAndWholeMetres)
     }
 }
 
-TEST(PositionRow, WhichTextsHoldTheMarkedCharacters)
+// A plain text as a form with these enclosing characters and this quote writes it.
+std::string enclosed(std::string_view text, std::string_view enclosing, char quote)
 {
-    // holding() names exactly the texts that hold a marked character, whoever wrote the row.
+    if (text.find_first_of(enclosing) == std::string_view::npos)
+        return std::string(text);
+    std::string t(1, quote);
+    for (const char c : text) {
+        if (c == quote)
+            t += quote;
+        t += c;
+    }
+    return t + quote;
+}
+
+TEST(PositionRow, TheFormEnclosesTheTextsThatHoldItsCharacters)
+{
+    // Whoever writes the row (the integers from plain degrees or angles, the windows' calculation
+    // from the window's notation or from digits too long for the integers), each text is the plain
+    // text enclosed when it holds an enclosing character, the quotes in it doubled.
     struct Case {
-        const char* marked;
+        const char* enclosing;
+        char quote;
         ConvertSettings s;
-        const char* lat;
-        const char* lon;
-        const char* elv;
     };
     const Case cases[] = {
-        {",\"", settings(true, true), "35.681236", "139.767125", "40"},
-        {",\"", settings(true, true), "35°40'52.44\"", "139°46'01.65\"", "40"},
-        {",\"", settings(false, false), "35°40'52.44\"", "139°46'01.65\"", "40"},
-        {"5", settings(true, true, 1, true, true, true), "35.681236", "139.767125", "1500"},
-        {"N", settings(true, true, 1, true, true, true), "35.681236", "139.767125", "1500"},
-        {"N", settings(true, true, 1, true, false, true), "35.681236", "139.767125", "1500"},
-        {".", settings(true, true, 3, false, false), "35.681236", "139.767125", ""},
-        {".", settings(true, true, 0, false, false), "35.681236", "139.767125", ""},
-        {",", settings(true, true, 0, true, false), "35.681236", "139.767125", ""},
-        {"'", settings(true, true, 1, true, false), "35.681236", "139.767125", ""},
-        {" ", settings(true, true, 1, true, false), "35.681236", "139.767125", ""},
-        {"+", settings(false, false), "35°40'52.44\"", "139°46'01.65\"", "+12"},
-        {"", settings(true, true), "35.681236", "139.767125", "40"},
+        {",\"\r\n", '"', settings(true, true)},
+        {",\"\r\n", '"', settings(false, false)},
+        {"5\"", '"', settings(true, true, 1, true, true, true)}, // the codes by their digits
+        {"5", '"', settings(true, true)},                         // the boxes by their digits, their mark doubled
+        {"N", '"', settings(true, true, 1, true, true, true)},
+        {"N", '"', settings(true, true, 1, true, false, true)},
+        {".", '"', settings(true, true, 3, false, false)},
+        {".", '"', settings(true, true, 0, false, false)},
+        {",", '"', settings(true, true, 0, true, false)},
+        {",", '|', settings(true, true, 0, true, false)},
+        {"'", '"', settings(true, true, 1, true, false)},
+        {"'", '\'', settings(true, true)},                        // a quote the boxes and the line hold
+        {"5", '5', settings(true, true)},                          // a quote among the digits
+        {"\"", '.', settings(true, true, 3)},
+        {" ", '"', settings(true, true, 1, true, false)},
+        {"+", '"', settings(false, false)},
+        {"", '"', settings(true, true)},
+    };
+    const char* const positions[][3] = {
+        {"35.681236", "139.767125", "1500"},
+        {"35°40'52.44\"", "139°46'01.65\"", "40"},
+        {"35.68123600000000000000000", "139.76712500000000000000", "5"},
+        {"35°40'52.44\"", "139°46'01.65\"", "+12"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.marked) + " | " + c.lat);
-        PositionRow row(c.s, {}, c.marked);
-        ASSERT_TRUE(row.write(c.lat, c.lon, c.elv));
-        std::uint32_t expected = 0;
-        for (std::size_t i = 0; i < row.size(); ++i)
-            if (row.text(i).find_first_of(c.marked) != std::string_view::npos)
-                expected |= std::uint32_t{1} << i;
-        EXPECT_EQ(row.holding(), expected);
+        PositionRow plain(c.s);
+        PositionRow row(c.s, {}, {';', c.enclosing, c.quote});
+        for (const auto& p : positions) {
+            SCOPED_TRACE(std::string(c.enclosing) + " " + c.quote + " | " + p[0] + " | " + p[2]);
+            const bool read = static_cast<bool>(plain.write(p[0], p[1], p[2]));
+            ASSERT_EQ(static_cast<bool>(row.write(p[0], p[1], p[2])), read);
+            if (!read) // the window's notation takes no decimals, "+12" no angles
+                continue;
+            std::string joined;
+            for (std::size_t i = 0; i < row.size(); ++i) {
+                const std::string expected = enclosed(plain.text(i), c.enclosing, c.quote);
+                EXPECT_EQ(row.text(i), expected) << "text " << i;
+                joined += ';' + expected;
+            }
+            EXPECT_EQ(row.joined(), joined);
+        }
     }
 }
 
