@@ -63,7 +63,7 @@ std::string codeFault(const FaultAt& f, std::string_view text, Language lang)
                   : "'" + d + "' is not a digit (character " + place + ")";
     case Fault::CodeLength:
         return ja ? numberText(f.at) + " 桁です: コードは 4, 6, 7, 8, 9, 10, 11 桁です"
-                  : numberText(f.at) + " digits: a code has 4, 6, 7, 8, 9, 10 or 11 digits";
+                  : numberText(f.at) + (f.at == 1 ? " digit" : " digits") + ": a code has 4, 6, 7, 8, 9, 10 or 11 digits";
     case Fault::FirstLevelPart:
         return ja ? std::string("第1次地域区画の") + (latitude ? "緯度" : "経度") + "の部分 " +
                         escapedInput(text.substr(f.at, 2)) + " が 10 未満です"

@@ -312,7 +312,7 @@ HOSTILE = [  # call, fault, what the message holds
     (lambda: meshcode.merge_counts([meshcode.count([35.7], [139.7], as_int=True), meshcode.count([35.7], [139.7])]),
      None, "^the counts to merge all have codes as numbers, or all as texts$"),
     (lambda: meshcode.count_partitions(None, errors="ignore"), None, "errors is 'raise' or 'none'"),
-    (lambda: meshcode.cells_frame(np.array([int(CODE), 0]), as_int=True), "CodeLength", "^index 1: 0: 1 digits"),
+    (lambda: meshcode.cells_frame(np.array([int(CODE), 0]), as_int=True), "CodeLength", "^index 1: 0: 1 digit: "),
     (lambda: meshcode.cells_frame([CODE, None]), "CodeEmpty", "index 1: the code is empty"),
     (lambda: meshcode.cells_frame([CODE], crs=object()), None, "cells are in EPSG:6668 or EPSG:4326"),
     (lambda: meshcode.cells_frame([CODE], crs="EPSG:3857"), None, "not 'EPSG:3857'"),

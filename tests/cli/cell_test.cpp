@@ -59,6 +59,7 @@ TEST(Cell, CodesThatAreNoCell)
     struct Case { std::vector<std::string> args; const char* english; const char* japanese; };
     const Case cases[] = {
         {{"53394"}, "5 digits: a code has 4, 6, 7, 8, 9, 10 or 11 digits", "5 桁です: コードは 4, 6, 7, 8, 9, 10, 11 桁です"},
+        {{"5"}, "1 digit: a code has 4, 6, 7, 8, 9, 10 or 11 digits", "1 桁です: コードは 4, 6, 7, 8, 9, 10, 11 桁です"},
         {{"5339a5"}, "'a' is not a digit (character 5)", "数字でない文字 'a' があります (5 文字目)"},
         {{"0539"}, "the first-level latitude part 05 is below 10", "第1次地域区画の緯度の部分 05 が 10 未満です"},
         {{"533985"}, "the second-level latitude digit 8 is not 0 to 7", "第2次地域区画の緯度の数字 8 は 0〜7 にありません"},
