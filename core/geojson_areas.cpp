@@ -430,13 +430,13 @@ private:
     {
         using Kind = GeojsonValue::Kind;
         switch (v.kind) {
-        case Json::Kind::Null: return {Kind::Null, {}};
-        case Json::Kind::Boolean: return {Kind::Boolean, std::string(text_.substr(v.begin, v.end - v.begin))};
+        case Json::Kind::Null: return {Kind::Null, {}, {}};
+        case Json::Kind::Boolean: return {Kind::Boolean, std::string(text_.substr(v.begin, v.end - v.begin)), {}};
         case Json::Kind::Number: {
             std::string t = textOf(v);
-            return {keepsJsonNumber(t) ? Kind::Number : Kind::String, std::move(t)};
+            return {keepsJsonNumber(t) ? Kind::Number : Kind::String, std::move(t), {}};
         }
-        case Json::Kind::String: return {Kind::String, textOf(v)};
+        case Json::Kind::String: return {Kind::String, textOf(v), {}};
         case Json::Kind::Array:
         case Json::Kind::Object: break;
         }

@@ -41,6 +41,13 @@ cleanup() {
   for pid in "${CHILDREN[@]}"; do
     kill "$pid" 2>/dev/null || true
   done
+  # What was just killed may still be writing its last files into the work folder (a runtime
+  # or cache file) while it goes: take the folder again when something came in between.
+  local try
+  for try in 1 2 3 4 5; do
+    rm -rf "$WORK" 2>/dev/null && return 0
+    sleep 0.2
+  done
   rm -rf "$WORK"
 }
 trap cleanup EXIT
