@@ -48,11 +48,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (f.key.kind == Kind::Number)
             check(grid::keepsJsonNumber(f.key.text));
         if (f.key.kind == Kind::Other) {
-            // The compact text is a JSON value again: as the key of a feature, it reads back as itself.
-            const std::string again = R"({"type":"Feature","properties":{"k":)" + f.key.json + R"(},"geometry":null})";
-            const grid::GeojsonAreas back = grid::readGeojsonAreas(again, "k");
-            check(!back.refusal && back.features.size() == 1 && back.features[0].key.kind == Kind::Other &&
-                  back.features[0].key.json == f.key.json);
+            // The compact text is a JSON value again: as the key of a feature it reads as an
+            // object or an array, and from the second time on as itself (the first reading
+            // writes a "\ufffd" it was given as the character).
+            const auto asKey = [](const std::string& json) {
+                return grid::readGeojsonAreas(R"({"type":"Feature","properties":{"k":)" + json + R"(},"geometry":null})",
+                                              "k");
+            };
+            const grid::GeojsonAreas once = asKey(f.key.json);
+            if (once.refusal.fault.fault == Fault::JsonDepth)
+                continue; // three levels deeper than the value was
+            check(!once.refusal && once.features.size() == 1 && once.features[0].key.kind == Kind::Other);
+            const grid::GeojsonAreas twice = asKey(once.features[0].key.json);
+            check(!twice.refusal && twice.features.size() == 1 &&
+                  twice.features[0].key.json == once.features[0].key.json);
         }
     }
     const grid::GeojsonAreas areas = grid::readGeojsonAreas(text);
